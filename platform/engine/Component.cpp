@@ -1,0 +1,70 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Engine& Component::engine() const { return object_->engine(); }
+
+std::string_view Component::TypeName() const { return type_ ? std::string_view(type_->name) : std::string_view{}; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->activeInHierarchy() || !awoken_ || destroyed_) return;
+    Engine& e = engine();
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        e.Guard(*this, "OnEnable", [&] { OnEnable(); });
+        e.QueueStart(*this);
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        e.Guard(*this, "OnDisable", [&] { OnDisable(); });
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
+    if (!object_ || !object_->activeInHierarchy() || destroyed_) {
+        // Same rule as a deactivated owner: the routine would never resume, so it never starts.
+        engine().log.Error("Routine '" + std::string(name) + "' couldn't be started because the object '" +
+                           (object_ ? object_->name : std::string("?")) + "' is inactive");
+        return {};
+    }
+    return engine().scheduler.Start(this, std::move(routine), name);
+}
+
+void Component::StopRoutine(RoutineHandle handle) { engine().scheduler.Stop(handle); }
+void Component::StopRoutine(std::string_view name) { engine().scheduler.StopByName(this, name); }
+void Component::StopAllRoutines() { engine().scheduler.StopAllRoutines(this); }
+
+void Component::Invoke(std::string_view operation, float seconds) { InvokeRepeating(operation, seconds, 0); }
+
+void Component::InvokeRepeating(std::string_view operation, float seconds, float repeatRate) {
+    Engine& e = engine();
+    std::string op(operation);
+    if (!type_ || !type_->HasOperation(op)) {
+        e.log.Error("Trying to Invoke method: " + std::string(TypeName()) + "." + op + " couldn't be called.");
+        return;
+    }
+    Ref<Component> self(this);
+    e.scheduler.ScheduleCall(this, op, seconds, repeatRate, [self, op]() {
+        Component* c = self.get();
+        if (!c) return;
+        Value result;
+        std::string error;
+        if (!c->type_->Call(*c, op, {}, result, error)) c->engine().log.Error(error);
+    });
+}
+
+void Component::CancelInvoke() { engine().scheduler.CancelCalls(this); }
+void Component::CancelInvoke(std::string_view operation) {
+    if (operation.empty()) return;
+    engine().scheduler.CancelCalls(this, operation);
+}
+bool Component::IsInvoking(std::string_view operation) const { return engine().scheduler.HasCall(this, operation); }
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class PrefabLibrary;
+
+struct EngineOptions {
+    std::filesystem::path contentDir;  // holds scenes/, prefabs/, config/
+    PrefStore* prefs = nullptr;        // null: an in-memory store owned by the engine
+    int asyncObjectsPerFrame = 8;      // how many objects a background load builds each frame
+};
+
+// One running game: clock, objects, scenes, registry, store, log and the class-wide state
+// of the game's types. Engines do not share anything, so every test starts clean.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this thread's game, for the class-wide operations of game types.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    Log log;
+    Time time;
+    TypeRegistry registry;
+    Application app;
+    Scheduler scheduler;
+
+    PrefStore& prefs() { return *prefs_; }
+    SceneManager& scenes() { return *scenes_; }
+    PrefabLibrary& prefabs() { return *prefabs_; }
+    const std::filesystem::path& contentDir() const { return options_.contentDir; }
+    const EngineOptions& options() const { return options_; }
+
+    // --- the loop ---
+    // One frame of `unscaledDelta` seconds: starts, physics steps, updates, routines,
+    // end-of-frame destruction and scene switches.
+    void Step(float unscaledDelta = 1.0f / 60.0f);
+    void RunFrames(int frames, float unscaledDelta = 1.0f / 60.0f);
+    void RunSeconds(double seconds, float unscaledDelta = 1.0f / 60.0f);
+    // Called for every physics step, before the components' FixedUpdate (physics world hook).
+    std::function<void(float)> onPhysicsStep;
+
+    void SetApplicationPaused(bool paused);
+
+    // --- objects ---
+    // A new empty object: under `parent`, else a root of the active scene.
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    // A copy of `original` and everything below it, named "<name>(Clone)". References
+    // inside the copied tree point at the copies.
+    Object* Instantiate(const Object& original, Object* parent = nullptr);
+    Object* Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+    // Destroyed at the end of the frame (or after `delay` seconds of game time).
+    void Destroy(Object* object, float delay = 0);
+    void Destroy(Component* component);
+    // Keeps a root object (and its tree) alive across scene loads.
+    void DontDestroyOnLoad(Object* object);
+
+    // Active objects by name ("Name") or path ("/Root/Child"), active scene then survivors.
+    Object* Find(std::string_view nameOrPath) const;
+    // By path, inactive objects included: tools, scenario files and the console.
+    Object* FindByPath(std::string_view path) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Object* root : Roots())
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Object* root : Roots()) root->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // Roots of the active scene, then those of the survivors.
+    std::vector<Object*> Roots() const;
+
+    // Class-wide state of a game type (its Instance cache, pending rewards...), created on
+    // first use and gone with the engine.
+    template <class T>
+    T& Statics() {
+        auto it = statics_.find(std::type_index(typeid(T)));
+        if (it == statics_.end())
+            it = statics_.emplace(std::type_index(typeid(T)), std::make_unique<StaticsBox<T>>()).first;
+        return static_cast<StaticsBox<T>*>(it->second.get())->value;
+    }
+
+    // Errors of hooks and routines: logged, and the frame goes on.
+    void ReportError(const std::string& text) { log.Error(text); }
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class SceneManager;
+    friend class SceneBuilder;
+
+    struct StaticsBase {
+        virtual ~StaticsBase() = default;
+    };
+    template <class T>
+    struct StaticsBox : StaticsBase {
+        T value{};
+    };
+
+    struct CopyJob {
+        std::unordered_map<Trackable*, Trackable*> map;
+        std::vector<Component*> copies;
+        std::string error;
+    };
+    std::unique_ptr<Object> NewObject(std::string name);
+    std::unique_ptr<Object> CopyTree(const Object& src, CopyJob& job);
+    void ComponentAttached(Component& c);
+    void Activated(Object& o);    // Awake / OnEnable of its components
+    void Deactivated(Object& o);  // OnDisable of its components, routines stopped
+    void QueueStart(Component& c);
+    void RunStarts();
+    // Runs teardown hooks and frees every queued object and component.
+    void DestroyQueued();
+    void Teardown(Object& o, std::vector<Component*>& dead);
+    void Free(std::vector<std::unique_ptr<Object>>& owned, std::vector<Component*>& dead);
+    // Runs one hook; an escaping error is logged with where it came from and the frame goes on.
+    template <class F>
+    void Guard(Component& c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& ex) {
+            ReportError(HookErrorText(c, hook, ex.what()));
+        } catch (...) {
+            ReportError(HookErrorText(c, hook, "unknown error"));
+        }
+    }
+    static std::string HookErrorText(Component& c, const char* hook, const char* what);
+
+    EngineOptions options_;
+    std::unique_ptr<PrefStore> ownedPrefs_;
+    PrefStore* prefs_ = nullptr;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PrefabLibrary> prefabs_;
+    std::vector<Component*> live_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    double fixedAccumulator_ = 0;
+    std::map<std::type_index, std::unique_ptr<StaticsBase>> statics_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+std::string_view ToString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    if (!enabled) return;
+    LogLine line{level, std::string(text)};
+    for (const auto& entry : sinks_) entry.sink(line);
+    if (capturing_) captured_.push_back(std::move(line));
+}
+
+int Log::AddSink(Sink sink) {
+    int id = nextId_++;
+    sinks_.push_back({id, std::move(sink)});
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    std::erase_if(sinks_, [id](const Entry& e) { return e.id == id; });
+}
+
+bool Log::Contains(std::string_view substring) const {
+    return std::any_of(captured_.begin(), captured_.end(),
+                       [&](const LogLine& l) { return l.text.find(substring) != std::string::npos; });
+}
+
+Log::Sink StderrSink() {
+    return [](const LogLine& line) {
+        std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(ToString(line.level).size()),
+                     ToString(line.level).data(), line.text.c_str());
+    };
+}
+
+}  // namespace engine

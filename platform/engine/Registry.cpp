@@ -1,0 +1,60 @@
+#include "platform/engine/Registry.h"
+
+#include <algorithm>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+const FieldInfo* TypeInfo::Field(std::string_view fieldName) const {
+    for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+bool TypeInfo::HasOperation(std::string_view opName) const {
+    return std::any_of(operations.begin(), operations.end(), [&](const OpInfo& o) { return o.name == opName; });
+}
+
+bool TypeInfo::Call(Component& target, std::string_view opName, std::span<const Value> args, Value& result,
+                    std::string& error) const {
+    bool named = false;
+    for (bool exact : {true, false})
+        for (const auto& op : operations) {
+            if (op.name != opName) continue;
+            named = true;
+            if (op.call(target, args, exact, result)) return true;
+        }
+    if (!named) {
+        error = name + " has no operation '" + std::string(opName) + "'";
+        return false;
+    }
+    std::string forms;
+    for (const auto& op : operations) {
+        if (op.name != opName) continue;
+        std::string sig;
+        for (auto& p : op.parameterTypes) sig += (sig.empty() ? "" : ", ") + p;
+        forms += (forms.empty() ? "" : " or ") + ("(" + sig + ")");
+    }
+    std::string given;
+    for (auto& a : args) given += (given.empty() ? "" : ", ") + ("\"" + ToText(a) + "\"");
+    error = name + "." + std::string(opName) + " takes " + forms + ", not (" + given + ")";
+    return false;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : types_) out.push_back(k);
+    return out;
+}
+
+namespace detail {
+void StartReflectedRoutine(Component& c, std::string_view name, Routine r) { c.StartRoutine(std::move(r), name); }
+}  // namespace detail
+
+}  // namespace engine

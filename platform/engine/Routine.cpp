@@ -1,0 +1,192 @@
+#include "platform/engine/Routine.h"
+
+#include <algorithm>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wait = RoutineWait{RoutineWait::Kind::Seconds, p.scheduler->Now() + seconds, {}, 0};
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wait = RoutineWait{RoutineWait::Kind::RealSeconds, p.scheduler->RealNow() + seconds, {}, 0};
+}
+
+bool WaitForRoutine::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    if (!p.scheduler->IsRunning(other)) return false;
+    p.wait = RoutineWait{RoutineWait::Kind::Routine, 0, {}, other.id};
+    return true;
+}
+
+Scheduler::~Scheduler() {
+    for (auto& e : entries_)
+        if (e.coroutine) e.coroutine.destroy();
+}
+
+RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string_view name) {
+    auto h = routine.Release();
+    if (!h) return {};
+    h.promise().scheduler = this;
+    Entry e;
+    e.id = nextId_++;
+    e.owner = owner;
+    e.name = std::string(name);
+    e.coroutine = h;
+    entries_.push_back(std::move(e));
+    live_.insert(entries_.back().id);
+    if (owner) owner->routineCount_++;
+    RoutineHandle handle{entries_.back().id};
+    Resume(entries_.size() - 1);
+    return handle;
+}
+
+RoutineHandle Scheduler::ScheduleCall(Component* owner, std::string_view name, double delay, double repeat,
+                                      std::function<void()> call) {
+    Entry e;
+    e.id = nextId_++;
+    e.owner = owner;
+    e.name = std::string(name);
+    e.call = std::move(call);
+    e.due = Now() + std::max(0.0, delay);
+    e.repeat = repeat;
+    entries_.push_back(std::move(e));
+    live_.insert(entries_.back().id);
+    if (owner) owner->routineCount_++;
+    return {entries_.back().id};
+}
+
+void Scheduler::Kill(Entry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    live_.erase(e.id);
+    if (e.owner) e.owner->routineCount_--;
+    // A routine cannot free its own frame while it is running; Compact does it afterwards.
+    if (e.coroutine && e.id != running_) {
+        e.coroutine.destroy();
+        e.coroutine = {};
+    }
+    e.call = nullptr;
+    needsCompact_ = true;
+}
+
+void Scheduler::Stop(RoutineHandle h) {
+    if (!live_.contains(h.id)) return;
+    for (auto& e : entries_)
+        if (e.id == h.id) return Kill(e);
+}
+
+void Scheduler::StopByName(const Component* owner, std::string_view name) {
+    if (owner && owner->routineCount_ == 0) return;
+    for (auto& e : entries_)
+        if (!e.dead && e.owner == owner && e.coroutine && e.name == name) Kill(e);
+}
+
+void Scheduler::StopAllRoutines(const Component* owner) {
+    if (owner && owner->routineCount_ == 0) return;
+    for (auto& e : entries_)
+        if (!e.dead && e.owner == owner && e.coroutine) Kill(e);
+}
+
+void Scheduler::CancelCalls(const Component* owner, std::string_view name) {
+    if (owner && owner->routineCount_ == 0) return;
+    for (auto& e : entries_)
+        if (!e.dead && e.owner == owner && !e.coroutine && (name.empty() || e.name == name)) Kill(e);
+}
+
+void Scheduler::StopEverythingOf(const Component* owner) {
+    if (owner && owner->routineCount_ == 0) return;
+    for (auto& e : entries_)
+        if (!e.dead && e.owner == owner) Kill(e);
+}
+
+bool Scheduler::HasCall(const Component* owner, std::string_view name) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return !e.dead && e.owner == owner && !e.coroutine && e.name == name;
+    });
+}
+
+bool Scheduler::Ready(const Entry& e) const {
+    if (!e.coroutine) return Now() >= e.due;
+    const RoutineWait& w = e.coroutine.promise().wait;
+    switch (w.kind) {
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::Seconds: return Now() >= w.until;
+        case RoutineWait::Kind::RealSeconds: return RealNow() >= w.until;
+        case RoutineWait::Kind::Until: return !w.condition || w.condition();
+        case RoutineWait::Kind::Routine: return !live_.contains(w.routine);
+    }
+    return true;
+}
+
+void Scheduler::Resume(std::size_t index) {
+    auto h = entries_[index].coroutine;
+    std::uint64_t id = entries_[index].id;
+    std::uint64_t outer = running_;
+    running_ = id;
+    h.resume();
+    running_ = outer;
+    // The vector may have grown while the routine ran; look the entry up again.
+    Entry& e = entries_[index];
+    if (h.done() || e.dead) {
+        auto& p = h.promise();
+        if (p.exception && onError) {
+            try {
+                std::rethrow_exception(p.exception);
+            } catch (const std::exception& ex) {
+                onError("Routine '" + e.name + "' stopped by an error: " + ex.what());
+            } catch (...) {
+                onError("Routine '" + e.name + "' stopped by an unknown error");
+            }
+        }
+        if (!e.dead) Kill(e);
+        if (e.coroutine) {
+            e.coroutine.destroy();
+            e.coroutine = {};
+        }
+    }
+}
+
+void Scheduler::Tick() {
+    ++tickDepth_;
+    const std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (entries_[i].dead || !Ready(entries_[i])) continue;
+        if (entries_[i].coroutine) {
+            Resume(i);
+            continue;
+        }
+        // Delayed call: take a copy, the call may schedule more and grow the vector.
+        auto call = entries_[i].call;
+        if (entries_[i].repeat > 0) {
+            entries_[i].due += entries_[i].repeat;
+        } else {
+            Kill(entries_[i]);
+        }
+        if (call) {
+            try {
+                call();
+            } catch (const std::exception& ex) {
+                if (onError) onError(std::string("Delayed call stopped by an error: ") + ex.what());
+            }
+        }
+    }
+    --tickDepth_;
+    if (tickDepth_ == 0 && needsCompact_) Compact();
+}
+
+void Scheduler::Compact() {
+    for (auto& e : entries_)
+        if (e.dead && e.coroutine) {
+            e.coroutine.destroy();
+            e.coroutine = {};
+        }
+    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    needsCompact_ = false;
+}
+
+}  // namespace engine

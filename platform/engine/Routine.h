@@ -1,0 +1,178 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Scheduler;
+
+// Identifies a started routine; stays valid (and reads as ended) after the routine is gone.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+// What a suspended routine waits for before it resumes.
+struct RoutineWait {
+    enum class Kind { NextFrame, Seconds, RealSeconds, Until, Routine };
+    Kind kind = Kind::NextFrame;
+    double until = 0;                  // Seconds / RealSeconds: the time to resume at
+    std::function<bool()> condition;   // Until
+    std::uint64_t routine = 0;         // Routine: resume when that routine has ended
+};
+
+// A timed sequence written as a C++20 coroutine. It runs at once when started, up to its
+// first wait, and then resumes in the routine phase of later frames.
+class Routine {
+public:
+    struct promise_type {
+        RoutineWait wait;
+        Scheduler* scheduler = nullptr;
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    explicit operator bool() const { return static_cast<bool>(h_); }
+    Handle Release() { return std::exchange(h_, {}); }
+
+private:
+    Handle h_;
+};
+
+// --- things a routine can co_await ---
+
+// Waits this many seconds of scaled game time (at least until the next frame).
+struct WaitForSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits this many seconds of unscaled time; unaffected by a time scale of 0.
+struct WaitForSecondsRealtime {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the next frame's routine phase.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { h.promise().wait = RoutineWait{}; }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the first routine phase (from the next frame on) in which the condition holds.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, condition, 0};
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes once another routine has ended (finished or been stopped).
+struct WaitForRoutine {
+    RoutineHandle other;
+    bool await_ready() const noexcept { return !other; }
+    bool await_suspend(Routine::Handle h) const;  // false when the other one has already ended
+    void await_resume() const noexcept {}
+};
+inline WaitForRoutine operator co_await(RoutineHandle h) { return WaitForRoutine{h}; }
+
+// Runs routines and delayed calls. One per engine; time comes from the engine's clock.
+class Scheduler {
+public:
+    explicit Scheduler(const double* scaledTime, const double* realTime) : time_(scaledTime), realTime_(realTime) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Starts `routine` owned by `owner` (may be null for engine-owned routines) and runs it
+    // to its first wait. Returns a handle even when it finished at once.
+    RoutineHandle Start(Component* owner, Routine routine, std::string_view name);
+    // Calls `call` after `delay` seconds of scaled time, then every `repeat` seconds when
+    // repeat > 0. `name` lets CancelCalls find it.
+    RoutineHandle ScheduleCall(Component* owner, std::string_view name, double delay, double repeat,
+                               std::function<void()> call);
+
+    void Stop(RoutineHandle h);
+    void StopByName(const Component* owner, std::string_view name);
+    void StopAllRoutines(const Component* owner);  // routines only, not delayed calls
+    void CancelCalls(const Component* owner, std::string_view name = {});  // empty name: all
+    void StopEverythingOf(const Component* owner);  // routines and delayed calls
+    bool HasCall(const Component* owner, std::string_view name) const;
+    bool IsRunning(RoutineHandle h) const { return live_.contains(h.id); }
+    std::size_t Count() const { return live_.size(); }
+
+    // The routine phase of one frame: resumes every routine whose wait is over and runs due
+    // calls. Things started during the phase wait for the next one.
+    void Tick();
+
+    // Where errors of routines and calls go.
+    std::function<void(const std::string&)> onError;
+
+    double Now() const { return *time_; }
+    double RealNow() const { return *realTime_; }
+
+private:
+    struct Entry {
+        std::uint64_t id = 0;
+        Component* owner = nullptr;
+        std::string name;
+        Routine::Handle coroutine;       // a routine, or
+        std::function<void()> call;      // a delayed call
+        double due = 0;                  // delayed call: when
+        double repeat = 0;
+        bool dead = false;
+    };
+
+    bool Ready(const Entry& e) const;
+    void Resume(std::size_t index);  // runs a routine one step; marks it dead when it ends
+    void Kill(Entry& e);
+    void Compact();
+
+    const double* time_;
+    const double* realTime_;
+    std::vector<Entry> entries_;
+    std::unordered_set<std::uint64_t> live_;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t running_ = 0;  // id of the routine being resumed right now
+    bool needsCompact_ = false;
+    int tickDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,325 @@
+#include "platform/engine/SceneBuilder.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefabLibrary.h"
+
+namespace engine {
+
+namespace {
+int CountObjects(const nlohmann::json& node) {
+    int n = 1;
+    if (node.is_object() && node.contains("children") && node["children"].is_array())
+        for (auto& c : node["children"]) n += CountObjects(c);
+    return n;
+}
+
+const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                             "components", "children", "prefab"};
+
+bool IsObjectKey(const std::string& k) {
+    for (const char* o : kObjectKeys)
+        if (k == o) return true;
+    return false;
+}
+
+std::string LineColumn(const std::string& text, std::size_t byte) {
+    int line = 1, col = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+}  // namespace
+
+bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        // Keep nlohmann's explanation, without its own position prefix.
+        auto colon = what.find("syntax error");
+        if (colon != std::string::npos) what = what.substr(colon);
+        error = path + ":" + LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what;
+        return false;
+    }
+    return true;
+}
+
+SceneBuilder::SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode)
+    : engine_(engine), file_(std::move(fileLabel)), doc_(std::move(document)), mode_(mode) {}
+
+SceneBuilder::~SceneBuilder() { Discard(); }
+
+void SceneBuilder::Discard() {
+    if (roots_.empty()) return;
+    // Never woken, so no hooks: just make sure the engine forgets the components.
+    std::vector<Component*> dead;
+    std::vector<Object*> all;
+    for (auto& r : roots_) r->CollectSubtree(all);
+    for (Object* o : all)
+        for (auto& c : o->components_) {
+            engine_.scheduler.StopEverythingOf(c.get());
+            c->destroyed_ = true;
+            dead.push_back(c.get());
+        }
+    engine_.Free(roots_, dead);
+}
+
+std::string SceneBuilder::Where() const {
+    return location_.empty() ? file_ : file_ + ": " + location_;
+}
+
+void SceneBuilder::Fail(std::string message) {
+    if (error_.empty()) error_ = Where() + ": " + message;
+}
+
+void SceneBuilder::Defer(std::function<bool(LoadContext&)> resolve) {
+    deferred_.emplace_back(location_, std::move(resolve));
+}
+
+Object* SceneBuilder::ResolvePath(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (auto& r : roots_)
+        if (r->name == head) {
+            if (rest.empty()) return r.get();
+            if (Object* o = r->FindChild(rest)) return o;
+        }
+    return nullptr;
+}
+
+Object* SceneBuilder::Prefab(std::string_view name) {
+    std::string why;
+    Object* root = engine_.prefabs().Get(name, &why);
+    if (!root) Fail(why);
+    return root;
+}
+
+bool SceneBuilder::Step(int budget) {
+    if (finished_) return true;
+    if (!started_) {
+        started_ = true;
+        if (mode_ == Mode::Scene) {
+            if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array()) {
+                Fail("a scene needs an \"objects\" list");
+            } else {
+                if (doc_.contains("settings")) {
+                    if (doc_["settings"].is_object())
+                        settings_ = doc_["settings"];
+                    else
+                        Fail("\"settings\" must be an object");
+                }
+                for (auto it = doc_.begin(); it != doc_.end(); ++it)
+                    if (it.key() != "objects" && it.key() != "settings")
+                        Fail("unknown key \"" + it.key() + "\" (a scene has \"objects\" and \"settings\")");
+                const auto& objs = doc_["objects"];
+                for (std::size_t i = objs.size(); i-- > 0;)
+                    stack_.push_back({&objs[i], nullptr, "objects[" + std::to_string(i) + "]"});
+                for (auto& o : objs) total_ += CountObjects(o);
+            }
+        } else {
+            stack_.push_back({&doc_, nullptr, "root"});
+            total_ = CountObjects(doc_);
+        }
+        if (failed()) {
+            finished_ = true;
+            Discard();
+            return true;
+        }
+    }
+    int done = 0;
+    while (!stack_.empty() && (budget <= 0 || done < budget)) {
+        Work w = stack_.back();
+        stack_.pop_back();
+        if (!BuildOne(w)) {
+            finished_ = true;
+            Discard();
+            return true;
+        }
+        ++done;
+        ++built_;
+    }
+    if (!stack_.empty()) return false;
+
+    for (auto& [where, resolve] : deferred_) {
+        location_ = where;
+        if (!resolve(*this)) {
+            if (!failed()) Fail("a reference could not be resolved");
+            break;
+        }
+    }
+    deferred_.clear();
+    finished_ = true;
+    if (failed()) Discard();
+    return true;
+}
+
+bool SceneBuilder::BuildOne(const Work& w) {
+    const nlohmann::json& n = *w.node;
+    location_ = w.pointer;
+    if (!n.is_object()) {
+        Fail("an object must be a JSON object, found " + JsonText(n));
+        return false;
+    }
+    for (auto it = n.begin(); it != n.end(); ++it)
+        if (!IsObjectKey(it.key())) {
+            Fail("unknown key \"" + it.key() + "\" on an object");
+            return false;
+        }
+
+    std::unique_ptr<Object> obj;
+    if (n.contains("prefab")) {
+        if (!n["prefab"].is_string()) {
+            Fail("\"prefab\" must be the name of a prefab");
+            return false;
+        }
+        Object* tmpl = Prefab(n["prefab"].get<std::string>());
+        if (!tmpl) return false;
+        Engine::CopyJob job;
+        obj = engine_.CopyTree(*tmpl, job);
+        if (!obj) {
+            Fail("prefab \"" + n["prefab"].get<std::string>() + "\" cannot be copied: " + job.error);
+            return false;
+        }
+        RemapFn remap = [&job](Trackable* t) -> Trackable* {
+            auto it = job.map.find(t);
+            return it == job.map.end() ? t : it->second;
+        };
+        for (Component* c : job.copies)
+            if (c->type_)
+                for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
+        if (mode_ == Mode::Scene) {
+            std::vector<Object*> all;
+            obj->CollectSubtree(all);
+            for (Object* o : all)
+                for (auto& c : o->components_) engine_.live_.push_back(c.get());
+        }
+    } else {
+        if (!n.contains("name") || !n["name"].is_string() || n["name"].get<std::string>().empty()) {
+            Fail("an object needs a \"name\"");
+            return false;
+        }
+        obj = engine_.NewObject(n["name"].get<std::string>());
+    }
+    Object* o = obj.get();
+    if (n.contains("name")) {
+        if (!n["name"].is_string()) return Fail("\"name\" must be a text"), false;
+        o->name = n["name"].get<std::string>();
+    }
+    location_ = w.pointer + " (" + (w.parent ? w.parent->Path() : std::string()) + "/" + o->name + ")";
+
+    if (n.contains("tag")) {
+        if (!n["tag"].is_string()) return Fail("\"tag\" must be a text"), false;
+        o->tag = n["tag"].get<std::string>();
+    }
+    if (n.contains("layer")) {
+        if (!n["layer"].is_number_integer() || n["layer"].get<int>() < 0 || n["layer"].get<int>() > 31)
+            return Fail("\"layer\" must be a whole number from 0 to 31"), false;
+        o->layer = n["layer"].get<int>();
+    }
+    if (n.contains("active")) {
+        if (!n["active"].is_boolean()) return Fail("\"active\" must be true or false"), false;
+        o->activeSelf_ = n["active"].get<bool>();
+    }
+    if (n.contains("position") && !FieldCodec<Vec3>::Read(o->localPosition, n["position"], *this)) return false;
+    if (n.contains("rotation")) {
+        Vec3 euler;
+        if (!FieldCodec<Vec3>::Read(euler, n["rotation"], *this)) return false;
+        o->localRotation = Quat::Euler(euler);
+    }
+    if (n.contains("scale") && !FieldCodec<Vec3>::Read(o->localScale, n["scale"], *this)) return false;
+
+    if (mode_ == Mode::Prefab) o->isTemplate_ = true;
+
+    // Place it before reading components, so that paths and Where() see the whole chain.
+    if (w.parent) {
+        o->parent_ = w.parent;
+        w.parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    if (mode_ == Mode::Prefab) {
+        std::vector<Object*> all;
+        o->CollectSubtree(all);
+        for (Object* x : all) x->isTemplate_ = true;
+    }
+
+    if (n.contains("components")) {
+        const auto& comps = n["components"];
+        if (!comps.is_array()) return Fail("\"components\" must be a list"), false;
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (!ReadComponent(*o, comps[i], w.pointer + ".components[" + std::to_string(i) + "]")) return false;
+    }
+    if (n.contains("children")) {
+        const auto& kids = n["children"];
+        if (!kids.is_array()) return Fail("\"children\" must be a list"), false;
+        for (std::size_t i = kids.size(); i-- > 0;)
+            stack_.push_back({&kids[i], o, w.pointer + ".children[" + std::to_string(i) + "]"});
+    }
+    return true;
+}
+
+bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::string& pointer) {
+    location_ = pointer + " (" + o.Path() + ")";
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        return Fail("a component needs a \"type\""), false;
+    std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* info = engine_.registry.Find(typeName);
+    if (!info) return Fail("unknown component type \"" + typeName + "\""), false;
+    auto comp = info->create();
+    comp->type_ = info;
+    location_ += ", " + typeName;
+    for (auto it = c.begin(); it != c.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type") continue;
+        if (key == "enabled") {
+            if (!it->is_boolean()) return Fail("\"enabled\" must be true or false"), false;
+            comp->enabled_ = it->get<bool>();
+            continue;
+        }
+        const FieldInfo* f = info->Field(key);
+        if (!f) {
+            std::string known;
+            for (auto& fi : info->fields) known += (known.empty() ? "" : ", ") + fi.name;
+            return Fail("unknown field \"" + key + "\" of " + typeName +
+                        (known.empty() ? " (it has no fields)" : " (fields: " + known + ")")),
+                   false;
+        }
+        std::string saved = location_;
+        location_ += "." + key;
+        if (!f->read(*comp, *it, *this)) {
+            if (!failed()) Fail("cannot be read");
+            return false;
+        }
+        location_ = saved;
+    }
+    if (o.isTemplate_) {
+        comp->object_ = &o;
+        o.components_.push_back(std::move(comp));
+    } else {
+        o.AttachComponent(std::move(comp), {});
+    }
+    return true;
+}
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::TakeRoots() { return std::move(roots_); }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/FieldCodec.h"
+
+namespace engine {
+
+class Engine;
+class Object;
+
+// Builds objects from a scene document ({"objects": [...], "settings": {...}}) or a prefab
+// document (one object), a few objects at a time so that a background load can spread the
+// work over frames. Errors name the file, the object and the field.
+class SceneBuilder : public LoadContext {
+public:
+    enum class Mode { Scene, Prefab };
+
+    SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode);
+    ~SceneBuilder() override;
+
+    // Builds up to `budget` more objects (0 or less: all of them), then resolves references
+    // once everything exists. True when finished, successfully or not.
+    bool Step(int budget);
+    float progress() const { return total_ == 0 ? 1.0f : static_cast<float>(built_) / static_cast<float>(total_); }
+    bool finished() const { return finished_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    const nlohmann::json& settings() const { return settings_; }
+
+    // The built roots; the builder keeps nothing afterwards.
+    std::vector<std::unique_ptr<Object>> TakeRoots();
+
+    // --- LoadContext ---
+    void Defer(std::function<bool(LoadContext&)> resolve) override;
+    Object* ResolvePath(std::string_view path) override;
+    Object* Prefab(std::string_view name) override;
+    void Fail(std::string message) override;
+    Engine& engine() override { return engine_; }
+
+    // Reads a whole JSON file; on a syntax error `error` says "file:line:column: what".
+    static bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
+
+private:
+    struct Work {
+        const nlohmann::json* node;
+        Object* parent;
+        std::string pointer;  // where in the document, for messages
+    };
+    bool BuildOne(const Work& w);
+    bool ReadComponent(Object& o, const nlohmann::json& c, const std::string& pointer);
+    void Discard();
+    std::string Where() const;
+
+    Engine& engine_;
+    std::string file_;
+    nlohmann::json doc_;
+    Mode mode_;
+    nlohmann::json settings_ = nlohmann::json::object();
+    std::vector<Work> stack_;
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<std::pair<std::string, std::function<bool(LoadContext&)>>> deferred_;
+    std::string location_;
+    std::string error_;
+    int total_ = 0;
+    int built_ = 0;
+    bool finished_ = false;
+    bool started_ = false;
+};
+
+}  // namespace engine

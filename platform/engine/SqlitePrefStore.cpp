@@ -1,0 +1,553 @@
+#include "platform/engine/SqlitePrefStore.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Changes = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+
+// Written into the file header so a store is told apart from any other SQLite file ("CSWY").
+constexpr std::int64_t kApplicationId = 0x43535759;
+constexpr std::int64_t kSchemaVersion = 1;
+// Only a second copy of the game writes here; wait a little for it rather than fail at once.
+constexpr int kBusyTimeoutMs = 200;
+
+// Type codes on disk. Never renumber: old stores keep them.
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+constexpr int kTypeString = 3;
+
+// Every statement is fixed text; keys and values only ever travel as bound parameters.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSetApplicationId = "PRAGMA application_id = 1129535321";
+constexpr const char* kSetSchemaVersion = "PRAGMA user_version = 1";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+static_assert(kApplicationId == 1129535321, "kSetApplicationId must spell the same number");
+static_assert(kSchemaVersion == 1, "kSetSchemaVersion must spell the same number");
+
+// The companions SQLite keeps beside a database; they travel with it when it is moved aside.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct DatabaseDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
+
+// Why an open did not give a store. `damaged` separates "this file is not a store" (move it
+// aside) from "we cannot get at it right now" (busy, permissions, I/O): those are left alone.
+struct Problem {
+    bool damaged = false;
+    std::string reason;
+};
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db, int code) {
+    std::string message = sqlite3_errmsg(db);
+    std::string_view generic = sqlite3_errstr(code);
+    return message == generic ? message : message + " (" + std::string(generic) + ")";
+}
+
+Problem FromSqlite(sqlite3* db, int code) { return {IsDamage(code), Describe(db, code)}; }
+
+Statement Prepare(sqlite3* db, const char* sql, unsigned flags, int& code) {
+    sqlite3_stmt* raw = nullptr;
+    code = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+    return Statement(raw);
+}
+
+// Runs a fixed statement to the end; answers the SQLite code of the first failure.
+int Run(sqlite3* db, const char* sql) {
+    int code = SQLITE_OK;
+    Statement statement = Prepare(db, sql, 0, code);
+    if (code != SQLITE_OK) {
+        return code;
+    }
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Runs a fixed statement whose first row holds one value of interest.
+std::optional<Problem> QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
+    int code = SQLITE_OK;
+    Statement statement = Prepare(db, sql, 0, code);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement.get());
+    }
+    if (code != SQLITE_ROW) {
+        return FromSqlite(db, code == SQLITE_DONE ? SQLITE_ERROR : code);
+    }
+    out = sqlite3_column_int64(statement.get(), 0);
+    return std::nullopt;
+}
+
+std::optional<Problem> QueryText(sqlite3* db, const char* sql, std::string& out) {
+    int code = SQLITE_OK;
+    Statement statement = Prepare(db, sql, 0, code);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement.get());
+    }
+    if (code != SQLITE_ROW) {
+        return FromSqlite(db, code == SQLITE_DONE ? SQLITE_ERROR : code);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    out = text != nullptr ? text : "";
+    return std::nullopt;
+}
+
+std::string ColumnString(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    int size = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+// Our table exactly: key (the primary key), type, value, in that order.
+std::optional<Problem> CheckTableShape(sqlite3* db) {
+    int code = SQLITE_OK;
+    Statement statement =
+        Prepare(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", 0, code);
+    if (code != SQLITE_OK) {
+        return FromSqlite(db, code);
+    }
+    std::vector<std::pair<std::string, int>> columns;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        columns.emplace_back(ColumnString(statement.get(), 0), sqlite3_column_int(statement.get(), 1));
+    }
+    if (code != SQLITE_DONE) {
+        return FromSqlite(db, code);
+    }
+    if (columns.empty()) {
+        return Problem{true, "it has no prefs table"};
+    }
+    const std::vector<std::pair<std::string, int>> expected = {{"key", 1}, {"type", 0}, {"value", 0}};
+    if (columns != expected) {
+        return Problem{true, "its prefs table has columns of another shape"};
+    }
+    return std::nullopt;
+}
+
+std::optional<Problem> QuickCheck(sqlite3* db) {
+    std::string verdict;
+    if (auto problem = QueryText(db, "PRAGMA quick_check", verdict)) {
+        return problem;
+    }
+    if (verdict != "ok") {
+        // The verdict spans lines; the log wants one.
+        for (char& c : verdict) {
+            c = c == '\n' ? ' ' : c;
+        }
+        return Problem{true, "its integrity check failed: " + verdict};
+    }
+    return std::nullopt;
+}
+
+// Decides whether an opened file is our store, and turns an empty file into one.
+std::optional<Problem> VerifyOrCreate(sqlite3* db) {
+    std::int64_t applicationId = 0;
+    std::int64_t objects = 0;
+    if (auto problem = QueryInt(db, "PRAGMA application_id", applicationId)) {
+        return problem;
+    }
+    if (auto problem = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects)) {
+        return problem;
+    }
+    if (objects == 0 && (applicationId == 0 || applicationId == kApplicationId)) {
+        // A new or zero-length file. One transaction, so a kill leaves it empty, never half made.
+        int code = SQLITE_OK;
+        for (const char* sql :
+             {"BEGIN IMMEDIATE", kCreateTable, kSetApplicationId, kSetSchemaVersion, "COMMIT"}) {
+            code = Run(db, sql);
+            if (code != SQLITE_OK) {
+                break;
+            }
+        }
+        if (code != SQLITE_OK) {
+            Problem problem = FromSqlite(db, code);
+            if (sqlite3_get_autocommit(db) == 0) {
+                Run(db, "ROLLBACK");
+            }
+            return problem;
+        }
+        return std::nullopt;
+    }
+    if (applicationId != kApplicationId) {
+        return Problem{true, "it is a database of another program (application id " +
+                                 std::to_string(applicationId) + ")"};
+    }
+    std::int64_t version = 0;
+    if (auto problem = QueryInt(db, "PRAGMA user_version", version)) {
+        return problem;
+    }
+    if (version != kSchemaVersion) {
+        return Problem{true, "it has unknown store version " + std::to_string(version)};
+    }
+    if (auto problem = CheckTableShape(db)) {
+        return problem;
+    }
+    return QuickCheck(db);
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+class SqlitePrefStore final : public PrefStore {
+public:
+    struct Opened {
+        std::unique_ptr<SqlitePrefStore> store;
+        Problem problem;
+    };
+
+    static Opened Open(const fs::path& path, Log& log, PrefSync sync) {
+        std::error_code error;
+        fs::file_status status = fs::status(path, error);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            return {nullptr,
+                    {true, fs::is_directory(status) ? "it is a folder" : "it is not a regular file"}};
+        }
+
+        // SQLite would delete a log beside an empty database file; such a pair is not ours to clear.
+        if (fs::exists(status) && fs::file_size(path, error) == 0 && !error &&
+            fs::file_size(WithSuffix(path, "-wal"), error) > 0 && !error) {
+            return {nullptr, {true, "it is empty but has a write-ahead log beside it"}};
+        }
+
+        sqlite3* raw = nullptr;
+        int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Database db(raw);
+        if (code != SQLITE_OK) {
+            if (!db) {
+                return {nullptr, {false, "out of memory"}};
+            }
+            return {nullptr, FromSqlite(db.get(), code)};
+        }
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        // Until the file has passed every check, closing must not checkpoint a WAL into it:
+        // a file we end up moving aside keeps exactly the bytes it had.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        if (auto problem = VerifyOrCreate(db.get())) {
+            return {nullptr, *problem};
+        }
+        std::string mode;
+        if (auto problem = QueryText(db.get(), "PRAGMA journal_mode = WAL", mode)) {
+            return {nullptr, *problem};
+        }
+        if (mode != "wal") {
+            log.Warning("Preference store " + path.string() + ": the WAL journal is unavailable here (" +
+                        mode + " journal in use)");
+        }
+        code = Run(db.get(),
+                   sync == PrefSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+        if (code != SQLITE_OK) {
+            return {nullptr, FromSqlite(db.get(), code)};
+        }
+
+        auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, log, std::move(db)));
+        if (auto problem = store->PrepareStatements()) {
+            return {nullptr, *problem};
+        }
+        if (auto problem = store->LoadRows()) {
+            return {nullptr, *problem};
+        }
+        sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return {std::move(store), {}};
+    }
+
+    fs::path Location() const override { return path_; }
+
+protected:
+    bool WritePending(bool deleteAll, const Changes& changes) override {
+        sqlite3* db = db_.get();
+        int code = Step(begin_.get());
+        if (code == SQLITE_OK && deleteAll) {
+            code = Step(deleteAll_.get());
+        }
+        for (auto it = changes.begin(); code == SQLITE_OK && it != changes.end(); ++it) {
+            const auto& [key, value] = *it;
+            code = value ? Upsert(key, *value) : Delete(key);
+        }
+        if (code == SQLITE_OK) {
+            code = Step(commit_.get());
+        }
+        if (code == SQLITE_OK) {
+            return true;
+        }
+        std::string reason = Describe(db, code);
+        if (sqlite3_get_autocommit(db) == 0) {
+            Step(rollback_.get());
+        }
+        log_.Error("Preference store " + path_.string() + ": could not save " +
+                   std::to_string(changes.size() + (deleteAll ? 1 : 0)) + " pending change(s): " + reason +
+                   "; they stay pending for the next flush");
+        return false;
+    }
+
+private:
+    SqlitePrefStore(fs::path path, Log& log, Database db)
+        : path_(std::move(path)), log_(log), db_(std::move(db)) {}
+
+    std::optional<Problem> PrepareStatements() {
+        struct Entry {
+            Statement& statement;
+            const char* sql;
+        };
+        const Entry entries[] = {{begin_, "BEGIN IMMEDIATE"}, {commit_, "COMMIT"},
+                                 {rollback_, "ROLLBACK"},     {upsert_, kUpsert},
+                                 {delete_, kDeleteOne},       {deleteAll_, kDeleteAll}};
+        for (const Entry& entry : entries) {
+            int code = SQLITE_OK;
+            entry.statement = Prepare(db_.get(), entry.sql, SQLITE_PREPARE_PERSISTENT, code);
+            if (code != SQLITE_OK) {
+                return FromSqlite(db_.get(), code);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Problem> LoadRows() {
+        int code = SQLITE_OK;
+        Statement select = Prepare(db_.get(), kSelectAll, 0, code);
+        if (code != SQLITE_OK) {
+            return FromSqlite(db_.get(), code);
+        }
+        while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+            std::string key = ColumnString(select.get(), 0);
+            if (std::optional<PrefValue> value = ReadValue(select.get(), key)) {
+                LoadValue(std::move(key), std::move(*value));
+            }
+        }
+        return code == SQLITE_DONE ? std::nullopt : std::optional<Problem>(FromSqlite(db_.get(), code));
+    }
+
+    // A row a later game version wrote (or a hand edit) is skipped, not fatal; it stays in the file.
+    std::optional<PrefValue> ReadValue(sqlite3_stmt* select, const std::string& key) {
+        int type = sqlite3_column_int(select, 1);
+        int storage = sqlite3_column_type(select, 2);
+        switch (type) {
+            case kTypeInt:
+                if (storage == SQLITE_INTEGER) {
+                    std::int64_t value = sqlite3_column_int64(select, 2);
+                    if (value >= std::numeric_limits<std::int32_t>::min() &&
+                        value <= std::numeric_limits<std::int32_t>::max()) {
+                        return static_cast<std::int32_t>(value);
+                    }
+                }
+                break;
+            case kTypeFloat:
+                if (storage == SQLITE_FLOAT) {
+                    // Written from a float, so narrowing gives back exactly the float we stored.
+                    return static_cast<float>(sqlite3_column_double(select, 2));
+                }
+                if (storage == SQLITE_NULL) {
+                    return std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+                }
+                break;
+            case kTypeString:
+                if (storage == SQLITE_TEXT) {
+                    return ColumnString(select, 2);
+                }
+                break;
+            default:
+                log_.Warning("Preference store " + path_.string() + ": skipped key \"" + key +
+                             "\" with unknown type code " + std::to_string(type));
+                return std::nullopt;
+        }
+        log_.Warning("Preference store " + path_.string() + ": skipped key \"" + key +
+                     "\" whose value does not fit its type code " + std::to_string(type));
+        return std::nullopt;
+    }
+
+    // Steps a kept statement once and readies it for the next use.
+    static int Step(sqlite3_stmt* statement) {
+        int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
+    }
+
+    int Upsert(const std::string& key, const PrefValue& value) {
+        sqlite3_stmt* s = upsert_.get();
+        int code = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (code != SQLITE_OK) {
+            return code;
+        }
+        switch (TypeOf(value)) {
+            case PrefType::Int:
+                sqlite3_bind_int(s, 2, kTypeInt);
+                code = sqlite3_bind_int64(s, 3, std::get<std::int32_t>(value));
+                break;
+            case PrefType::Float:
+                sqlite3_bind_int(s, 2, kTypeFloat);
+                code = sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(value)));
+                break;
+            case PrefType::String: {
+                const std::string& text = std::get<std::string>(value);
+                sqlite3_bind_int(s, 2, kTypeString);
+                code = sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+                break;
+            }
+        }
+        if (code != SQLITE_OK) {
+            return code;
+        }
+        code = Step(s);
+        sqlite3_clear_bindings(s);  // the bound texts are borrowed
+        return code;
+    }
+
+    int Delete(const std::string& key) {
+        sqlite3_stmt* s = delete_.get();
+        int code = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (code == SQLITE_OK) {
+            code = Step(s);
+        }
+        sqlite3_clear_bindings(s);
+        return code;
+    }
+
+    fs::path path_;
+    Log& log_;
+    // Declared before the statements so they are finalised first.
+    Database db_;
+    Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_;
+};
+
+// True when nothing at all (not even a dangling link) has this name; false, with `error` set,
+// when we cannot tell.
+bool IsFree(const fs::path& path, std::string& error) {
+    std::error_code code;
+    fs::file_status status = fs::symlink_status(path, code);
+    if (status.type() == fs::file_type::not_found) {
+        return true;
+    }
+    if (code) {
+        error = "cannot check " + path.string() + ": " + code.message();
+    }
+    return false;
+}
+
+// Moves a damaged store and its companions to the first "<path>.damaged-<n>" whose names are all
+// free. On failure nothing stays moved and the reason is in `error`.
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
+    constexpr int kMaxAttempts = 10000;
+    for (int n = 1; n <= kMaxAttempts; ++n) {
+        fs::path target = WithSuffix(path, ".damaged-" + std::to_string(n));
+        bool free = IsFree(target, error);
+        for (const char* companion : kCompanions) {
+            free = free && IsFree(WithSuffix(target, companion), error);
+        }
+        if (!error.empty()) {
+            return std::nullopt;
+        }
+        if (!free) {
+            continue;
+        }
+
+        // Companions first: a stray WAL left beside a fresh store would be replayed into it.
+        std::vector<std::pair<fs::path, fs::path>> moved;
+        auto undo = [&moved] {
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+                std::error_code ignored;
+                fs::rename(it->second, it->first, ignored);
+            }
+        };
+        for (const char* companion : kCompanions) {
+            fs::path from = WithSuffix(path, companion);
+            std::string unused;
+            if (IsFree(from, unused)) {
+                continue;
+            }
+            std::error_code code;
+            fs::rename(from, WithSuffix(target, companion), code);
+            if (code) {
+                error = "cannot move " + from.string() + ": " + code.message();
+                undo();
+                return std::nullopt;
+            }
+            moved.emplace_back(from, WithSuffix(target, companion));
+        }
+        std::error_code code;
+        fs::rename(path, target, code);
+        if (code) {
+            error = "cannot move it: " + code.message();
+            undo();
+            return std::nullopt;
+        }
+        return target;
+    }
+    error = "every name up to .damaged-" + std::to_string(kMaxAttempts) + " is taken";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const fs::path& path, Log& log, PrefSync sync) {
+    const std::string name = path.string();
+    if (path.has_parent_path()) {
+        std::error_code code;
+        fs::create_directories(path.parent_path(), code);
+        if (code) {
+            log.Error("Preference store " + name + ": cannot create its folder " +
+                      path.parent_path().string() + ": " + code.message());
+            return nullptr;
+        }
+    }
+
+    SqlitePrefStore::Opened first = SqlitePrefStore::Open(path, log, sync);
+    if (first.store) {
+        return std::move(first.store);
+    }
+    if (!first.problem.damaged) {
+        log.Error("Preference store " + name + " cannot be opened: " + first.problem.reason);
+        return nullptr;
+    }
+
+    std::string moveError;
+    std::optional<fs::path> movedTo = MoveAside(path, moveError);
+    if (!movedTo) {
+        log.Error("Preference store " + name + " cannot be read (" + first.problem.reason +
+                  ") and could not be moved aside (" + moveError + "); it was left untouched");
+        return nullptr;
+    }
+    log.Error("Preference store " + name + " cannot be read (" + first.problem.reason + "); moved it to " +
+              movedTo->string() + " and started a fresh store");
+
+    SqlitePrefStore::Opened fresh = SqlitePrefStore::Open(path, log, sync);
+    if (!fresh.store) {
+        log.Error("Preference store " + name +
+                  ": a fresh store cannot be opened either: " + fresh.problem.reason);
+        return nullptr;
+    }
+    return std::move(fresh.store);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/ui/ActionList.h"
+#include "platform/engine/ui/Selectable.h"
+
+namespace engine {
+
+class Slider : public Selectable {
+public:
+    static constexpr std::string_view TypeName = "Slider";
+    static void Reflect(TypeBuilder<Slider>& t) {
+        ReflectSelectable(t);
+        t.Field("minValue", &Slider::minValue)
+            .Field("maxValue", &Slider::maxValue)
+            .Field("wholeNumbers", &Slider::wholeNumbers)
+            .Field("onValueChanged", &Slider::onValueChanged)
+            .Property("value", &Slider::value, &Slider::SetValue);
+    }
+
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    ActionList onValueChanged;
+
+    float value() const { return value_; }
+    // Clamped (and rounded for whole numbers); raises onValueChanged when it changed.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+
+private:
+    float Clamp(float v) const;
+    float value_ = 0;
+};
+
+}  // namespace engine

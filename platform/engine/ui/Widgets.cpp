@@ -1,0 +1,102 @@
+#include "platform/engine/ui/Widgets.h"
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+void RegisterWidgetTypes(TypeRegistry& r) {
+    r.Add<Text>();
+    r.Add<Image>();
+    r.Add<CanvasGroup>();
+    r.Add<Canvas>();
+    r.Add<Selectable>();
+    r.Add<Button>();
+    r.Add<Slider>();
+    r.Add<Toggle>();
+    r.Add<EventSystem>();
+}
+
+// ---------------------------------------------------------------- Selectable
+
+namespace {
+struct EventSystemStatics {
+    Ref<EventSystem> current;
+};
+}  // namespace
+
+void Selectable::Select() {
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+}
+
+void Selectable::Deselect() {
+    EventSystem* es = EventSystem::current();
+    if (es && es->currentSelectedGameObject() == gameObject()) es->SetSelectedGameObject(nullptr);
+}
+
+bool Selectable::isSelected() const {
+    EventSystem* es = EventSystem::current();
+    return es && es->currentSelectedGameObject() == gameObject();
+}
+
+bool Selectable::IsInteractable() const {
+    if (!interactable) return false;
+    for (Object* o = gameObject(); o; o = o->parent())
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+void Selectable::OnDisable() {
+    if (isSelected()) Deselect();
+}
+
+bool Button::Click() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+float Slider::Clamp(float v) const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+void Slider::SetValue(float v) {
+    float next = Clamp(v);
+    if (next == value_) return;
+    value_ = next;
+    onValueChanged.Invoke(Value(value_));
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    onValueChanged.Invoke(Value(isOn_));
+}
+
+bool Toggle::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    SetIsOn(!isOn_);
+    return true;
+}
+
+// ---------------------------------------------------------------- EventSystem
+
+EventSystem* EventSystem::current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->Statics<EventSystemStatics>().current.get() : nullptr;
+}
+
+void EventSystem::OnEnable() { engine().Statics<EventSystemStatics>().current = this; }
+
+void EventSystem::OnDisable() {
+    auto& s = engine().Statics<EventSystemStatics>();
+    if (s.current == this) s.current = nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(Object* o) { selected_ = o; }
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# One entry point for a fresh machine:
+#   bash tools/dev.sh play [castaway options]   set up, build and run the game
+#   bash tools/dev.sh test                       set up, build and run every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+what=${1:-play}
+shift || true
+
+bash tools/setup.sh
+preset=default
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
+
+case "$what" in
+  play) exec "build/$preset/app/castaway" play "$@" ;;
+  test) exec ctest --preset "$preset" "$@" ;;
+  *) echo "usage: tools/dev.sh play|test" >&2; exit 2 ;;
+esac
