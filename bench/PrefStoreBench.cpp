@@ -45,6 +45,7 @@ void BM_ThirtyFourFlushedWritesOnDisk(benchmark::State& state) {
         return;
     }
     std::vector<std::string> keys;
+    keys.reserve(34);
     for (int k = 0; k < 34; ++k) {
         keys.push_back("InventorySlot" + std::to_string(k));
     }
@@ -79,6 +80,7 @@ void BM_ReadInt(benchmark::State& state) {
         return;
     }
     std::vector<std::string> keys;
+    keys.reserve(200);
     for (int k = 0; k < 200; ++k) {
         keys.push_back("InventorySlot" + std::to_string(k));
         store->SetInt(keys.back(), k);

@@ -17,6 +17,8 @@ namespace {
 static_assert(std::is_same_v<std::variant_alternative_t<0, PrefValue>, std::int32_t>);
 static_assert(std::is_same_v<std::variant_alternative_t<1, PrefValue>, float>);
 static_assert(std::is_same_v<std::variant_alternative_t<2, PrefValue>, std::string>);
+static_assert(static_cast<int>(PrefType::Int) == 0 && static_cast<int>(PrefType::Float) == 1 &&
+              static_cast<int>(PrefType::String) == 2);
 
 class MemoryPrefStore final : public PrefStore {
 protected:

@@ -202,6 +202,8 @@ private:
     template <class R, class... A, class F, std::size_t... I>
     static bool Invoke(const F& f, T& t, std::span<const Value> args, bool exact, Value& result,
                        const std::string& name, std::index_sequence<I...>) {
+        [[maybe_unused]] auto& unusedWhenNoArgs = args;
+        (void)exact;
         std::tuple<std::optional<detail::Bare<A>>...> converted{detail::ArgFrom<A>(args[I], exact)...};
         if (!(std::get<I>(converted).has_value() && ...)) return false;
         if constexpr (std::is_same_v<R, void>) {

@@ -219,6 +219,12 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+std::optional<std::uintmax_t> FileSize(const fs::path& path) {
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(path, error);
+    return error ? std::nullopt : std::optional<std::uintmax_t>(size);
+}
+
 class SqlitePrefStore final : public PrefStore {
 public:
     struct Opened {
@@ -235,8 +241,7 @@ public:
         }
 
         // SQLite would delete a log beside an empty database file; such a pair is not ours to clear.
-        if (fs::exists(status) && fs::file_size(path, error) == 0 && !error &&
-            fs::file_size(WithSuffix(path, "-wal"), error) > 0 && !error) {
+        if (fs::exists(status) && FileSize(path) == 0 && FileSize(WithSuffix(path, "-wal")).value_or(0) > 0) {
             return {nullptr, {true, "it is empty but has a write-ahead log beside it"}};
         }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -400,7 +401,7 @@ const DamageCase kDamageCases[] = {
     {"TruncatedStore",
      [](const fs::path& path) {
          MakeRealStore(path);
-         fs::resize_file(path, 2 * 4096);
+         fs::resize_file(path, std::uintmax_t{2} * 4096);
      }},
     {"StoreWithAnOverwrittenPage",
      [](const fs::path& path) {
@@ -534,7 +535,7 @@ TEST_F(PrefStoreFileTest, AStoreLockedByAnotherProgramIsLeftAlone) {
 
 class EnvironmentGuard {
 public:
-    explicit EnvironmentGuard(std::vector<const char*> names) {
+    explicit EnvironmentGuard(std::initializer_list<const char*> names) {
         for (const char* name : names) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);

@@ -26,6 +26,8 @@ public:
     // Clamped (and rounded for whole numbers); raises onValueChanged when it changed.
     void SetValue(float v);
     void SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+    // Scene data may set the range after the value; settle it once everything is read.
+    void Awake() override { value_ = Clamp(value_); }
 
 private:
     float Clamp(float v) const;

@@ -1,0 +1,259 @@
+#include "app/Cli.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/ConsoleView.h"
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
+#include "platform/system/DesktopUrlOpener.h"
+
+namespace castaway {
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: castaway [options] [play]            run the game in this terminal
+       castaway [options] script FILE...      run scenario files headless
+       castaway [options] prefs dump          list the saved keys
+       castaway [options] prefs get KEY
+       castaway [options] prefs set KEY int|float|string VALUE
+       castaway [options] prefs delete KEY
+       castaway [options] prefs reset         delete every key
+options:
+  --store PATH     the preference store file (default: the player's data folder;
+                   scripts use a fresh in-memory store unless this is given)
+  --content DIR    the game's content folder
+  --verbose        echo log lines to standard error
+  --help           this text
+)";
+
+struct Options {
+    std::string store;
+    std::string content;
+    bool verbose = false;
+    bool help = false;
+    std::vector<std::string> rest;
+};
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream& err) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--store" || a == "--content") {
+            if (i + 1 >= args.size()) {
+                err << "castaway: " << a << " needs a value\n";
+                return std::nullopt;
+            }
+            (a == "--store" ? o.store : o.content) = args[++i];
+        } else if (a.rfind("--store=", 0) == 0) {
+            o.store = a.substr(8);
+        } else if (a.rfind("--content=", 0) == 0) {
+            o.content = a.substr(10);
+        } else if (a.size() > 1 && a[0] == '-' && o.rest.empty()) {
+            err << "castaway: unknown option " << a << "\n" << kUsage;
+            return std::nullopt;
+        } else {
+            o.rest.push_back(a);
+        }
+    }
+    return o;
+}
+
+// The store the options name: a file, or (for scripts without --store) memory.
+std::unique_ptr<engine::PrefStore> OpenStore(const Options& o, bool memoryByDefault, engine::Log& log,
+                                             std::ostream& err) {
+    if (o.store.empty() && memoryByDefault) return engine::PrefStore::InMemory();
+    std::filesystem::path path = o.store.empty() ? engine::PrefStore::DefaultPath() : std::filesystem::path(o.store);
+    auto store = engine::PrefStore::OpenFile(path, log);
+    if (!store) err << "castaway: cannot open the store at " << path.string() << "\n";
+    return store;
+}
+
+void EchoLog(engine::Log& log, bool verbose) {
+    if (verbose) log.AddSink(engine::StderrSink());
+}
+
+int RunPrefs(const Options& o, std::ostream& out, std::ostream& err) {
+    engine::Log log;
+    log.AddSink(engine::StderrSink());
+    const auto& r = o.rest;
+    if (r.size() < 2) {
+        err << kUsage;
+        return 2;
+    }
+    auto store = OpenStore(o, false, log, err);
+    if (!store) return 1;
+    const std::string& sub = r[1];
+    if (sub == "dump" && r.size() == 2) {
+        for (auto& [key, value] : store->Entries()) {
+            out << key << "\t" << engine::ToString(engine::TypeOf(value)) << "\t";
+            std::visit(
+                [&](auto&& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, float>)
+                        out << engine::FormatNumber(v);
+                    else
+                        out << v;
+                },
+                value);
+            out << "\n";
+        }
+        return 0;
+    }
+    if (sub == "get" && r.size() == 3) {
+        auto v = store->Get(r[2]);
+        if (!v) {
+            err << r[2] << " is absent\n";
+            return 1;
+        }
+        std::visit(
+            [&](auto&& x) {
+                using V = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<V, float>)
+                    out << engine::FormatNumber(x);
+                else
+                    out << x;
+            },
+            *v);
+        out << "\n";
+        return 0;
+    }
+    if (sub == "set" && r.size() == 5) {
+        auto type = engine::ParsePrefType(r[3]);
+        if (!type) {
+            err << "castaway: the type is int, float or string, not " << r[3] << "\n";
+            return 2;
+        }
+        if (*type == engine::PrefType::Int) {
+            auto v = engine::ParseInt(r[4]);
+            if (!v) return err << "castaway: " << r[4] << " is not a whole number\n", 2;
+            store->SetInt(r[2], *v);
+        } else if (*type == engine::PrefType::Float) {
+            auto v = engine::ParseFloat(r[4]);
+            if (!v) return err << "castaway: " << r[4] << " is not a number\n", 2;
+            store->SetFloat(r[2], *v);
+        } else {
+            store->SetString(r[2], r[4]);
+        }
+        return store->Flush() ? 0 : 1;
+    }
+    if (sub == "delete" && r.size() == 3) {
+        store->DeleteKey(r[2]);
+        return store->Flush() ? 0 : 1;
+    }
+    if (sub == "reset" && r.size() == 2) {
+        store->DeleteAll();
+        return store->Flush() ? 0 : 1;
+    }
+    err << kUsage;
+    return 2;
+}
+
+int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std::filesystem::path& content) {
+    if (o.rest.size() < 2) {
+        err << "castaway: script needs at least one scenario file\n";
+        return 2;
+    }
+    int failures = 0, passedFiles = 0, failedFiles = 0;
+    for (std::size_t i = 1; i < o.rest.size(); ++i) {
+        // Every file starts from a clean game: its own engine and (by default) a fresh store.
+        engine::Log openLog;
+        openLog.AddSink(engine::StderrSink());
+        auto store = OpenStore(o, true, openLog, err);
+        if (!store) return 1;
+        Game game(content, *store);
+        EchoLog(game.engine().log, o.verbose);
+        ScenarioRunner runner(game.engine(), out);
+        if (!game.ready()) {
+            out << o.rest[i] << ":0: the game's content could not be read\n";
+            for (auto& l : game.engine().log.Captured()) out << "  " << l.text << "\n";
+            ++failures;
+            ++failedFiles;
+            continue;
+        }
+        int f = runner.RunFile(o.rest[i]);
+        if (f > 0) {
+            out << o.rest[i] << ": " << f << " failed\n";
+            out << "  log of that run:\n";
+            for (auto& l : game.engine().log.Captured()) out << "  [" << engine::ToString(l.level) << "] " << l.text << "\n";
+        }
+        failures += f;
+        (f > 0 ? failedFiles : passedFiles)++;
+        store->Flush();
+    }
+    // The closing line counts scenario files.
+    out << "scenarios: " << passedFiles << " passed, " << failedFiles << " failed" << std::endl;
+    return failures == 0 ? 0 : 1;
+}
+
+int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
+            const std::filesystem::path& content) {
+    engine::Log openLog;
+    openLog.AddSink(engine::StderrSink());
+    auto store = OpenStore(o, false, openLog, err);
+    if (!store) return 1;
+    Game game(content, *store);
+    engine::Engine& e = game.engine();
+    EchoLog(e.log, o.verbose);
+    castaway_system::DesktopUrlOpener opener;
+    e.app.opener = &opener;
+    ScenarioRunner runner(e, out);  // captures the log from here on
+    if (!game.Boot()) {
+        err << "castaway: the game could not start:\n";
+        for (auto& l : e.log.Captured()) err << "  " << l.text << "\n";
+        return 1;
+    }
+    bool interactive = isatty(STDIN_FILENO);
+    out << "Castaway. Type help for the commands; an empty line lets one second pass.\n";
+    std::size_t shownLog = 0;
+    auto show = [&] {
+        const auto& lines = e.log.Captured();
+        for (; shownLog < lines.size(); ++shownLog) out << "  log: " << lines[shownLog].text << "\n";
+        out << DescribeUi(e);
+    };
+    show();
+    std::string line;
+    int lineNumber = 0;
+    while (!runner.quitRequested() && !e.app.quitRequested()) {
+        if (interactive) out << "> " << std::flush;
+        if (!std::getline(in, line)) break;
+        ++lineNumber;
+        if (SplitCommand(line).value_or(std::vector<std::string>{"x"}).empty()) {
+            e.RunSeconds(1.0, ScenarioRunner::kFrame);
+        } else {
+            runner.RunLine(line, "console", lineNumber);
+            // A command is one step of the game: let the frame it caused run.
+            if (!runner.quitRequested()) e.Step(ScenarioRunner::kFrame);
+        }
+        show();
+    }
+    store->Flush();
+    return 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    auto parsed = Parse(args, err);
+    if (!parsed) return 2;
+    Options o = *parsed;
+    if (o.help) {
+        out << kUsage;
+        return 0;
+    }
+    std::filesystem::path content = o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content);
+    if (o.rest.empty() || o.rest[0] == "play") return RunPlay(o, in, out, err, content);
+    if (o.rest[0] == "script") return RunScripts(o, out, err, content);
+    if (o.rest[0] == "prefs") return RunPrefs(o, out, err);
+    err << "castaway: unknown command " << o.rest[0] << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace castaway

@@ -1,0 +1,108 @@
+#include "app/ConsoleView.h"
+
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Widgets.h"
+
+namespace castaway {
+
+namespace {
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// A button's label: its own text or the first text below it.
+std::string LabelOf(const engine::Object& o) {
+    if (auto* t = o.GetComponent<engine::Text>()) return t->text;
+    if (auto* t = o.GetComponentInChildren<engine::Text>()) return t->text;
+    return {};
+}
+
+bool IsLabelOfWidget(const engine::Object& o) {
+    for (const engine::Object* p = o.parent(); p; p = p->parent())
+        if (p->GetComponent<engine::Selectable>()) return true;
+    return false;
+}
+
+void DescribeObject(const engine::Object& o, std::ostringstream& out) {
+    if (!o.activeInHierarchy()) return;
+    auto* group = o.GetComponent<engine::CanvasGroup>();
+    if (group && group->alpha <= 0) return;
+    std::string path = o.Path();
+    if (auto* b = o.GetComponent<engine::Button>(); b && b->enabled()) {
+        out << "  button " << path << " " << Quote(LabelOf(o)) << (b->IsInteractable() ? "" : " (disabled)") << "\n";
+    } else if (auto* tg = o.GetComponent<engine::Toggle>(); tg && tg->enabled()) {
+        out << "  toggle " << path << " " << (tg->isOn() ? "on" : "off") << " " << Quote(LabelOf(o)) << "\n";
+    } else if (auto* s = o.GetComponent<engine::Slider>(); s && s->enabled()) {
+        out << "  slider " << path << " " << engine::FormatNumber(s->value()) << " (" << engine::FormatNumber(s->minValue)
+            << " to " << engine::FormatNumber(s->maxValue) << ")\n";
+    } else if (auto* t = o.GetComponent<engine::Text>(); t && t->enabled() && !IsLabelOfWidget(o)) {
+        out << "  text   " << path << " " << Quote(t->text) << "\n";
+    }
+    if (auto* img = o.GetComponent<engine::Image>(); img && img->enabled() && img->fillAmount() < 1.0f)
+        out << "  bar    " << path << " " << engine::FormatNumber(img->fillAmount()) << "\n";
+    for (auto& c : o.children()) DescribeObject(*c, out);
+}
+
+}  // namespace
+
+std::string DescribeUi(engine::Engine& engine) {
+    std::ostringstream out;
+    out << "scene " << engine.scenes().activeScene().name << " (" << engine::FormatNumber(static_cast<float>(engine.time.time))
+        << " s)\n";
+    for (engine::Object* root : engine.Roots()) {
+        std::vector<engine::Canvas*> canvases;
+        root->GetComponentsInChildren<engine::Canvas>(canvases);
+        for (engine::Canvas* canvas : canvases) {
+            for (auto& panel : canvas->object().children()) {
+                if (!panel->activeInHierarchy()) continue;
+                std::ostringstream body;
+                DescribeObject(*panel, body);
+                if (body.str().empty()) continue;
+                out << "panel " << panel->Path() << "\n" << body.str();
+            }
+        }
+    }
+    return out.str();
+}
+
+std::string DescribeScene(engine::Engine& engine) {
+    std::ostringstream out;
+    out << "scene " << engine.scenes().activeScene().name << " (build index " << engine.scenes().activeScene().buildIndex
+        << ")\n";
+    auto walk = [&](auto& self, const engine::Object& o, int depth) -> void {
+        out << std::string(static_cast<std::size_t>(depth * 2), ' ') << o.name << (o.activeSelf() ? "" : " (inactive)");
+        std::string comps;
+        for (auto& c : o.components()) comps += (comps.empty() ? "" : ", ") + std::string(c->TypeName());
+        if (!comps.empty()) out << " [" << comps << "]";
+        out << "\n";
+        for (auto& c : o.children()) self(self, *c, depth + 1);
+    };
+    for (auto& r : engine.scenes().activeScene().roots()) walk(walk, *r, 1);
+    if (!engine.scenes().survivors().roots().empty()) {
+        out << "kept across scenes\n";
+        for (auto& r : engine.scenes().survivors().roots()) walk(walk, *r, 1);
+    }
+    return out.str();
+}
+
+std::string DescribePrefs(engine::Engine& engine) {
+    std::ostringstream out;
+    for (auto& [key, value] : engine.prefs().Entries())
+        out << key << " " << engine::ToString(engine::TypeOf(value)) << " "
+            << std::visit(
+                   [](auto&& v) -> std::string {
+                       using V = std::decay_t<decltype(v)>;
+                       if constexpr (std::is_same_v<V, std::string>)
+                           return "\"" + v + "\"";
+                       else if constexpr (std::is_same_v<V, float>)
+                           return engine::FormatNumber(v);
+                       else
+                           return std::to_string(v);
+                   },
+                   value)
+            << "\n";
+    return out.str();
+}
+
+}  // namespace castaway

@@ -1,0 +1,35 @@
+#include "app/Game.h"
+
+#include <cstdlib>
+
+#include "shell/ShellTypes.h"
+
+namespace castaway {
+
+void RegisterGameTypes(engine::TypeRegistry& registry) { RegisterShellTypes(registry); }
+
+std::filesystem::path DefaultContentDir() {
+    if (const char* env = std::getenv("CASTAWAY_CONTENT"); env && *env) return env;
+    return CASTAWAY_DEFAULT_CONTENT_DIR;
+}
+
+Game::Game(std::filesystem::path contentDir, engine::PrefStore& prefs) {
+    engine::EngineOptions options;
+    options.contentDir = std::move(contentDir);
+    options.prefs = &prefs;
+    engine_ = std::make_unique<engine::Engine>(options);
+    RegisterGameTypes(engine_->registry);
+    ready_ = engine_->scenes().LoadBuildList();
+}
+
+bool Game::Boot() {
+    if (!ready_) return false;
+    auto first = engine_->scenes().NameOfBuildIndex(0);
+    if (first.empty()) {
+        engine_->log.Error("The build list is empty");
+        return false;
+    }
+    return engine_->scenes().LoadSceneNow(first);
+}
+
+}  // namespace castaway

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Cli.h"
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small content folder: one menu-like scene built only from engine widgets, and a broken one.
+class ScenarioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("castaway-scn-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        Write("scenes/build.json", R"({"scenes": ["first", "broken", "typo"]})");
+        Write("scenes/first.json", R"({"objects": [
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Panel", "children": [
+              {"name": "Title", "components": [{"type": "Text", "text": "Hello there"}]},
+              {"name": "CloseBTN", "components": [{"type": "Button",
+                 "onClick": [{"target": "/Canvas/Panel", "component": "GameObject", "op": "SetActive", "args": [false]}]}],
+               "children": [{"name": "Label", "components": [{"type": "Text", "text": "Close"}]}]},
+              {"name": "Age", "components": [{"type": "Slider", "minValue": 1, "maxValue": 60}]}
+            ]},
+            {"name": "Hidden", "active": false, "components": [{"type": "Button"}]}
+          ]}
+        ]})");
+        Write("scenes/broken.json", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}");
+        Write("scenes/typo.json", R"({"objects": [{"name": "A", "components": [{"type": "Txet"}]}]})");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+    // Runs the lines as one scenario file; returns the runner's output.
+    std::string Run(const std::string& script, int* failures = nullptr) {
+        Write("test.scn", script);
+        auto store = engine::PrefStore::InMemory();
+        castaway::Game game(dir, *store);
+        std::ostringstream out;
+        castaway::ScenarioRunner runner(game.engine(), out);
+        int f = runner.RunFile(dir / "test.scn");
+        if (failures) *failures = f;
+        return out.str();
+    }
+
+    fs::path dir;
+};
+
+TEST(SplitCommand, wordsQuotesEscapesAndComments) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"click /Canvas/A", {"click", "/Canvas/A"}},
+        {"  expect text /T \"0 %\"  ", {"expect", "text", "/T", "0 %"}},
+        {"expect text /T \"say \\\"hi\\\"\"", {"expect", "text", "/T", "say \"hi\""}},
+        {"expect text /T \"\"", {"expect", "text", "/T", ""}},
+        {"wait 2 # two seconds", {"wait", "2"}},
+        {"expect text /T \"# not a comment\"", {"expect", "text", "/T", "# not a comment"}},
+        {"# only a comment", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        auto got = castaway::SplitCommand(c.line);
+        ASSERT_TRUE(got.has_value()) << c.line;
+        EXPECT_EQ(*got, c.words) << c.line;
+    }
+    EXPECT_FALSE(castaway::SplitCommand("expect text /T \"open").has_value());
+}
+
+TEST_F(ScenarioFixture, passingScenarioReportsNothing) {
+    int failures = -1;
+    std::string out = Run(R"(
+load first
+expect scene first
+expect text /Canvas/Panel/Title "Hello there"
+expect text /Canvas/Panel/CloseBTN "Close"
+expect active /Canvas/Hidden false
+set /Canvas/Panel/Age Slider value 99
+expect field /Canvas/Panel/Age Slider value 60
+prefs set PlayerAge int 15
+prefs set Name string "Jo Smith"
+expect prefs PlayerAge 15
+expect prefs Name "Jo Smith"
+prefs delete PlayerAge
+expect absent PlayerAge
+click /Canvas/Panel/CloseBTN
+expect active /Canvas/Panel false
+expect active /Canvas/Panel/Title false
+expect log "Scene 'first' loaded"
+)",
+                          &failures);
+    EXPECT_EQ(failures, 0) << out;
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(ScenarioFixture, eachFailureNamesFileAndLine) {
+    int failures = 0;
+    std::string out = Run("load first\n"
+                          "expect text /Canvas/Panel/Title \"Goodbye\"\n"
+                          "jump high\n"
+                          "click /Canvas/Hidden\n"
+                          "expect prefs Missing 1\n"
+                          "expect scene other\n"
+                          "click /Canvas/Nowhere\n"
+                          "wait soon\n"
+                          "expect text /Canvas/Panel/Title \"unclosed\n",
+                          &failures);
+    EXPECT_EQ(failures, 8) << out;
+    std::string file = (dir / "test.scn").string();
+    for (const char* expected : {":2: expected /Canvas/Panel/Title to read \"Goodbye\", found \"Hello there\"",
+                                 ":3: unknown command \"jump\"", ":4: /Canvas/Hidden is not visible",
+                                 ":5: expected Missing = 1, but it is absent", ":6: expected scene other, found first",
+                                 ":7: no object at /Canvas/Nowhere", ":8: wait takes a number of seconds",
+                                 ":9: a double quote is not closed"})
+        EXPECT_NE(out.find(file + expected), std::string::npos) << expected << "\n" << out;
+}
+
+TEST_F(ScenarioFixture, damagedScenesNameTheFileAndTheProblem) {
+    int failures = 0;
+    std::string out = Run("load first\nload broken\nexpect scene first\nload typo\nexpect scene first\n", &failures);
+    EXPECT_EQ(failures, 2) << out;
+    EXPECT_NE(out.find("broken.json:2:"), std::string::npos) << out;
+    EXPECT_NE(out.find("typo.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("unknown component type \"Txet\""), std::string::npos) << out;
+}
+
+TEST_F(ScenarioFixture, scriptCommandExitsNonZeroOnFailureAndCountsFiles) {
+    Write("good.scn", "load first\nexpect scene first\n");
+    Write("bad.scn", "load first\nexpect scene nowhere\n");
+    std::istringstream in;
+    std::ostringstream out, err;
+    int code = castaway::RunCli({"--content", dir.string(), "script", (dir / "good.scn").string()}, in, out, err);
+    EXPECT_EQ(code, 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("scenarios: 1 passed, 0 failed"), std::string::npos) << out.str();
+
+    std::ostringstream out2, err2;
+    code = castaway::RunCli(
+        {"--content", dir.string(), "script", (dir / "good.scn").string(), (dir / "bad.scn").string()}, in, out2, err2);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out2.str().find("bad.scn:2: expected scene nowhere"), std::string::npos) << out2.str();
+    EXPECT_NE(out2.str().find("scenarios: 1 passed, 1 failed"), std::string::npos) << out2.str();
+}
+
+TEST_F(ScenarioFixture, prefsCommandWorksOnTheChosenStore) {
+    std::string store = (dir / "data" / "prefs.db").string();
+    auto cli = [&](std::vector<std::string> args, std::string* output = nullptr) {
+        args.insert(args.begin(), {"--store", store});
+        std::istringstream in;
+        std::ostringstream out, err;
+        int code = castaway::RunCli(args, in, out, err);
+        if (output) *output = out.str() + err.str();
+        return code;
+    };
+    std::string out;
+    EXPECT_EQ(cli({"prefs", "set", "CurrentLevel", "int", "4"}), 0);
+    EXPECT_EQ(cli({"prefs", "set", "CameraSensivity", "float", "2.5"}), 0);
+    EXPECT_EQ(cli({"prefs", "set", "HeadItem", "string", "Leather Hat"}), 0);
+    EXPECT_EQ(cli({"prefs", "set", "CurrentLevel", "int", "four"}, &out), 2);
+    EXPECT_EQ(cli({"prefs", "get", "CurrentLevel"}, &out), 0);
+    EXPECT_EQ(out, "4\n");
+    EXPECT_EQ(cli({"prefs", "dump"}, &out), 0);
+    EXPECT_EQ(out, "CameraSensivity\tfloat\t2.5\nCurrentLevel\tint\t4\nHeadItem\tstring\tLeather Hat\n");
+    EXPECT_EQ(cli({"prefs", "reset"}), 0);
+    EXPECT_EQ(cli({"prefs", "get", "CurrentLevel"}, &out), 1);
+    EXPECT_NE(out.find("CurrentLevel is absent"), std::string::npos);
+}
+
+TEST_F(ScenarioFixture, playStopsCleanlyWhenTheFirstSceneIsDamaged) {
+    Write("scenes/build.json", R"({"scenes": ["typo", "first"]})");
+    std::istringstream in("quit\n");
+    std::ostringstream out, err;
+    int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in, out, err);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find("unknown component type \"Txet\""), std::string::npos) << err.str();
+}
+
+TEST_F(ScenarioFixture, consoleShowsPanelsTextsAndButtonsAfterEachStep) {
+    Write("scenes/build.json", R"({"scenes": ["first"]})");
+    std::istringstream in("click /Canvas/Panel/CloseBTN\nquit\n");
+    std::ostringstream out, err;
+    int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in, out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    std::string s = out.str();
+    auto first = s.find("panel /Canvas/Panel");
+    ASSERT_NE(first, std::string::npos) << s;
+    EXPECT_NE(s.find("text   /Canvas/Panel/Title \"Hello there\""), std::string::npos) << s;
+    EXPECT_NE(s.find("button /Canvas/Panel/CloseBTN \"Close\""), std::string::npos) << s;
+    EXPECT_NE(s.find("slider /Canvas/Panel/Age 1 (1 to 60)"), std::string::npos) << s;
+    // After the click the panel is gone from the view.
+    EXPECT_EQ(s.find("panel /Canvas/Panel", first + 1), std::string::npos) << s;
+}
+
+}  // namespace
