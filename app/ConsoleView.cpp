@@ -1,5 +1,6 @@
 #include "app/ConsoleView.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -48,8 +49,9 @@ void DescribeObject(const engine::Object& o, std::ostringstream& out) {
 
 std::string DescribeUi(engine::Engine& engine) {
     std::ostringstream out;
-    out << "scene " << engine.scenes().activeScene().name << " (" << engine::FormatNumber(static_cast<float>(engine.time.time))
-        << " s)\n";
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%.2f", engine.time.time);
+    out << "scene " << engine.scenes().activeScene().name << " (" << clock << " s)\n";
     for (engine::Object* root : engine.Roots()) {
         std::vector<engine::Canvas*> canvases;
         root->GetComponentsInChildren<engine::Canvas>(canvases);

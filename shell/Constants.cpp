@@ -1,0 +1,65 @@
+#include "shell/Constants.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace castaway {
+
+namespace {
+engine::PrefStore& Prefs() { return engine::Engine::Current().prefs(); }
+
+std::string Numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+}  // namespace
+
+void Constants::DeletePrefs() {
+    auto& prefs = Prefs();
+    // The consent answer goes back exactly as it was (or stays absent: absent means "not asked").
+    auto consent = prefs.Get(Key::isConsentYes);
+    bool rated = prefs.GetInt(Key::isRated, 0) == 1;
+    prefs.DeleteAll();
+    prefs.SetInt(Key::isRated, rated ? 1 : 0);
+    if (consent) prefs.Set(Key::isConsentYes, *consent);
+}
+
+bool Constants::IsSound() { return Prefs().GetInt(Key::Sound, isSound) != 0; }
+
+void Constants::IsSound(bool on) { Prefs().SetInt(Key::Sound, on ? 1 : 0); }
+
+bool Constants::isLevelLocked(int level) {
+    if (level == 0) return false;
+    return Prefs().GetInt(Numbered(levelPref, level), 0) == 0;
+}
+
+bool Constants::UnlockNextLevel(int level) {
+    std::string key = Numbered(levelPref, level + 1);
+    if (Prefs().GetInt(key, 0) != 0) return false;
+    Prefs().SetInt(key, 1);
+    return true;
+}
+
+int Constants::GetLevelStars(int level) { return Prefs().GetInt(Numbered(levelStarPrefs, level), 0); }
+
+int Constants::playerXP() { return Prefs().GetInt(Key::playerXP, 10); }
+
+void Constants::playerXP(int add) {
+    // Saturate rather than wrap: a huge reward must not turn the total negative.
+    std::int64_t total = static_cast<std::int64_t>(Prefs().GetInt(Key::playerXP, 0)) + add;
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    Prefs().SetInt(Key::playerXP, static_cast<std::int32_t>(total < lo ? lo : total > hi ? hi : total));
+}
+
+int Constants::playerLevel() {
+    int xp = playerXP();
+    int level = -1;
+    for (std::size_t i = 0; i < playerLevelExperience.size(); ++i)
+        if (playerLevelExperience[i] <= xp) level = static_cast<int>(i);
+    return level;
+}
+
+bool Constants::isXpReached(int level) { return playerLevel() >= level; }
+
+}  // namespace castaway
