@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
 
 namespace castaway {
@@ -31,7 +32,10 @@ void DescribeObject(const engine::Object& o, std::ostringstream& out) {
     if (group && group->alpha <= 0) return;
     std::string path = o.Path();
     if (auto* b = o.GetComponent<engine::Button>(); b && b->enabled()) {
-        out << "  button " << path << " " << Quote(LabelOf(o)) << (b->IsInteractable() ? "" : " (disabled)") << "\n";
+        const char* state = !b->IsInteractable()          ? " (disabled)"
+                            : !engine::ReachesPointer(o) ? " (covered)"
+                                                         : "";
+        out << "  button " << path << " " << Quote(LabelOf(o)) << state << "\n";
     } else if (auto* tg = o.GetComponent<engine::Toggle>(); tg && tg->enabled()) {
         out << "  toggle " << path << " " << (tg->isOn() ? "on" : "off") << " " << Quote(LabelOf(o)) << "\n";
     } else if (auto* s = o.GetComponent<engine::Slider>(); s && s->enabled()) {

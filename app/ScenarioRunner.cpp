@@ -5,6 +5,7 @@
 
 #include "app/ConsoleView.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
 
 namespace castaway {
@@ -60,6 +61,7 @@ std::string ScenarioRunner::Help() {
   set PATH COMPONENT FIELD VALUE           change a field (a slider's value, a toggle's isOn...)
   expect prefs KEY VALUE | expect absent KEY
   expect active PATH true|false
+  expect pressable PATH true|false         visible, interactable and not covered by a panel
   expect text PATH "TEXT"                  the text on PATH (or its first text below)
   expect field PATH COMPONENT FIELD VALUE
   expect log "SUBSTRING" | expect nolog "SUBSTRING"
@@ -189,7 +191,10 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         auto* b = o->GetComponent<engine::Button>();
         if (!b) return error = w[1] + " is not a button", false;
         if (!o->activeInHierarchy()) return error = w[1] + " is not visible", false;
-        if (!b->Click()) return error = w[1] + " cannot be pressed", false;
+        // A player's press lands on whatever is drawn on top.
+        if (const engine::Object* cover = engine::CoveringPanel(*o))
+            return error = w[1] + " is covered by " + cover->Path(), false;
+        if (!engine::ReachesPointer(*o) || !b->Click()) return error = w[1] + " cannot be pressed", false;
         return true;
     }
     if (cmd == "call") {
@@ -265,7 +270,7 @@ bool ScenarioRunner::Prefs(const std::vector<std::string>& w, std::string& error
 }
 
 bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& error) {
-    if (w.size() < 2) return error = "usage: expect prefs|absent|active|text|field|log|nolog|scene ...", false;
+    if (w.size() < 2) return error = "usage: expect prefs|absent|active|pressable|text|field|log|nolog|scene ...", false;
     const std::string& what = w[1];
     auto& prefs = engine_.prefs();
     if (what == "prefs") {
@@ -291,6 +296,23 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
             return error = "expected " + w[2] + " to be " + (*want ? "active" : "inactive") + ", but it is " +
                            (o ? (active ? "active" : "inactive") : "not there"),
                    false;
+        return true;
+    }
+    if (what == "pressable") {
+        if (!Count(w, 4, 4, "expect pressable PATH true|false", error)) return false;
+        auto want = engine::ParseBool(w[3]);
+        if (!want) return error = "expect pressable takes true or false", false;
+        engine::Object* o = Need(w[2], error);
+        if (!o) return false;
+        auto* b = o->GetComponent<engine::Selectable>();
+        if (!b) return error = w[2] + " is not a button, toggle or slider", false;
+        bool pressable = o->activeInHierarchy() && b->enabled() && b->IsInteractable() && engine::ReachesPointer(*o);
+        if (pressable != *want) {
+            const engine::Object* cover = engine::CoveringPanel(*o);
+            return error = "expected " + w[2] + (*want ? " to take presses" : " not to take presses") +
+                           (cover ? ", but it is covered by " + cover->Path() : ""),
+                   false;
+        }
         return true;
     }
     if (what == "text") {
