@@ -16,7 +16,7 @@ Engine& Engine::Current() { return *g_current; }
 Engine* Engine::TryCurrent() { return g_current; }
 
 Engine::Engine(EngineOptions options)
-    : scheduler(&time.time, &time.unscaledTime), options_(std::move(options)) {
+    : scheduler(&time.time, &time.unscaledTime, &time.frameCount), options_(std::move(options)) {
     previous_ = g_current;
     g_current = this;
     if (options_.prefs) {
@@ -65,7 +65,7 @@ void Engine::Step(float unscaledDelta) {
         time.fixedTime += time.fixedDeltaTime;
         if (onPhysicsStep) onPhysicsStep(time.fixedDeltaTime);
         const std::size_t n = live_.size();
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
             Component* c = live_[i];
             if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
                 Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
@@ -77,7 +77,7 @@ void Engine::Step(float unscaledDelta) {
 
     {
         const std::size_t n = live_.size();
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
             Component* c = live_[i];
             if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
                 Guard(*c, "Update", [c] { c->Update(); });
@@ -290,10 +290,17 @@ void Engine::Destroy(Component* component) {
 
 void Engine::Teardown(Object& o, std::vector<Component*>& dead) {
     // Children first go quiet with their parent: OnDisable everywhere, then OnDestroy.
-    if (o.activeInHierarchy_) {
-        o.activeInHierarchy_ = false;
-        Deactivated(o);
-    }
+    std::vector<Object*> tree;
+    o.CollectSubtree(tree);
+    for (Object* x : tree)
+        if (x->activeInHierarchy_) {
+            x->activeInHierarchy_ = false;
+            Deactivated(*x);
+        }
+    TeardownComponents(o, dead);
+}
+
+void Engine::TeardownComponents(Object& o, std::vector<Component*>& dead) {
     for (auto& c : o.components_) {
         scheduler.StopEverythingOf(c.get());
         if (c->awoken_ && !c->destroyed_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -302,7 +309,8 @@ void Engine::Teardown(Object& o, std::vector<Component*>& dead) {
         c->destroyed_ = true;
         dead.push_back(c.get());
     }
-    for (auto& child : o.children_) Teardown(*child, dead);
+    // By index: an OnDestroy hook may add children.
+    for (std::size_t i = 0; i < o.children_.size(); ++i) TeardownComponents(*o.children_[i], dead);
 }
 
 void Engine::Free(std::vector<std::unique_ptr<Object>>& owned, std::vector<Component*>& dead) {

@@ -141,6 +141,7 @@ private:
     // Runs teardown hooks and frees every queued object and component.
     void DestroyQueued();
     void Teardown(Object& o, std::vector<Component*>& dead);
+    void TeardownComponents(Object& o, std::vector<Component*>& dead);  // OnDestroy of a quiet tree
     void Free(std::vector<std::unique_ptr<Object>>& owned, std::vector<Component*>& dead);
     // Runs one hook; an escaping error is logged with where it came from and the frame goes on.
     template <class F>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,9 +50,14 @@ template <>
 struct FieldCodec<int> {
     static std::string Name() { return "int"; }
     static bool Read(int& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) return v = j.get<int>(), true;
-        if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-            return v = static_cast<int>(j.get<double>()), true;
+        if (j.is_number_integer()) {
+            auto wide = j.get<long long>();
+            if (wide >= INT32_MIN && wide <= INT32_MAX) return v = static_cast<int>(wide), true;
+        } else if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<int>(d)))
+                return v = static_cast<int>(d), true;
+        }
         ctx.Fail("expected a whole number, found " + JsonText(j));
         return false;
     }

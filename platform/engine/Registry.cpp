@@ -18,14 +18,21 @@ bool TypeInfo::HasOperation(std::string_view opName) const {
 
 bool TypeInfo::Call(Component& target, std::string_view opName, std::span<const Value> args, Value& result,
                     std::string& error) const {
-    bool named = false;
-    for (bool exact : {true, false})
-        for (const auto& op : operations) {
-            if (op.name != opName) continue;
-            named = true;
-            if (op.call(target, args, exact, result)) return true;
-        }
-    if (!named) {
+    std::vector<const OpInfo*> overloads;
+    for (const auto& op : operations)
+        if (op.name == opName) overloads.push_back(&op);
+    for (const OpInfo* op : overloads)
+        if (op->call(target, args, true, result)) return true;
+    // Anything converts to a text, so when converting, the overloads taking fewer texts go
+    // first: a 2 (or the console's "2") is the number, "island-1" still finds the text one.
+    auto texts = [](const OpInfo* op) {
+        return std::count(op->parameterTypes.begin(), op->parameterTypes.end(), "string");
+    };
+    std::stable_sort(overloads.begin(), overloads.end(),
+                     [&](const OpInfo* a, const OpInfo* b) { return texts(a) < texts(b); });
+    for (const OpInfo* op : overloads)
+        if (op->call(target, args, false, result)) return true;
+    if (overloads.empty()) {
         error = name + " has no operation '" + std::string(opName) + "'";
         return false;
     }

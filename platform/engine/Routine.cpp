@@ -65,8 +65,9 @@ void Scheduler::Kill(Entry& e) {
     e.dead = true;
     live_.erase(e.id);
     if (e.owner) e.owner->routineCount_--;
-    // A routine cannot free its own frame while it is running; Compact does it afterwards.
-    if (e.coroutine && e.id != running_) {
+    // A routine cannot free its own frame while it (or a routine it started) is running;
+    // Resume or Compact does it afterwards.
+    if (e.coroutine && std::find(running_.begin(), running_.end(), e.id) == running_.end()) {
         e.coroutine.destroy();
         e.coroutine = {};
     }
@@ -113,6 +114,8 @@ bool Scheduler::HasCall(const Component* owner, std::string_view name) const {
 bool Scheduler::Ready(const Entry& e) const {
     if (!e.coroutine) return Now() >= e.due;
     const RoutineWait& w = e.coroutine.promise().wait;
+    // A wait begun in this frame (in an Update, say) ends in a later frame's routine phase.
+    if (frame_ && w.kind != RoutineWait::Kind::Routine && *frame_ <= e.frame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::NextFrame: return true;
         case RoutineWait::Kind::Seconds: return Now() >= w.until;
@@ -126,10 +129,10 @@ bool Scheduler::Ready(const Entry& e) const {
 void Scheduler::Resume(std::size_t index) {
     auto h = entries_[index].coroutine;
     std::uint64_t id = entries_[index].id;
-    std::uint64_t outer = running_;
-    running_ = id;
+    entries_[index].frame = frame_ ? *frame_ : 0;
+    running_.push_back(id);
     h.resume();
-    running_ = outer;
+    running_.pop_back();
     // The vector may have grown while the routine ran; look the entry up again.
     Entry& e = entries_[index];
     if (h.done() || e.dead) {
@@ -155,7 +158,17 @@ void Scheduler::Tick() {
     ++tickDepth_;
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (entries_[i].dead || !Ready(entries_[i])) continue;
+        if (entries_[i].dead) continue;
+        bool ready = false;
+        try {
+            ready = Ready(entries_[i]);
+        } catch (...) {
+            // A wait condition that fails ends its routine, as an error inside the routine would.
+            if (onError) onError("Routine '" + entries_[i].name + "' stopped: its wait condition failed");
+            Kill(entries_[i]);
+            continue;
+        }
+        if (!ready) continue;
         if (entries_[i].coroutine) {
             Resume(i);
             continue;
@@ -171,7 +184,9 @@ void Scheduler::Tick() {
             try {
                 call();
             } catch (const std::exception& ex) {
-                if (onError) onError(std::string("Delayed call stopped by an error: ") + ex.what());
+                if (onError) onError("Delayed call '" + entries_[i].name + "' stopped by an error: " + ex.what());
+            } catch (...) {
+                if (onError) onError("Delayed call '" + entries_[i].name + "' stopped by an unknown error");
             }
         }
     }

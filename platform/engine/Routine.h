@@ -116,7 +116,10 @@ inline WaitForRoutine operator co_await(RoutineHandle h) { return WaitForRoutine
 // Runs routines and delayed calls. One per engine; time comes from the engine's clock.
 class Scheduler {
 public:
-    explicit Scheduler(const double* scaledTime, const double* realTime) : time_(scaledTime), realTime_(realTime) {}
+    // `frame` (the engine's frame count) lets a wait end no earlier than the next frame; without
+    // it every Tick counts as a new frame.
+    explicit Scheduler(const double* scaledTime, const double* realTime, const long* frame = nullptr)
+        : time_(scaledTime), realTime_(realTime), frame_(frame) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -157,6 +160,7 @@ private:
         std::function<void()> call;      // a delayed call
         double due = 0;                  // delayed call: when
         double repeat = 0;
+        long frame = 0;                  // routine: the frame of its last step
         bool dead = false;
     };
 
@@ -167,10 +171,12 @@ private:
 
     const double* time_;
     const double* realTime_;
+    const long* frame_;
     std::vector<Entry> entries_;
     std::unordered_set<std::uint64_t> live_;
     std::uint64_t nextId_ = 1;
-    std::uint64_t running_ = 0;  // id of the routine being resumed right now
+    // Ids of the routines being resumed right now, outermost first: one may start another.
+    std::vector<std::uint64_t> running_;
     bool needsCompact_ = false;
     int tickDepth_ = 0;
 };

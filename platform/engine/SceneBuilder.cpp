@@ -206,12 +206,6 @@ bool SceneBuilder::BuildOne(const Work& w) {
         for (Component* c : job.copies)
             if (c->type_)
                 for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
-        if (mode_ == Mode::Scene) {
-            std::vector<Object*> all;
-            obj->CollectSubtree(all);
-            for (Object* o : all)
-                for (auto& c : o->components_) engine_.live_.push_back(c.get());
-        }
     } else {
         if (!n.contains("name") || !n["name"].is_string() || n["name"].get<std::string>().empty()) {
             Fail("an object needs a \"name\"");
@@ -260,6 +254,13 @@ bool SceneBuilder::BuildOne(const Work& w) {
         std::vector<Object*> all;
         o->CollectSubtree(all);
         for (Object* x : all) x->isTemplate_ = true;
+    } else if (n.contains("prefab")) {
+        // The copy's components join the frame only now that the builder owns the copy: a
+        // failure above must not leave them behind in the engine.
+        std::vector<Object*> all;
+        o->CollectSubtree(all);
+        for (Object* x : all)
+            for (auto& c : x->components_) engine_.live_.push_back(c.get());
     }
 
     if (n.contains("components")) {

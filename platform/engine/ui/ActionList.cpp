@@ -89,6 +89,10 @@ bool FieldCodec<ActionList>::Read(ActionList& v, const nlohmann::json& j, LoadCo
                 ctx.Fail("unknown key \"" + it.key() + "\" in an action");
                 return false;
             }
+        if (a.contains("component") && !a["component"].is_string()) {
+            ctx.Fail("\"component\" of an action must be a type name, found " + JsonText(a["component"]));
+            return false;
+        }
         Action& act = v.actions[i];
         act.component = a.value("component", std::string("GameObject"));
         act.op = a["op"].get<std::string>();

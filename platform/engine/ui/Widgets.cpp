@@ -68,13 +68,14 @@ void Slider::SetValue(float v) {
     float next = Clamp(v);
     if (next == value_) return;
     value_ = next;
-    onValueChanged.Invoke(Value(value_));
+    // Not on an object yet: scene data is being read, and the bound actions are not resolved.
+    if (gameObject()) onValueChanged.Invoke(Value(value_));
 }
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
-    onValueChanged.Invoke(Value(isOn_));
+    if (gameObject()) onValueChanged.Invoke(Value(isOn_));  // as for Slider::SetValue
 }
 
 bool Toggle::Press() {

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+
+namespace enginetest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// References into and out of its own tree, to see where a copy's references point.
+class Linker : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "Linker";
+    static void Reflect(engine::TypeBuilder<Linker>& t) {
+        t.Field("self", &Linker::self)
+            .Field("child", &Linker::child)
+            .Field("outside", &Linker::outside)
+            .Field("childRecorder", &Linker::childRecorder)
+            .Field("outsideRecorder", &Linker::outsideRecorder)
+            .Field("all", &Linker::all);
+    }
+    Ref<Object> self, child, outside;
+    Ref<Recorder> childRecorder, outsideRecorder;
+    std::vector<Ref<Object>> all;
+};
+
+// Holds a prefab, the way spawners and loot tables do.
+class Spawner : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "Spawner";
+    static void Reflect(engine::TypeBuilder<Spawner>& t) { t.Field("prefab", &Spawner::prefab); }
+    engine::Prefab prefab;
+};
+
+class InstantiateTest : public EngineTest {
+protected:
+    InstantiateTest() {
+        engine.registry.Add<Linker>();
+        engine.registry.Add<Spawner>();
+        content.Write("prefabs/barrel.json", R"({"name": "Barrel", "components": [
+            {"type": "Recorder", "updates": true},
+            {"type": "Linker", "self": "/Barrel", "child": "/Barrel/Tap", "childRecorder": "/Barrel/Tap"}],
+          "children": [{"name": "Tap", "components": [{"type": "Recorder"}]}]})");
+    }
+};
+
+constexpr const char* kYard = R"json({"objects": [
+  {"name": "Shed", "components": [{"type": "Recorder"}]},
+  {"name": "Crate", "components": [
+      {"type": "Recorder"},
+      {"type": "Linker", "self": "/Crate", "child": "/Crate/Lid", "outside": "/Shed",
+       "childRecorder": "/Crate/Lid", "outsideRecorder": "/Shed", "all": ["/Crate/Lid/Hinge", "/Shed"]}],
+   "children": [{"name": "Lid", "components": [{"type": "Recorder"}], "children": [{"name": "Hinge"}]}]},
+  {"name": "Spawn", "components": [{"type": "Spawner", "prefab": "barrel"}]}
+]})json";
+
+TEST_F(InstantiateTest, aCopyIsNamedCloneAndCopiesTheWholeTree) {
+    ASSERT_TRUE(LoadNow("yard", kYard));
+    Object* crate = engine.Find("Crate");
+    Object* copy = engine.Instantiate(*crate);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, "Crate(Clone)");
+    EXPECT_NE(engine.FindByPath("/Crate(Clone)/Lid/Hinge"), nullptr);
+    EXPECT_EQ(copy->components().size(), 2u);
+
+    Object* again = engine.Instantiate(*copy);
+    EXPECT_EQ(again->name, "Crate(Clone)(Clone)");
+
+    Object* under = engine.Instantiate(*crate, engine::Vec3{1, 2, 3}, engine::Quat{}, engine.Find("Shed"));
+    EXPECT_EQ(under->Path(), "/Shed/Crate(Clone)");
+    EXPECT_EQ(under->Position(), (engine::Vec3{1, 2, 3}));
+}
+
+TEST_F(InstantiateTest, referencesInsideTheCopyPointAtTheCopiesAndThoseOutsideStay) {
+    ASSERT_TRUE(LoadNow("yard", kYard));
+    Object* shed = engine.Find("Shed");
+    Object* crate = engine.Find("Crate");
+    Object* copy = engine.Instantiate(*crate);
+    Object* lid = copy->GetChild(0);
+    auto* l = copy->GetComponent<Linker>();
+    EXPECT_EQ(l->self.get(), copy);
+    EXPECT_EQ(l->child.get(), lid);
+    EXPECT_EQ(l->childRecorder.get(), lid->GetComponent<Recorder>());
+    EXPECT_EQ(l->outside.get(), shed);
+    EXPECT_EQ(l->outsideRecorder.get(), shed->GetComponent<Recorder>());
+    ASSERT_EQ(l->all.size(), 2u);
+    EXPECT_EQ(l->all[0].get(), lid->GetChild(0));
+    EXPECT_EQ(l->all[1].get(), shed);
+
+    // The original is untouched.
+    auto* o = crate->GetComponent<Linker>();
+    EXPECT_EQ(o->self.get(), crate);
+    EXPECT_EQ(o->child.get(), crate->GetChild(0));
+}
+
+TEST_F(InstantiateTest, aCopyWakesAtOnceAndStartsNextFrame) {
+    ASSERT_TRUE(LoadNow("yard", kYard));
+    engine.Step();
+    Take();
+    Object* copy = engine.Instantiate(*engine.Find("Crate"));
+    EXPECT_THAT(Take(), ElementsAre("Awake:Crate(Clone)", "OnEnable:Crate(Clone)", "Awake:Lid", "OnEnable:Lid"));
+    engine.Step();
+    EXPECT_THAT(Take(), ElementsAre("Start:Crate(Clone)", "Start:Lid"));
+
+    // A switched-off template gives a switched-off copy, which wakes only when switched on.
+    copy->SetActive(false);
+    Take();
+    Object* off = engine.Instantiate(*copy);
+    EXPECT_THAT(Take(), IsEmpty());
+    off->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("Awake:Crate(Clone)(Clone)", "OnEnable:Crate(Clone)(Clone)", "Awake:Lid",
+                                    "OnEnable:Lid"));
+}
+
+TEST_F(InstantiateTest, aPrefabNeverWakesAndItsCopiesDo) {
+    ASSERT_TRUE(LoadNow("yard", kYard));
+    auto* spawner = engine.Find("Spawn")->GetComponent<Spawner>();
+    ASSERT_TRUE(spawner->prefab);
+    Object* barrel = spawner->prefab.root.get();
+    EXPECT_FALSE(barrel->activeInHierarchy());
+    EXPECT_EQ(engine.Find("Barrel"), nullptr);
+    engine.RunFrames(2);
+    for (auto& line : Take()) EXPECT_EQ(line.find("Barrel"), std::string::npos) << line;
+
+    Object* copy = engine.Instantiate(*barrel);
+    EXPECT_THAT(Take(), ElementsAre("Awake:Barrel(Clone)", "OnEnable:Barrel(Clone)", "Awake:Tap", "OnEnable:Tap"));
+    auto* l = copy->GetComponent<Linker>();
+    EXPECT_EQ(l->self.get(), copy);
+    EXPECT_EQ(l->child.get(), copy->GetChild(0));
+    EXPECT_EQ(barrel->GetComponent<Linker>()->self.get(), barrel);
+    engine.Step();
+    EXPECT_THAT(Take(), ElementsAre("Start:Barrel(Clone)", "Start:Tap", "Update:Barrel(Clone)"));
+
+    // The same name gives the same template.
+    EXPECT_EQ(engine.prefabs().Get("barrel"), barrel);
+}
+
+TEST_F(InstantiateTest, aPrefabPlacedInASceneFileIsALiveCopyWithItsOwnReferences) {
+    ASSERT_TRUE(LoadNow("dock", R"json({"objects": [
+      {"prefab": "barrel", "name": "Water", "position": [1, 0, 2], "tag": "Supply",
+       "components": [{"type": "Recorder", "label": "extra"}]},
+      {"name": "Pier", "children": [{"prefab": "barrel"}]}
+    ]})json"));
+    EXPECT_THAT(Take(), ElementsAre("Awake:Water", "OnEnable:Water", "Awake:extra", "OnEnable:extra", "Awake:Tap",
+                                    "OnEnable:Tap", "Awake:Barrel", "OnEnable:Barrel", "Awake:Tap", "OnEnable:Tap"));
+    Object* water = engine.Find("Water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->tag, "Supply");
+    EXPECT_EQ(water->Position(), (engine::Vec3{1, 0, 2}));
+    auto* l = water->GetComponent<Linker>();
+    EXPECT_EQ(l->self.get(), water);
+    EXPECT_EQ(l->child.get(), engine.FindByPath("/Water/Tap"));
+    Object* inPier = engine.FindByPath("/Pier/Barrel");
+    ASSERT_NE(inPier, nullptr);
+    EXPECT_EQ(inPier->GetComponent<Linker>()->child.get(), engine.FindByPath("/Pier/Barrel/Tap"));
+    EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace enginetest
