@@ -127,8 +127,22 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 bool SceneManager::LoadSceneNow(std::string_view name) {
     auto load = Prepare(name);
     if (!load) return false;
-    load->builder->Step(0);
-    return Activate(*load);
+    pending_.reset();
+    return SwitchNow(*load);
+}
+
+bool SceneManager::SwitchNow(Load& load) {
+    load.builder->Step(0);
+    if (!Activate(load)) return false;
+    // A switch at once replaces whatever was loading in the background.
+    auto cancelled = std::move(async_);
+    async_.clear();
+    for (auto& [l, op] : cancelled) {
+        op->failed_ = true;
+        op->done_ = true;
+        op->completed.Raise(*op);
+    }
+    return true;
 }
 
 bool SceneManager::Activate(Load& load) {
@@ -169,14 +183,7 @@ bool SceneManager::Activate(Load& load) {
 void SceneManager::EndOfFrame() {
     if (pending_) {
         auto load = std::move(pending_);
-        load->builder->Step(0);
-        Activate(*load);
-        // A switch at once replaces whatever was loading in the background.
-        for (auto& [l, op] : async_) {
-            op->failed_ = true;
-            op->done_ = true;
-        }
-        async_.clear();
+        SwitchNow(*load);
         return;
     }
     if (async_.empty()) return;

@@ -69,14 +69,16 @@ public:
     Scene& activeScene() { return *active_; }
     Scene& survivors() { return *survivors_; }
 
-    // Replaces the active scene at the end of this frame. False (and an error line) when
-    // no such scene is in the build list or its file cannot be read.
+    // Replaces the active scene at the end of this frame, cancelling background loads under
+    // way. False (and an error line) when no such scene is in the build list or its file
+    // cannot be read.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
     // Replaces the active scene over the next frames; null (and an error line) as above.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-    // Loads and activates at once, outside a frame: start-up and tests.
+    // Loads and activates at once, outside a frame: start-up, tests and the console.
+    // Like a switch at the end of a frame, it cancels background loads that were under way.
     bool LoadSceneNow(std::string_view name);
 
     bool HasPendingLoad() const { return pending_ != nullptr || !async_.empty(); }
@@ -91,6 +93,7 @@ private:
     struct Load;
     std::unique_ptr<Load> Prepare(std::string_view name);
     bool Activate(Load& load);
+    bool SwitchNow(Load& load);
 
     Engine& engine_;
     std::vector<std::string> buildList_;

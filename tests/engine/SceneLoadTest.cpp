@@ -99,6 +99,20 @@ TEST_F(SceneLoadTest, aBackgroundLoadReportsRisingProgressAndSwitchesWhenDone) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Update:Sand"), 4);
 }
 
+TEST_F(SceneLoadTest, aSwitchAtOnceCancelsABackgroundLoadUnderWay) {
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("beach"));
+    auto op = engine.scenes().LoadSceneAsync("quarry");
+    ASSERT_NE(op, nullptr);
+    engine.Step();
+    ASSERT_FALSE(op->isDone());
+
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("jungle"));
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    engine.RunFrames(10);
+    EXPECT_EQ(Active(), "jungle");  // the quarry never replaces it
+}
+
 TEST_F(SceneLoadTest, objectsMarkedToSurviveOutliveTheSceneAndAreStillFound) {
     ASSERT_TRUE(LoadNow("camp", R"({"objects": [
       {"name": "Keeper", "components": [{"type": "Recorder"}], "children": [{"name": "Hidden", "active": false}]},
