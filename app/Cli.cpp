@@ -93,16 +93,7 @@ int RunPrefs(const Options& o, std::ostream& out, std::ostream& err) {
     const std::string& sub = r[1];
     if (sub == "dump" && r.size() == 2) {
         for (auto& [key, value] : store->Entries()) {
-            out << key << "\t" << engine::ToString(engine::TypeOf(value)) << "\t";
-            std::visit(
-                [&](auto&& v) {
-                    using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, float>)
-                        out << engine::FormatNumber(v);
-                    else
-                        out << v;
-                },
-                value);
+            out << key << "\t" << engine::ToString(engine::TypeOf(value)) << "\t" << engine::PrefValueText(value);
             out << "\n";
         }
         return 0;
@@ -113,15 +104,7 @@ int RunPrefs(const Options& o, std::ostream& out, std::ostream& err) {
             err << r[2] << " is absent\n";
             return 1;
         }
-        std::visit(
-            [&](auto&& x) {
-                using V = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<V, float>)
-                    out << engine::FormatNumber(x);
-                else
-                    out << x;
-            },
-            *v);
+        out << engine::PrefValueText(*v);
         out << "\n";
         return 0;
     }

@@ -94,20 +94,11 @@ std::string DescribeScene(engine::Engine& engine) {
 
 std::string DescribePrefs(engine::Engine& engine) {
     std::ostringstream out;
-    for (auto& [key, value] : engine.prefs().Entries())
-        out << key << " " << engine::ToString(engine::TypeOf(value)) << " "
-            << std::visit(
-                   [](auto&& v) -> std::string {
-                       using V = std::decay_t<decltype(v)>;
-                       if constexpr (std::is_same_v<V, std::string>)
-                           return "\"" + v + "\"";
-                       else if constexpr (std::is_same_v<V, float>)
-                           return engine::FormatNumber(v);
-                       else
-                           return std::to_string(v);
-                   },
-                   value)
-            << "\n";
+    for (auto& [key, value] : engine.prefs().Entries()) {
+        bool text = std::holds_alternative<std::string>(value);
+        out << key << " " << engine::ToString(engine::TypeOf(value)) << " " << (text ? "\"" : "")
+            << engine::PrefValueText(value) << (text ? "\"" : "") << "\n";
+    }
     return out.str();
 }
 

@@ -109,21 +109,26 @@ engine::Object* ScenarioRunner::Need(const std::string& path, std::string& error
     return o;
 }
 
-namespace {
-
-std::string PrefText(const engine::PrefValue& v) {
-    return std::visit(
-        [](auto&& x) -> std::string {
-            using V = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<V, std::string>)
-                return x;
-            else if constexpr (std::is_same_v<V, float>)
-                return engine::FormatNumber(x);
-            else
-                return std::to_string(x);
-        },
-        v);
+engine::Component* ScenarioRunner::NeedComponent(const std::string& path, const std::string& type,
+                                                 std::string& error) {
+    engine::Object* o = Need(path, error);
+    if (!o) return nullptr;
+    engine::Component* c = o->GetComponent(type);
+    if (!c || !c->type()) error = path + " has no " + type;
+    return c && c->type() ? c : nullptr;
 }
+
+const engine::FieldInfo* ScenarioRunner::NeedField(const std::string& path, const std::string& type,
+                                                   const std::string& field, engine::Component*& component,
+                                                   std::string& error) {
+    component = NeedComponent(path, type, error);
+    if (!component) return nullptr;
+    const engine::FieldInfo* f = component->type()->Field(field);
+    if (!f) error = type + " has no field " + field;
+    return f;
+}
+
+namespace {
 
 bool Count(const std::vector<std::string>& w, std::size_t min, std::size_t max, const char* usage,
            std::string& error) {
@@ -199,12 +204,13 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
     }
     if (cmd == "call") {
         if (w.size() < 4) return error = "usage: call PATH COMPONENT OPERATION [ARGS...]", false;
-        engine::Object* o = Need(w[1], error);
-        if (!o) return false;
         std::vector<engine::Value> args(w.begin() + 4, w.end());
-        if (w[2] == "GameObject") return engine::CallObjectOperation(*o, w[3], args, error);
-        engine::Component* c = o->GetComponent(w[2]);
-        if (!c || !c->type()) return error = w[1] + " has no " + w[2], false;
+        if (w[2] == "GameObject") {
+            engine::Object* o = Need(w[1], error);
+            return o && engine::CallObjectOperation(*o, w[3], args, error);
+        }
+        engine::Component* c = NeedComponent(w[1], w[2], error);
+        if (!c) return false;
         engine::Value result;
         if (!c->type()->Call(*c, w[3], args, result, error)) return false;
         if (!std::holds_alternative<std::monostate>(result)) out_ << engine::ToText(result) << "\n";
@@ -212,12 +218,9 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
     }
     if (cmd == "set") {
         if (!Count(w, 5, 5, "set PATH COMPONENT FIELD VALUE", error)) return false;
-        engine::Object* o = Need(w[1], error);
-        if (!o) return false;
-        engine::Component* c = o->GetComponent(w[2]);
-        if (!c || !c->type()) return error = w[1] + " has no " + w[2], false;
-        const engine::FieldInfo* f = c->type()->Field(w[3]);
-        if (!f) return error = w[2] + " has no field " + w[3], false;
+        engine::Component* c = nullptr;
+        const engine::FieldInfo* f = NeedField(w[1], w[2], w[3], c, error);
+        if (!f) return false;
         std::string why;
         if (!f->parse(*c, w[4], why)) return error = w[2] + "." + w[3] + ": " + why, false;
         return true;
@@ -277,13 +280,13 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         if (!Count(w, 4, 4, "expect prefs KEY VALUE", error)) return false;
         auto v = prefs.Get(w[2]);
         if (!v) return error = "expected " + w[2] + " = " + w[3] + ", but it is absent", false;
-        std::string got = PrefText(*v);
+        std::string got = engine::PrefValueText(*v);
         if (got != w[3]) return error = "expected " + w[2] + " = " + w[3] + ", found " + got, false;
         return true;
     }
     if (what == "absent") {
         if (!Count(w, 3, 3, "expect absent KEY", error)) return false;
-        if (auto v = prefs.Get(w[2])) return error = "expected " + w[2] + " to be absent, found " + PrefText(*v), false;
+        if (auto v = prefs.Get(w[2])) return error = "expected " + w[2] + " to be absent, found " + engine::PrefValueText(*v), false;
         return true;
     }
     if (what == "active") {
@@ -325,12 +328,9 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
     }
     if (what == "field") {
         if (!Count(w, 6, 6, "expect field PATH COMPONENT FIELD VALUE", error)) return false;
-        engine::Object* o = Need(w[2], error);
-        if (!o) return false;
-        engine::Component* c = o->GetComponent(w[3]);
-        if (!c || !c->type()) return error = w[2] + " has no " + w[3], false;
-        const engine::FieldInfo* f = c->type()->Field(w[4]);
-        if (!f) return error = w[3] + " has no field " + w[4], false;
+        engine::Component* c = nullptr;
+        const engine::FieldInfo* f = NeedField(w[2], w[3], w[4], c, error);
+        if (!f) return false;
         std::string got = f->text(*c);
         if (got != w[5]) return error = "expected " + w[3] + "." + w[4] + " = " + w[5] + ", found " + got, false;
         return true;

@@ -8,8 +8,10 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class Engine;
 class Object;
+struct FieldInfo;
 }  // namespace engine
 
 namespace castaway {
@@ -43,6 +45,9 @@ private:
     bool Prefs(const std::vector<std::string>& w, std::string& error);
     bool Print(const std::vector<std::string>& w, std::string& error);
     engine::Object* Need(const std::string& path, std::string& error);
+    engine::Component* NeedComponent(const std::string& path, const std::string& type, std::string& error);
+    const engine::FieldInfo* NeedField(const std::string& path, const std::string& type, const std::string& field,
+                                       engine::Component*& component, std::string& error);
 
     engine::Engine& engine_;
     std::ostream& out_;

@@ -7,37 +7,19 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
+#include "tests/support/TempFolder.h"
 #include "platform/engine/SqlitePrefStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Under $TMPDIR when set: point it at the disk you care about (a tmpfs hides the fsync cost).
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefstore-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove_all(path_, ignored);
-        }
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// Folders go under $TMPDIR when set: point it at the disk you care about (a tmpfs hides the fsync cost).
 
 // The inventory save: each of its 34 entries is written and flushed on its own.
 void BM_ThirtyFourFlushedWritesOnDisk(benchmark::State& state) {
     const auto sync = state.range(0) != 0 ? engine::PrefSync::Full : engine::PrefSync::Normal;
-    TempFolder folder;
+    testsupport::TempFolder folder{"prefstore-bench"};
     engine::Log log;
     auto store = engine::OpenSqlitePrefStore(folder.path() / "prefs.db", log, sync);
     if (folder.path().empty() || !store) {
@@ -72,7 +54,7 @@ BENCHMARK(BM_ThirtyFourFlushedWritesOnDisk)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ReadInt(benchmark::State& state) {
-    TempFolder folder;
+    testsupport::TempFolder folder{"prefstore-bench"};
     engine::Log log;
     auto store = engine::PrefStore::OpenFile(folder.path() / "prefs.db", log);
     if (folder.path().empty() || !store) {

@@ -196,21 +196,13 @@ Object* Engine::CreateObject(std::string name, Object* parent) {
 }
 
 Object* Engine::Instantiate(const Object& original, Object* parent) {
-    CopyJob job;
-    auto copy = CopyTree(original, job);
+    std::string error;
+    auto copy = CopyTree(original, error);
     if (!copy) {
-        log.Error("Cannot copy '" + original.Path() + "': " + job.error);
+        log.Error("Cannot copy '" + original.Path() + "': " + error);
         return nullptr;
     }
     copy->name = original.name + "(Clone)";
-    // References into the copied tree now point at the copies.
-    RemapFn remap = [&job](Trackable* t) -> Trackable* {
-        auto it = job.map.find(t);
-        return it == job.map.end() ? t : it->second;
-    };
-    for (Component* c : job.copies)
-        if (c->type_)
-            for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
 
     Object* raw = copy.get();
     if (parent) {
@@ -239,7 +231,25 @@ Object* Engine::Instantiate(const Object& original, Vec3 position, Quat rotation
     return o;
 }
 
-std::unique_ptr<Object> Engine::CopyTree(const Object& src, CopyJob& job) {
+std::unique_ptr<Object> Engine::CopyTree(const Object& original, std::string& error) {
+    CopyJob job;
+    auto copy = CopyNode(original, job);
+    if (!copy) {
+        error = job.error;
+        return nullptr;
+    }
+    // References into the copied tree now point at the copies.
+    RemapFn remap = [&job](Trackable* t) -> Trackable* {
+        auto it = job.map.find(t);
+        return it == job.map.end() ? t : it->second;
+    };
+    for (Component* c : job.copies)
+        if (c->type_)
+            for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
+    return copy;
+}
+
+std::unique_ptr<Object> Engine::CopyNode(const Object& src, CopyJob& job) {
     auto dst = NewObject(src.name);
     dst->tag = src.tag;
     dst->layer = src.layer;
@@ -261,7 +271,7 @@ std::unique_ptr<Object> Engine::CopyTree(const Object& src, CopyJob& job) {
         dst->components_.push_back(std::move(cc));
     }
     for (auto& child : src.children()) {
-        auto kid = CopyTree(*child, job);
+        auto kid = CopyNode(*child, job);
         if (!kid) return nullptr;
         kid->parent_ = dst.get();
         dst->children_.push_back(std::move(kid));

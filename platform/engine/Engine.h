@@ -132,7 +132,9 @@ private:
         std::string error;
     };
     std::unique_ptr<Object> NewObject(std::string name);
-    std::unique_ptr<Object> CopyTree(const Object& src, CopyJob& job);
+    // A detached copy of a tree, references inside it remapped; null with the reason in `error`.
+    std::unique_ptr<Object> CopyTree(const Object& original, std::string& error);
+    std::unique_ptr<Object> CopyNode(const Object& src, CopyJob& job);
     void ComponentAttached(Component& c);
     void Activated(Object& o);    // Awake / OnEnable of its components
     void Deactivated(Object& o);  // OnDisable of its components, routines stopped

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/engine/SqlitePrefStore.h"
+#include "platform/engine/Value.h"
 
 namespace engine {
 
@@ -68,6 +69,12 @@ std::optional<PrefType> ParsePrefType(std::string_view text) {
 }
 
 PrefType TypeOf(const PrefValue& value) { return static_cast<PrefType>(value.index()); }
+
+std::string PrefValueText(const PrefValue& value) {
+    if (auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&value)) return FormatNumber(*f);
+    return std::get<std::string>(value);
+}
 
 std::unique_ptr<PrefStore> PrefStore::InMemory() { return std::make_unique<MemoryPrefStore>(); }
 

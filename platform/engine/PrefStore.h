@@ -20,6 +20,8 @@ enum class PrefType { Int, Float, String };
 std::string_view ToString(PrefType type);
 std::optional<PrefType> ParsePrefType(std::string_view text);
 PrefType TypeOf(const PrefValue& value);
+// The value as the console shows it: "4", "2.5" (shortest float text), or the string itself.
+std::string PrefValueText(const PrefValue& value);
 
 // The preference store: string keys to 32-bit ints, 32-bit floats or strings.
 // Reads come from memory. Flush() writes every change since the last flush in one

@@ -193,19 +193,12 @@ bool SceneBuilder::BuildOne(const Work& w) {
         }
         Object* tmpl = Prefab(n["prefab"].get<std::string>());
         if (!tmpl) return false;
-        Engine::CopyJob job;
-        obj = engine_.CopyTree(*tmpl, job);
+        std::string why;
+        obj = engine_.CopyTree(*tmpl, why);
         if (!obj) {
-            Fail("prefab \"" + n["prefab"].get<std::string>() + "\" cannot be copied: " + job.error);
+            Fail("prefab \"" + n["prefab"].get<std::string>() + "\" cannot be copied: " + why);
             return false;
         }
-        RemapFn remap = [&job](Trackable* t) -> Trackable* {
-            auto it = job.map.find(t);
-            return it == job.map.end() ? t : it->second;
-        };
-        for (Component* c : job.copies)
-            if (c->type_)
-                for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
     } else {
         if (!n.contains("name") || !n["name"].is_string() || n["name"].get<std::string>().empty()) {
             Fail("an object needs a \"name\"");

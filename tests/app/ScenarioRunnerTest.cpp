@@ -7,6 +7,7 @@
 #include "app/Cli.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ namespace fs = std::filesystem;
 class ScenarioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("castaway-scn-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
         Write("scenes/build.json", R"({"scenes": ["first", "broken", "typo"]})");
         Write("scenes/first.json", R"({"objects": [
           {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -36,9 +33,7 @@ protected:
         Write("scenes/broken.json", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}");
         Write("scenes/typo.json", R"({"objects": [{"name": "A", "components": [{"type": "Txet"}]}]})");
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
 
     // Runs the lines as one scenario file; returns the runner's output.
     std::string Run(const std::string& script, int* failures = nullptr) {
@@ -52,7 +47,8 @@ protected:
         return out.str();
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder{"castaway-scenario"};
+    fs::path dir = folder.path();
 };
 
 TEST(SplitCommand, wordsQuotesEscapesAndComments) {

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefabLibrary.h"
+#include "tests/support/TempFolder.h"
 
 // Small components and a fixture shared by the engine suites. Every test gets its own engine
 // and its own content folder, so nothing leaks from one test to the next.
@@ -22,30 +23,12 @@ using engine::Object;
 using engine::Ref;
 
 // A content folder in the temp directory; tests write the scenes and prefabs they need.
-class ContentFolder {
+class ContentFolder : public testsupport::TempFolder {
 public:
-    ContentFolder() {
-        std::string pattern = (fs::temp_directory_path() / "castaway-engine-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-        fs::create_directories(path_ / "scenes");
-        fs::create_directories(path_ / "prefabs");
+    ContentFolder() : TempFolder("castaway-engine") {
+        fs::create_directories(path() / "scenes");
+        fs::create_directories(path() / "prefabs");
     }
-    ~ContentFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::ofstream out(path_ / relative, std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-
-private:
-    fs::path path_;
 };
 
 // Where the hooks of the test components write, kept in the engine like any class-wide state.

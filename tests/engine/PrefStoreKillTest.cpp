@@ -14,6 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -104,24 +105,6 @@ bool ReadReport(int fd, std::int32_t& report) {
     return true;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefstore-kill-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 TEST(PrefStoreKillTest, AKilledWriterLeavesEveryKeyAtTheLastFlushOrTheOneInFlight) {
     const unsigned seed = std::random_device{}();
@@ -142,7 +125,7 @@ TEST(PrefStoreKillTest, AKilledWriterLeavesEveryKeyAtTheLastFlushOrTheOneInFligh
     for (const Round& round : rounds) {
         SCOPED_TRACE("kill after " + std::to_string(round.reports) + " reports and " +
                      std::to_string(round.pauseMicros) + " us");
-        TempFolder folder;
+        testsupport::TempFolder folder{"prefstore-kill"};
         const fs::path path = folder.path() / "prefs.db";
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);

@@ -21,30 +21,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefstore-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 fs::path WithSuffix(fs::path path, const std::string& suffix) {
     path += suffix;
@@ -137,7 +120,7 @@ protected:
 
     std::unique_ptr<PrefStore> Open() { return PrefStore::OpenFile(path_, log_); }
 
-    TempFolder folder_;
+    testsupport::TempFolder folder_{"prefstore-test"};
     fs::path path_ = folder_.path() / "prefs.db";
     Log log_;
 };
@@ -426,7 +409,7 @@ class DamagedStoreTest : public ::testing::TestWithParam<DamageCase> {
 protected:
     DamagedStoreTest() { log_.StartCapture(); }
 
-    TempFolder folder_;
+    testsupport::TempFolder folder_{"prefstore-test"};
     fs::path path_ = folder_.path() / "prefs.db";
     Log log_;
 };
