@@ -93,8 +93,10 @@ int Run(sqlite3* db, const char* sql) {
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-// Runs a fixed statement whose first row holds one value of interest.
-std::optional<Problem> QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
+// Runs a fixed statement whose first row holds one value of interest, and hands that row's
+// first column to `read`.
+template <class Read>
+std::optional<Problem> QueryFirst(sqlite3* db, const char* sql, Read read) {
     int code = SQLITE_OK;
     Statement statement = Prepare(db, sql, 0, code);
     if (code == SQLITE_OK) {
@@ -103,22 +105,19 @@ std::optional<Problem> QueryInt(sqlite3* db, const char* sql, std::int64_t& out)
     if (code != SQLITE_ROW) {
         return FromSqlite(db, code == SQLITE_DONE ? SQLITE_ERROR : code);
     }
-    out = sqlite3_column_int64(statement.get(), 0);
+    read(statement.get());
     return std::nullopt;
 }
 
+std::optional<Problem> QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
+    return QueryFirst(db, sql, [&](sqlite3_stmt* st) { out = sqlite3_column_int64(st, 0); });
+}
+
 std::optional<Problem> QueryText(sqlite3* db, const char* sql, std::string& out) {
-    int code = SQLITE_OK;
-    Statement statement = Prepare(db, sql, 0, code);
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(statement.get());
-    }
-    if (code != SQLITE_ROW) {
-        return FromSqlite(db, code == SQLITE_DONE ? SQLITE_ERROR : code);
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-    out = text != nullptr ? text : "";
-    return std::nullopt;
+    return QueryFirst(db, sql, [&](sqlite3_stmt* st) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        out = text != nullptr ? text : "";
+    });
 }
 
 std::string ColumnString(sqlite3_stmt* statement, int column) {
