@@ -178,8 +178,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         if (!Count(w, 2, 2, "wait SECONDS", error)) return false;
         auto s = engine::ParseFloat(w[1]);
         if (!s || *s < 0) return error = "wait takes a number of seconds, not " + w[1], false;
-        int frames = static_cast<int>(*s / kFrame + 0.5f);
-        engine_.RunFrames(frames, kFrame);
+        engine_.RunSeconds(*s, kFrame);
         return true;
     }
     if (cmd == "frames") {

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/engine/PrefabLibrary.h"
@@ -96,8 +97,8 @@ void Engine::RunFrames(int frames, float unscaledDelta) {
 }
 
 void Engine::RunSeconds(double seconds, float unscaledDelta) {
-    int frames = static_cast<int>(seconds / unscaledDelta + 0.5);
-    RunFrames(std::max(frames, 0), unscaledDelta);
+    long frames = std::lround(seconds / unscaledDelta);
+    RunFrames(static_cast<int>(std::max(frames, 0L)), unscaledDelta);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -30,7 +30,7 @@ Object* PrefabLibrary::Get(std::string_view name, std::string* why) {
     auto it = templates_.find(name);
     if (it != templates_.end()) return it->second.get();
     auto fail = [&](std::string text) -> Object* {
-        if (why) *why = text;
+        if (why) *why = std::move(text);
         return nullptr;
     };
     if (!IsSafeName(name)) return fail("\"" + std::string(name) + "\" is not a prefab name");

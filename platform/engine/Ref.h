@@ -11,7 +11,8 @@ class Trackable {
 public:
     Trackable() : cell_(std::make_shared<Trackable*>(this)) {}
     Trackable(const Trackable&) : cell_(std::make_shared<Trackable*>(this)) {}
-    Trackable& operator=(const Trackable&) { return *this; }
+    // Assignment copies what derived classes hold; each keeps its own cell.
+    Trackable& operator=(const Trackable&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Trackable() { *cell_ = nullptr; }
 
     const std::shared_ptr<Trackable*>& TrackingCell() const { return cell_; }

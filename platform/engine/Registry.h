@@ -132,7 +132,7 @@ public:
         requires std::is_base_of_v<B, T>
     TypeBuilder& Field(std::string name, M B::*member) {
         FieldInfo f;
-        f.name = name;
+        f.name = std::move(name);
         f.typeName = FieldCodec<M>::Name();
         f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             return FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
@@ -153,7 +153,7 @@ public:
     TypeBuilder& Property(std::string name, V (B1::*getter)() const, void (B2::*setter)(V)) {
         using B = std::remove_cvref_t<V>;
         FieldInfo f;
-        f.name = name;
+        f.name = std::move(name);
         f.typeName = FieldCodec<B>::Name();
         f.read = [getter, setter](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             B v = (static_cast<T&>(c).*getter)();

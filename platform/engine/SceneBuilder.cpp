@@ -292,7 +292,10 @@ bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::
         const FieldInfo* f = info->Field(key);
         if (!f) {
             std::string known;
-            for (auto& fi : info->fields) known += (known.empty() ? "" : ", ") + fi.name;
+            for (auto& fi : info->fields) {
+                if (!known.empty()) known += ", ";
+                known += fi.name;
+            }
             return Fail("unknown field \"" + key + "\" of " + typeName +
                         (known.empty() ? " (it has no fields)" : " (fields: " + known + ")")),
                    false;

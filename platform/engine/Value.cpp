@@ -33,7 +33,7 @@ std::string FormatNumber(float v) {
         sign = exp[0];
         exp = exp.substr(1);
     }
-    while (exp.size() < 2) exp = "0" + exp;
+    if (exp.size() < 2) exp.insert(0, 2 - exp.size(), '0');
     return mant + "E" + sign + exp;
 }
 
