@@ -382,10 +382,10 @@ void Engine::DestroyQueued() {
     }
 }
 
-void Engine::DontDestroyOnLoad(Object* object) {
+void Engine::KeepAcrossScenes(Object* object) {
     if (!object) return;
     if (object->parent_) {
-        log.Warning("DontDestroyOnLoad only works for root objects: '" + object->Path() + "' is moved to the root");
+        log.Warning("KeepAcrossScenes only works for root objects: '" + object->Path() + "' is moved to the root");
     }
     Scene& keep = scenes_->survivors();
     if (!object->parent_ && object->scene_ == &keep) return;

@@ -76,7 +76,7 @@ public:
     void Destroy(Object* object, float delay = 0);
     void Destroy(Component* component);
     // Keeps a root object (and its tree) alive across scene loads.
-    void DontDestroyOnLoad(Object* object);
+    void KeepAcrossScenes(Object* object);
 
     // Active objects by name ("Name") or path ("/Root/Child"), active scene then survivors.
     Object* Find(std::string_view nameOrPath) const;

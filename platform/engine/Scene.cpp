@@ -18,7 +18,7 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
     active_->name = "Untitled";
     active_->live_ = true;
     survivors_ = std::make_unique<Scene>();
-    survivors_->name = "DontDestroyOnLoad";
+    survivors_->name = "KeptAcrossScenes";
     survivors_->live_ = true;
 }
 

@@ -118,9 +118,9 @@ TEST_F(SceneLoadTest, objectsMarkedToSurviveOutliveTheSceneAndAreStillFound) {
       {"name": "Keeper", "components": [{"type": "Recorder"}], "children": [{"name": "Hidden", "active": false}]},
       {"name": "Pack", "children": [{"name": "Map", "components": [{"type": "Recorder"}]}]}
     ]})"));
-    engine.DontDestroyOnLoad(engine.Find("Keeper"));
-    engine.DontDestroyOnLoad(engine.Find("Map"));  // not a root: moved to the root with a warning
-    EXPECT_TRUE(engine.log.Contains("DontDestroyOnLoad only works for root objects: '/Pack/Map'"));
+    engine.KeepAcrossScenes(engine.Find("Keeper"));
+    engine.KeepAcrossScenes(engine.Find("Map"));  // not a root: moved to the root with a warning
+    EXPECT_TRUE(engine.log.Contains("KeepAcrossScenes only works for root objects: '/Pack/Map'"));
     Take();
 
     ASSERT_TRUE(engine.scenes().LoadSceneNow("beach"));

@@ -104,7 +104,7 @@ TEST(LoadingPanel, removesItselfWhenTheLoadIsDone) {
     ASSERT_TRUE(e.scenes().LoadSceneNow("main-menu"));
     engine::Object* panel = e.CreateObject("KeptLoadingPanel");
     auto* loading = panel->AddComponent<Loading>();
-    e.DontDestroyOnLoad(panel);
+    e.KeepAcrossScenes(panel);
     engine::Ref<engine::Object> ref(panel);
 
     loading->LoadLevel("island-1", 0);
