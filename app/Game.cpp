@@ -2,11 +2,27 @@
 
 #include <cstdlib>
 
+#include "characters/CharacterTypes.h"
+#include "inventory/InventoryTypes.h"
+#include "platform/ads/AdsTypes.h"
+#include "platform/navigation/NavigationTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/survival/SurvivalTypes.h"
+#include "services/ServiceTypes.h"
 #include "shell/ShellTypes.h"
 
 namespace castaway {
 
-void RegisterGameTypes(engine::TypeRegistry& registry) { RegisterShellTypes(registry); }
+void RegisterGameTypes(engine::TypeRegistry& registry) {
+    physics::RegisterPhysicsTypes(registry);
+    navigation::RegisterNavigationTypes(registry);
+    survival::RegisterSurvivalTypes(registry);
+    ads::RegisterAdsTypes(registry);
+    RegisterShellTypes(registry);
+    RegisterServiceTypes(registry);
+    RegisterInventoryTypes(registry);
+    RegisterCharacterTypes(registry);
+}
 
 std::filesystem::path DefaultContentDir() {
     if (const char* env = std::getenv("CASTAWAY_CONTENT"); env && *env) return env;

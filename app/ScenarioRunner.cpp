@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/CommandSets.h"
 #include "app/ConsoleView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/PointerBlocking.h"
@@ -47,10 +48,16 @@ std::optional<std::vector<std::string>> SplitCommand(std::string_view line) {
 
 ScenarioRunner::ScenarioRunner(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     engine_.log.StartCapture();
+    RegisterCommandSets(*this);
 }
 
-std::string ScenarioRunner::Help() {
-    return R"(commands:
+void ScenarioRunner::AddCommand(const std::string& key, std::string helpLine, Command command) {
+    commands_[key] = std::move(command);
+    if (!helpLine.empty()) extraHelp_.push_back(std::move(helpLine));
+}
+
+std::string ScenarioRunner::Help() const {
+    std::string text = R"(commands:
   prefs set KEY int|float|string VALUE     store a value
   prefs delete KEY | prefs clear | prefs flush
   load SCENE                               open a scene by name or build index
@@ -68,7 +75,10 @@ std::string ScenarioRunner::Help() {
   expect scene NAME
   print prefs|ui|log|scene
   help | quit
-PATH is an object path such as /Canvas/MainPanel/ContinueBTN.)";
+)";
+    for (const auto& line : extraHelp_) text += "  " + line + "\n";
+    text += "PATH is an object path such as /Canvas/MainPanel/ContinueBTN.";
+    return text;
 }
 
 int ScenarioRunner::RunFile(const std::filesystem::path& path) {
@@ -149,6 +159,10 @@ std::string TextOf(const engine::Object& o) {
 
 bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& error) {
     const std::string& cmd = w[0];
+    if (w.size() >= 2) {
+        if (auto it = commands_.find(cmd + " " + w[1]); it != commands_.end()) return it->second(*this, w, error);
+    }
+    if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(*this, w, error);
     if (cmd == "prefs") return Prefs(w, error);
     if (cmd == "expect") return Expect(w, error);
     if (cmd == "print") return Print(w, error);

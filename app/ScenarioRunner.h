@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +36,19 @@ public:
 
     bool quitRequested() const { return quit_; }
     int failures() const { return failures_; }
-    static std::string Help();
+    std::string Help() const;
+
+    // Command sets beyond the core language (ads, inventory, movement...) register here. The key is
+    // one word ("drag") or two ("expect event", "print inventory"); two-word keys are tried first.
+    // The handler gets every word of the line and reports a failure through `error`.
+    using Command = std::function<bool(ScenarioRunner&, const std::vector<std::string>& words, std::string& error)>;
+    void AddCommand(const std::string& key, std::string helpLine, Command command);
+
+    engine::Engine& engine() { return engine_; }
+    std::ostream& out() { return out_; }
+    // Lookups for command handlers: null with `error` set when the thing is not there.
+    engine::Object* Need(const std::string& path, std::string& error);
+    engine::Component* NeedComponent(const std::string& path, const std::string& type, std::string& error);
 
     // Seconds per simulated frame for `wait`.
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -44,8 +58,6 @@ private:
     bool Expect(const std::vector<std::string>& w, std::string& error);
     bool Prefs(const std::vector<std::string>& w, std::string& error);
     bool Print(const std::vector<std::string>& w, std::string& error);
-    engine::Object* Need(const std::string& path, std::string& error);
-    engine::Component* NeedComponent(const std::string& path, const std::string& type, std::string& error);
     const engine::FieldInfo* NeedField(const std::string& path, const std::string& type, const std::string& field,
                                        engine::Component*& component, std::string& error);
 
@@ -53,6 +65,8 @@ private:
     std::ostream& out_;
     bool quit_ = false;
     int failures_ = 0;
+    std::map<std::string, Command, std::less<>> commands_;
+    std::vector<std::string> extraHelp_;
 };
 
 }  // namespace castaway

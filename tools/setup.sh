@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang cmake ninja-build pkg-config git
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev libbullet-dev librecast-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 

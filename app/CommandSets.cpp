@@ -1,0 +1,12 @@
+#include "app/CommandSets.h"
+
+namespace castaway {
+
+void RegisterCommandSets(ScenarioRunner& runner) {
+    RegisterAdsCommands(runner);
+    RegisterInventoryCommands(runner);
+    RegisterCraftingCommands(runner);
+    RegisterMovementCommands(runner);
+}
+
+}  // namespace castaway
