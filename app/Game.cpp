@@ -3,10 +3,13 @@
 #include <cstdlib>
 
 #include "characters/CharacterTypes.h"
+#include "inventory/CraftingTypes.h"
 #include "inventory/InventoryTypes.h"
 #include "platform/ads/AdsTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/survival/CraftingBuildingTypes.h"
+#include "platform/survival/FirstPersonTypes.h"
 #include "platform/survival/SurvivalTypes.h"
 #include "services/ServiceTypes.h"
 #include "shell/ShellTypes.h"
@@ -17,10 +20,13 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     physics::RegisterPhysicsTypes(registry);
     navigation::RegisterNavigationTypes(registry);
     survival::RegisterSurvivalTypes(registry);
+    survival::RegisterCraftingBuildingTypes(registry);
+    survival::RegisterFirstPersonTypes(registry);
     ads::RegisterAdsTypes(registry);
     RegisterShellTypes(registry);
     RegisterServiceTypes(registry);
     RegisterInventoryTypes(registry);
+    RegisterCraftingTypes(registry);
     RegisterCharacterTypes(registry);
 }
 
