@@ -1,8 +1,180 @@
+#include <cstdio>
+#include <ostream>
+
 #include "app/CommandSets.h"
 #include "app/ScenarioRunner.h"
+#include "platform/ads/AdsRuntime.h"
+#include "platform/ads/SimulatedNetwork.h"
+#include "platform/engine/Engine.h"
 
 namespace castaway {
 
-void RegisterAdsCommands(ScenarioRunner& runner) {}
+namespace {
+
+constexpr const char* kFormats = "interstitial|rewarded|rewarded-interstitial|app-open|banner";
+
+ads::SimulatedNetwork* Simulated(ScenarioRunner& r, std::string& error) {
+    ads::SimulatedNetwork* sim = ads::AdsRuntime::Of(r.engine()).simulated();
+    if (!sim) error = "the ad network in use is not the simulated one";
+    return sim;
+}
+
+bool Format(const std::string& word, ads::AdFormat& out, std::string& error) {
+    if (auto f = ads::ParseAdFormat(word)) return out = *f, true;
+    error = "unknown ad format " + word + " (" + kFormats + ")";
+    return false;
+}
+
+bool Seconds(const std::string& word, double& out, std::string& error) {
+    auto s = engine::ParseFloat(word);
+    if (!s || *s < 0) return error = "expected a number of seconds, not " + word, false;
+    out = *s;
+    return true;
+}
+
+bool AdsCommand(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    const char* usage =
+        "usage: ads fill FORMAT on|off | ads outcome FORMAT completed|closed|failed | ads latency SECONDS | "
+        "ads showtime SECONDS | ads error FORMAT load|show \"TEXT\"";
+    if (w.size() < 2) return error = usage, false;
+    const std::string& sub = w[1];
+    ads::AdFormat format{};
+    if (sub == "fill" && w.size() == 4) {
+        if (!Format(w[2], format, error)) return false;
+        if (w[3] != "on" && w[3] != "off") return error = "ads fill takes on or off, not " + w[3], false;
+        auto* sim = Simulated(r, error);
+        if (!sim) return false;
+        sim->SetFill(format, w[3] == "on");
+        return true;
+    }
+    if (sub == "outcome" && w.size() == 4) {
+        if (!Format(w[2], format, error)) return false;
+        auto outcome = ads::ParseShowOutcome(w[3]);
+        if (!outcome) return error = "ads outcome takes completed, closed or failed, not " + w[3], false;
+        auto* sim = Simulated(r, error);
+        if (!sim) return false;
+        sim->SetOutcome(format, *outcome);
+        return true;
+    }
+    if ((sub == "latency" || sub == "showtime") && w.size() == 3) {
+        double s = 0;
+        if (!Seconds(w[2], s, error)) return false;
+        auto* sim = Simulated(r, error);
+        if (!sim) return false;
+        sub == "latency" ? sim->SetLatency(s) : sim->SetShowSeconds(s);
+        return true;
+    }
+    if (sub == "error" && w.size() == 5) {
+        if (!Format(w[2], format, error)) return false;
+        if (w[3] != "load" && w[3] != "show")
+            return error = "ads error takes load or show, not " + w[3], false;
+        auto* sim = Simulated(r, error);
+        if (!sim) return false;
+        w[3] == "load" ? sim->SetLoadError(format, w[4]) : sim->SetShowError(format, w[4]);
+        return true;
+    }
+    return error = usage, false;
+}
+
+bool ExpectEvent(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() < 3 || w.size() > 4) return error = "usage: expect event NAME [COUNT]", false;
+    int count = ads::AdsRuntime::Of(r.engine()).analytics().Count(w[2]);
+    if (w.size() == 3) {
+        if (count == 0) return error = "expected an analytics event " + w[2] + ", but none was sent", false;
+        return true;
+    }
+    auto want = engine::ParseInt(w[3]);
+    if (!want || *want < 0) return error = "expect event takes a count, not " + w[3], false;
+    if (count != *want)
+        return error =
+                   "expected " + w[3] + " analytics event(s) " + w[2] + ", found " + std::to_string(count),
+               false;
+    return true;
+}
+
+bool ExpectNoEvent(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 3) return error = "usage: expect noevent NAME", false;
+    int count = ads::AdsRuntime::Of(r.engine()).analytics().Count(w[2]);
+    if (count != 0)
+        return error = "expected no analytics event " + w[2] + ", found " + std::to_string(count), false;
+    return true;
+}
+
+bool ExpectRequests(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 4) return error = std::string("usage: expect requests FORMAT COUNT"), false;
+    ads::AdFormat format{};
+    if (!Format(w[2], format, error)) return false;
+    auto want = engine::ParseInt(w[3]);
+    if (!want || *want < 0) return error = "expect requests takes a count, not " + w[3], false;
+    auto* sim = Simulated(r, error);
+    if (!sim) return false;
+    int got = sim->CountRequests(format);
+    if (got != *want)
+        return error = "expected " + w[3] + " " + w[2] + " load request(s), found " + std::to_string(got),
+               false;
+    return true;
+}
+
+bool ExpectOnScreen(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 3) return error = std::string("usage: expect ad-on-screen FORMAT|none"), false;
+    auto* sim = Simulated(r, error);
+    if (!sim) return false;
+    auto screen = sim->OnScreen();
+    std::string got = screen ? std::string(ads::ToString(screen->format)) : "none";
+    if (w[2] == "banner") got = sim->BannersOnScreen() > 0 ? "banner" : got;
+    if (w[2] != "none" && w[2] != "banner" && !ads::ParseAdFormat(w[2]))
+        return error = "unknown ad format " + w[2] + " (" + kFormats + " or none)", false;
+    if (got != w[2]) return error = "expected " + w[2] + " on screen, found " + got, false;
+    return true;
+}
+
+bool PrintEvents(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 2) return error = "usage: print events", false;
+    for (const auto& e : ads::AdsRuntime::Of(r.engine()).analytics().Events()) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.2f", e.time);
+        r.out() << e.name << " (" << at << " s)\n";
+    }
+    return true;
+}
+
+bool PrintAds(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 2) return error = "usage: print ads", false;
+    auto* sim = Simulated(r, error);
+    if (!sim) return false;
+    auto s = sim->settings();
+    r.out() << "latency " << engine::FormatNumber(static_cast<float>(s.latencySeconds)) << " s, ads stay "
+            << engine::FormatNumber(static_cast<float>(s.showSeconds)) << " s\n";
+    for (ads::AdFormat f : ads::kAllFormats) {
+        const auto& fs = s.formats[f];
+        r.out() << ads::ToString(f) << ": fill " << (fs.fill ? "on" : "off");
+        if (f != ads::AdFormat::Banner) r.out() << ", outcome " << ads::ToString(fs.outcome);
+        r.out() << ", " << sim->CountRequests(f) << " request(s)\n";
+    }
+    std::string screen = sim->DescribeScreen();
+    if (!screen.empty()) r.out() << screen << "\n";
+    return true;
+}
+
+}  // namespace
+
+void RegisterAdsCommands(ScenarioRunner& runner) {
+    runner.AddCommand("ads",
+                      "ads fill FORMAT on|off | outcome FORMAT completed|closed|failed | latency SECONDS | "
+                      "showtime SECONDS | error FORMAT load|show \"TEXT\"   the simulated ad network",
+                      AdsCommand);
+    runner.AddCommand("expect event",
+                      "expect event NAME [COUNT] | expect noevent NAME   analytics events sent", ExpectEvent);
+    runner.AddCommand("expect noevent", "", ExpectNoEvent);
+    runner.AddCommand("expect requests",
+                      "expect requests FORMAT COUNT              loads asked of the ad network",
+                      ExpectRequests);
+    runner.AddCommand("expect ad-on-screen",
+                      "expect ad-on-screen FORMAT|none           what covers the screen", ExpectOnScreen);
+    runner.AddCommand("print events",
+                      "print events | print ads                  analytics events; the ad network",
+                      PrintEvents);
+    runner.AddCommand("print ads", "", PrintAds);
+}
 
 }  // namespace castaway

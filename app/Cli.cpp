@@ -9,6 +9,7 @@
 #include "app/ConsoleView.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "platform/ads/Analytics.h"
 #include "platform/system/DesktopUrlOpener.h"
 
 namespace castaway {
@@ -22,6 +23,7 @@ constexpr const char* kUsage = R"(usage: castaway [options] [play]            ru
        castaway [options] prefs set KEY int|float|string VALUE
        castaway [options] prefs delete KEY
        castaway [options] prefs reset         delete every key
+       castaway [options] events              list the analytics events recorded
 options:
   --store PATH     the preference store file (default: the player's data folder;
                    scripts use a fresh in-memory store unless this is given)
@@ -139,6 +141,26 @@ int RunPrefs(const Options& o, std::ostream& out, std::ostream& err) {
     return 2;
 }
 
+// Events are kept beside the store: the folder of --store, else the player's data folder.
+int RunEvents(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.rest.size() != 1) {
+        err << kUsage;
+        return 2;
+    }
+    std::filesystem::path store =
+        o.store.empty() ? engine::PrefStore::DefaultPath() : std::filesystem::path(o.store);
+    std::filesystem::path file = store.parent_path() / ads::Analytics::kFileName;
+    auto contents = ads::Analytics::ReadFile(file);
+    if (!contents.found) {
+        out << "no events recorded (" << file.string() << " does not exist)\n";
+        return 0;
+    }
+    for (const auto& problem : contents.problems) err << "castaway: " << problem << "\n";
+    for (const auto& e : contents.events)
+        out << e.name << "\t" << engine::FormatNumber(static_cast<float>(e.time)) << "\n";
+    return 0;
+}
+
 int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std::filesystem::path& content) {
     if (o.rest.size() < 2) {
         err << "castaway: script needs at least one scenario file\n";
@@ -235,6 +257,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.rest.empty() || o.rest[0] == "play") return RunPlay(o, in, out, err, content);
     if (o.rest[0] == "script") return RunScripts(o, out, err, content);
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);
+    if (o.rest[0] == "events") return RunEvents(o, out, err);
     err << "castaway: unknown command " << o.rest[0] << "\n" << kUsage;
     return 2;
 }

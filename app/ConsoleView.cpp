@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
@@ -56,6 +57,11 @@ std::string DescribeUi(engine::Engine& engine) {
     char clock[32];
     std::snprintf(clock, sizeof clock, "%.2f", engine.time.time);
     out << "scene " << engine.scenes().activeScene().name << " (" << clock << " s)\n";
+    // A full-screen ad or a banner drawn over the game.
+    if (const ads::AdNetwork* network = ads::AdsRuntime::Of(engine).networkIfCreated()) {
+        std::istringstream lines(network->DescribeScreen());
+        for (std::string line; std::getline(lines, line);) out << "ad     " << line << "\n";
+    }
     for (engine::Object* root : engine.Roots()) {
         std::vector<engine::Canvas*> canvases;
         root->GetComponentsInChildren<engine::Canvas>(canvases);

@@ -11,4 +11,6 @@ bool AdsHooks::Present() {
     return h.ShowAds || h.MarkShowingAd || h.ShowRewardedAd;
 }
 
+RewardHooks& RewardHooks::Current() { return engine::Engine::Current().Statics<RewardHooks>(); }
+
 }  // namespace castaway

@@ -1,10 +1,12 @@
 #include "shell/Constants.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "shell/AdsHooks.h"
 
 namespace castaway {
 
@@ -61,5 +63,34 @@ int Constants::playerLevel() {
 }
 
 bool Constants::isXpReached(int level) { return playerLevel() >= level; }
+
+void Constants::RewardedAd(const std::string& _rewardType, int /*_reward*/) {
+    engine::Engine& e = engine::Engine::Current();
+    // Reward types other games of the family grant; here they only say that the video ended.
+    static constexpr std::array<std::string_view, 9> kLoggedOnly{
+        "Levels", "Double", "Ammo", "PrimaryOne", "SecondaryOne", "PrimaryTwo", "SecondaryTwo", "Continue", "Cash"};
+    if (_rewardType == "continue") {
+        if (auto& revive = RewardHooks::Current().Revive)
+            revive();
+        else
+            e.log.Warning("A continue reward arrived with no death handler to revive the player");
+    } else if (std::find(kLoggedOnly.begin(), kLoggedOnly.end(), _rewardType) != kLoggedOnly.end()) {
+        e.log.Info("Video Complete" + _rewardType);
+    }
+    e.time.timeScale = 1;
+}
+
+void Constants::RewardedAdFailedShow(const std::string& _rewardType, int /*_reward*/, bool UserClosedAd) {
+    engine::Engine& e = engine::Engine::Current();
+    if (_rewardType == "cash") {
+        std::string text =
+            UserClosedAd ? "Watch complete Ad To Get Reward" : "Ads Not Avaiable Try Agiain Later";
+        if (auto& show = RewardHooks::Current().ShowPopup)
+            show("popup", "Oops", text, false);
+        else
+            e.log.Error("No popup registry is present to show \"Oops\": " + text);
+    }
+    e.time.timeScale = 1;
+}
 
 }  // namespace castaway

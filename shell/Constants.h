@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace castaway {
@@ -115,6 +116,13 @@ public:
     // Index of the last threshold the experience reaches; -1 below the first.
     static int playerLevel();
     static bool isXpReached(int level);
+
+    // The game side of an earned ad reward, on the main thread: "continue" revives the player;
+    // the other known types only log. The amount is not used. Time runs at normal speed after.
+    static void RewardedAd(const std::string& _rewardType, int _reward);
+    // The game side of a rewarded show that failed: "cash" tells the player why; other types
+    // stay silent. Time runs at normal speed after.
+    static void RewardedAdFailedShow(const std::string& _rewardType, int _reward, bool UserClosedAd);
 };
 
 }  // namespace castaway

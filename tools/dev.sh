@@ -15,6 +15,11 @@ cmake --build --preset "$preset" -j "$(nproc)"
 
 case "$what" in
   play) exec "build/$preset/app/castaway" play "$@" ;;
-  test) exec ctest --preset "$preset" "$@" ;;
+  test)
+    ctest --preset "$preset" "$@"
+    # The suites that run work on other threads, again under ThreadSanitizer.
+    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests &&
+      ctest --preset tsan -R Threads || exit 1
+    ;;
   *) echo "usage: tools/dev.sh play|test" >&2; exit 2 ;;
 esac

@@ -39,13 +39,16 @@ TEST(Splash, handsOverToItsSceneOnceTheWaitIsOver) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.next);
         Game g;
-        ASSERT_TRUE(g.e.scenes().LoadSceneNow("splash"));
-        auto* timer = g.e.FindObjectOfType<castaway::spalsh>();
-        ASSERT_NE(timer, nullptr);
+        // The first scene now starts with the ad manager; the timer is tried on its own.
+        ASSERT_TRUE(g.e.scenes().LoadSceneNow("island-1"));
+        engine::Object* holder = g.e.CreateObject("Splash");
+        holder->SetActive(false);
+        auto* timer = holder->AddComponent<castaway::spalsh>();
         timer->waitTime = c.waitTime;
         timer->sceneIndex = c.sceneIndex;
+        holder->SetActive(true);
         g.e.RunSeconds(c.waitTime - 0.05);
-        EXPECT_EQ(g.Scene(), "splash");
+        EXPECT_EQ(g.Scene(), "island-1");
         EXPECT_FALSE(g.e.scenes().HasPendingLoad());
         g.e.RunSeconds(0.5);
         EXPECT_EQ(g.Scene(), c.next);

@@ -1,0 +1,68 @@
+#include "platform/ads/AdsRuntime.h"
+
+#include "platform/ads/MainThreadDispatcher.h"
+#include "platform/ads/SimulatedNetwork.h"
+#include "platform/engine/Engine.h"
+
+namespace ads {
+
+namespace {
+// Which game's ads the calling thread serves; set only by threads of the ad layer itself.
+thread_local AdsRuntime* t_bound = nullptr;
+}  // namespace
+
+AdsRuntime& AdsRuntime::Of(engine::Engine& engine) {
+    AdsRuntime& rt = engine.Statics<AdsRuntime>();
+    if (!rt.engine_) {
+        rt.engine_ = &engine;
+        // Events go beside the preference store; a store in memory keeps them in memory too.
+        auto location = engine.prefs().Location();
+        if (!location.empty()) rt.analytics_.SetFolder(location.parent_path());
+    }
+    return rt;
+}
+
+AdsRuntime* AdsRuntime::Current() {
+    if (t_bound) return t_bound;
+    if (engine::Engine* e = engine::Engine::TryCurrent()) return &Of(*e);
+    return nullptr;
+}
+
+AdsRuntime::~AdsRuntime() { network_.reset(); }
+
+void AdsRuntime::BindThisThread() { t_bound = this; }
+
+AdNetwork& AdsRuntime::network() {
+    if (!network_) {
+        SimulatedSettings settings;
+        if (engine_ && !engine_->contentDir().empty())
+            settings = SimulatedSettings::ReadFile(engine_->contentDir() / kNetworkSettings, engine_->log);
+        InstallSimulated(settings);
+    }
+    return *network_;
+}
+
+SimulatedNetwork& AdsRuntime::InstallSimulated(const SimulatedSettings& settings) {
+    SimulatedNetwork::Hooks hooks;
+    hooks.onWorkerStart = [this] { BindThisThread(); };
+    engine::Engine* e = engine_;
+    hooks.onAppPause = [e](bool paused) {
+        if (e) e->SetApplicationPaused(paused);
+    };
+    hooks.onError = [e](const std::string& text) {
+        if (e) e->log.Error(text);
+    };
+    auto sim = std::make_unique<SimulatedNetwork>(settings, std::move(hooks));
+    SimulatedNetwork& ref = *sim;
+    InstallNetwork(std::move(sim));
+    return ref;
+}
+
+SimulatedNetwork* AdsRuntime::simulated() { return dynamic_cast<SimulatedNetwork*>(&network()); }
+
+void AdsRuntime::InstallNetwork(std::unique_ptr<AdNetwork> network) {
+    network_ = std::move(network);
+    if (network_ && engine_) MainThreadDispatcher::Ensure(*engine_);
+}
+
+}  // namespace ads

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/Analytics.h"
+#include "platform/ads/DispatchQueue.h"
+#include "platform/ads/MediationAdapters.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace ads {
+
+class SimulatedNetwork;
+struct SimulatedSettings;
+
+// What the ad layer keeps for one game: the network, its mediation adapters' signals, the
+// analytics record and the main-thread queue. It lives in the engine's class-wide state, so
+// every engine (every test) starts without ads state and two games never share it.
+class AdsRuntime {
+public:
+    // Settings of the simulated network, under the content folder.
+    static constexpr const char* kNetworkSettings = "config/ads-network.json";
+
+    static AdsRuntime& Of(engine::Engine& engine);
+    // The runtime of the calling thread: the ad network's worker knows its game; any other
+    // thread goes by its current engine. Null when the thread belongs to no game.
+    static AdsRuntime* Current();
+
+    AdsRuntime() = default;
+    ~AdsRuntime();
+    AdsRuntime(const AdsRuntime&) = delete;
+    AdsRuntime& operator=(const AdsRuntime&) = delete;
+
+    // The network, made on first use: the simulated network with its settings file, unless
+    // another one was installed first. Main thread.
+    AdNetwork& network();
+    AdNetwork* networkIfCreated() const { return network_.get(); }
+    // The network when it is the simulated one (made on first use as above), else null.
+    SimulatedNetwork* simulated();
+    // Puts another network in place; the old one (and its thread) goes.
+    void InstallNetwork(std::unique_ptr<AdNetwork> network);
+    // Puts a simulated network with these settings in place, wired to this game.
+    SimulatedNetwork& InstallSimulated(const SimulatedSettings& settings);
+
+    MediationAdapters& adapters() { return adapters_; }
+    Analytics& analytics() { return analytics_; }
+    DispatchQueue& dispatch() { return dispatch_; }
+    engine::Engine* engine() const { return engine_; }
+
+    // Binds the calling thread to this runtime (the network's worker does it when it starts).
+    void BindThisThread();
+
+private:
+    engine::Engine* engine_ = nullptr;
+    MediationAdapters adapters_;
+    Analytics analytics_;
+    DispatchQueue dispatch_;
+    // Last, so that it goes first: its worker may still hold callbacks into the rest.
+    std::unique_ptr<AdNetwork> network_;
+};
+
+}  // namespace ads

@@ -1,0 +1,70 @@
+#include "services/DelayAdsDisplayer.h"
+
+#include "platform/engine/Engine.h"
+#include "services/AdsManager.h"
+
+namespace castaway {
+
+namespace {
+struct DelayAdsDisplayerStatics {
+    engine::Ref<DelayAdsDisplayer> instance;
+};
+}  // namespace
+
+void DelayAdsDisplayer::Reflect(engine::TypeBuilder<DelayAdsDisplayer>& t) {
+    t.Field("popup", &DelayAdsDisplayer::popup)
+        .Field("counterText", &DelayAdsDisplayer::counterText)
+        .Field("counter", &DelayAdsDisplayer::counter)
+        .Op("ShowDelayAd", &DelayAdsDisplayer::ShowDelayAdByIndex);
+}
+
+DelayAdsDisplayer* DelayAdsDisplayer::instance() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? e->Statics<DelayAdsDisplayerStatics>().instance.get() : nullptr;
+}
+
+void DelayAdsDisplayer::Awake() {
+    engine().Statics<DelayAdsDisplayerStatics>().instance = this;
+    if (!gameObject()->parent()) engine().KeepAcrossScenes(gameObject());
+}
+
+void DelayAdsDisplayer::OnDestroy() {
+    auto& s = engine().Statics<DelayAdsDisplayerStatics>();
+    if (s.instance.get() == this) s.instance = nullptr;
+}
+
+void DelayAdsDisplayer::ShowDelayAd(AdType adType, float Delay, bool /*flag*/) {
+    StartRoutine(showDelayed(adType, Delay), "showDelayed");
+}
+
+void DelayAdsDisplayer::ShowDelayAdByIndex(int adType, float Delay, bool flag) {
+    if (adType != 0 && adType != 1) {
+        engine().log.Error("DelayAdsDisplayer: ad type " + std::to_string(adType) +
+                           " is neither 0 (interstitial) nor 1 (app-open)");
+        return;
+    }
+    ShowDelayAd(static_cast<AdType>(adType), Delay, flag);
+}
+
+engine::Routine DelayAdsDisplayer::showDelayed(AdType adType, float delay) {
+    if (popup) popup->SetActive(true);
+    counter = delay;
+    while (counter >= 0) {
+        if (counterText) counterText->text = engine::FormatNumber(counter);
+        co_await sec1;
+        counter -= 1;
+    }
+    if (popup) popup->SetActive(false);
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) co_return;
+    // The screen goes to the ad only when there is one to show.
+    if (adType == AdType::openApp && ads->appOpenad) {
+        ads->showingAd = true;
+        ads->appOpenad->Show();
+    } else if (adType == AdType::interstitial && ads->interstitialAd) {
+        ads->showingAd = true;
+        ads->interstitialAd->Show();
+    }
+}
+
+}  // namespace castaway

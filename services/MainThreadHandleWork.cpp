@@ -1,0 +1,82 @@
+#include "services/MainThreadHandleWork.h"
+
+#include "platform/ads/MainThreadDispatcher.h"
+#include "platform/engine/Engine.h"
+#include "services/AdsManager.h"
+#include "shell/Constants.h"
+
+namespace castaway {
+
+namespace {
+struct MainThreadHandleWorkStatics {
+    engine::Ref<MainThreadHandleWork> instance;
+};
+
+// Game work queued off the main thread has no log of its own to complain to: a game with no
+// dispatcher queue simply has nothing listening.
+void Queue(ads::DispatchQueue::Task task) { ads::MainThreadDispatcher::Enqueue(std::move(task)); }
+}  // namespace
+
+void MainThreadHandleWork::Reflect(engine::TypeBuilder<MainThreadHandleWork>&) {}
+
+MainThreadHandleWork* MainThreadHandleWork::instance() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? e->Statics<MainThreadHandleWorkStatics>().instance.get() : nullptr;
+}
+
+void MainThreadHandleWork::Awake() { engine().Statics<MainThreadHandleWorkStatics>().instance = this; }
+
+void MainThreadHandleWork::OnDestroy() {
+    auto& statics = engine().Statics<MainThreadHandleWorkStatics>();
+    if (statics.instance.get() == this) statics.instance = nullptr;
+}
+
+void MainThreadHandleWork::GiveReward(std::string _rewardType, int _reward) {
+    Queue([type = std::move(_rewardType), _reward] { return RewardOnMain(type, _reward); });
+}
+
+void MainThreadHandleWork::RewardedShowFailed(std::string _rewardType, int _reward, bool _userClosedAd) {
+    Queue([type = std::move(_rewardType), _reward, _userClosedAd] {
+        return RewardedShowFailOnMain(type, _reward, _userClosedAd);
+    });
+}
+
+void MainThreadHandleWork::RequestSdkInterstitial() {
+    Queue([] { return interstitialAdLoanMain(); });
+}
+
+void MainThreadHandleWork::RequestAndLoadSdkRewardedAd() {
+    Queue([] { return RewardedLoadMain(); });
+}
+
+void MainThreadHandleWork::RequestAndLoadRewardedInterstitialAd() {
+    Queue([] { return RewardedInterstitialLoadMain(); });
+}
+
+engine::Routine MainThreadHandleWork::RewardOnMain(std::string rewardType, int reward) {
+    Constants::RewardedAd(rewardType, reward);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine MainThreadHandleWork::RewardedShowFailOnMain(std::string rewardType, int reward,
+                                                             bool userClosedAd) {
+    Constants::RewardedAdFailedShow(rewardType, reward, userClosedAd);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine MainThreadHandleWork::interstitialAdLoanMain() {
+    if (AdsManager* m = AdsManager::Instance()) m->RequestAndLoadInterstitialAd();
+    co_await engine::NextFrame{};
+}
+
+engine::Routine MainThreadHandleWork::RewardedLoadMain() {
+    if (AdsManager* m = AdsManager::Instance()) m->RequestAndLoadRewardedAd();
+    co_await engine::NextFrame{};
+}
+
+engine::Routine MainThreadHandleWork::RewardedInterstitialLoadMain() {
+    if (AdsManager* m = AdsManager::Instance()) m->RequestAndLoadRewardedInterstitialAd();
+    co_await engine::NextFrame{};
+}
+
+}  // namespace castaway
