@@ -1,8 +1,303 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/CommandSets.h"
 #include "app/ScenarioRunner.h"
+#include "inventory/InventoryController.h"
+#include "inventory/PlayerEventHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Value.h"
+#include "platform/survival/GuiController.h"
+#include "platform/survival/ItemCollection.h"
+#include "platform/survival/ItemDragHandler.h"
+#include "platform/survival/ItemHolderBase.h"
+#include "platform/survival/SlotBase.h"
 
 namespace castaway {
 
-void RegisterInventoryCommands(ScenarioRunner& runner) {}
+namespace {
+
+using Words = std::vector<std::string>;
+
+bool Usage(const Words& w, std::size_t min, std::size_t max, const char* usage, std::string& error) {
+    if (w.size() >= min && w.size() <= max) return true;
+    error = std::string("usage: ") + usage;
+    return false;
+}
+
+InventoryController* NeedInventory(std::string& error) {
+    InventoryController* c = InventoryController::Instance();
+    if (!c) error = "there is no inventory controller in the scene";
+    return c;
+}
+
+bool NeedInt(const std::string& text, int& out, std::string& error) {
+    auto v = engine::ParseInt(text);
+    if (!v) return error = "expected a whole number, found \"" + text + "\"", false;
+    out = *v;
+    return true;
+}
+
+survival::SlotBase* NeedSlot(engine::Engine& e, const std::string& collection, const std::string& index,
+                             std::string& error) {
+    survival::ItemCollection* c = survival::ItemCollectionRegistry::Find(e, collection);
+    if (!c) return error = "no collection named \"" + collection + "\"", nullptr;
+    int k = 0;
+    if (!NeedInt(index, k, error)) return nullptr;
+    survival::SlotBase* s = c->GetSlot(k);
+    if (!s) error = "collection \"" + collection + "\" has no slot " + index;
+    return s;
+}
+
+survival::ItemDragHandler* NeedDragHandler(engine::Engine& e, std::string& error) {
+    auto* h = e.FindObjectOfType<survival::ItemDragHandler>();
+    if (!h) error = "there is no item drag handler in the scene";
+    return h;
+}
+
+std::string Describe(const survival::SlotBase& s) {
+    auto item = s.CurrentItem();
+    if (!item) return "empty";
+    std::string text = item->Name() + " x" + std::to_string(item->CurrentInStack());
+    if (const auto* d = item->GetProperty("Durability"))
+        text +=
+            " (Durability " + engine::FormatNumber(d->Current) + "/" + engine::FormatNumber(d->Default) + ")";
+    return text;
+}
+
+// A drag from one slot, released over `target` (null: outside every slot), as the pointer would.
+bool DragFrom(engine::Engine& e, survival::SlotBase& source, engine::Object* target, bool split,
+              std::string& error) {
+    survival::ItemDragHandler* handler = NeedDragHandler(e, error);
+    if (!handler) return false;
+    if (handler->IsDragging()) return error = "an item is already being dragged", false;
+    survival::PointerEventData data;
+    data.hovered = source.gameObject();
+    data.splitKeyHeld = split;
+    source.OnPointerDown(data);
+    source.OnBeginDrag(data);
+    if (!handler->IsDragging()) {
+        source.OnPointerUp(data);
+        return error = "the drag did not start (is the inventory open and the slot full?)", false;
+    }
+    data.hovered = target;
+    data.position = {10, 10};
+    source.OnDrag(data);
+    source.OnEndDrag(data);
+    source.OnPointerUp(data);
+    return true;
+}
+
+bool Add(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 5, "inventory add ITEM COUNT [COLLECTION]", error)) return false;
+    InventoryController* c = NeedInventory(error);
+    int count = 0;
+    if (!c || !NeedInt(w[3], count, error)) return false;
+    std::string collection = w.size() > 4 ? w[4] : "Inventory";
+    int added = 0;
+    c->AddItemToCollection(w[2], count, collection, added);
+    r.out() << "added " << added << " " << w[2] << " to " << collection << "\n";
+    return true;
+}
+
+bool SetState(ScenarioRunner& r, const Words& w, bool open, std::string& error) {
+    if (!Usage(w, 2, 2, open ? "inventory open" : "inventory close", error)) return false;
+    InventoryController* c = NeedInventory(error);
+    if (!c) return false;
+    bool accepted =
+        c->SetState.Try(open ? survival::InventoryState::Normal : survival::InventoryState::Closed);
+    r.out() << "inventory " << (open ? "open" : "close") << ": " << (accepted ? "accepted" : "refused")
+            << "\n";
+    return true;
+}
+
+bool Drag(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 6, "drag COLLECTION SLOT (COLLECTION SLOT | outside) [split]", error)) return false;
+    survival::SlotBase* from = NeedSlot(r.engine(), w[1], w[2], error);
+    if (!from) return false;
+    engine::Object* target = nullptr;
+    std::size_t next = 4;
+    if (w[3] != "outside") {
+        if (w.size() < 5)
+            return error = "usage: drag COLLECTION SLOT (COLLECTION SLOT | outside) [split]", false;
+        survival::SlotBase* to = NeedSlot(r.engine(), w[3], w[4], error);
+        if (!to) return false;
+        target = to->gameObject();
+        next = 5;
+    }
+    bool split = false;
+    if (w.size() > next) {
+        if (w[next] != "split") return error = "expected \"split\", found \"" + w[next] + "\"", false;
+        split = true;
+    }
+    return DragFrom(r.engine(), *from, target, split, error);
+}
+
+bool Drop(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 4, "drop COLLECTION SLOT confirm|cancel", error)) return false;
+    if (w[3] != "confirm" && w[3] != "cancel") return error = "drop ends with confirm or cancel", false;
+    survival::SlotBase* from = NeedSlot(r.engine(), w[1], w[2], error);
+    if (!from || !DragFrom(r.engine(), *from, nullptr, false, error)) return false;
+    survival::ItemDragHandler* handler = NeedDragHandler(r.engine(), error);
+    if (!handler->IsAwaitingDrop()) return error = "the drop popup did not open", false;
+    if (w[3] == "confirm")
+        handler->ConfirmDrop();
+    else
+        handler->CancelDrop();
+    return true;
+}
+
+bool Equip(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 2, 2, "equip ITEM", error)) return false;
+    InventoryController* c = NeedInventory(error);
+    if (!c || !c->Database())
+        return error = error.empty() ? "the inventory has no item database" : error, false;
+    auto definition = c->Database()->GetItemByName(w[1]);
+    if (!definition) return error = "no item named \"" + w[1] + "\"", false;
+    // Worn from the backpack when it is there, else a new one.
+    survival::ItemRecord::Ptr item;
+    survival::ItemHolderBase* from = nullptr;
+    if (auto* backpack = survival::ItemCollectionRegistry::Find(r.engine(), "Inventory"))
+        for (survival::SlotBase* s : backpack->Slots())
+            if (s->HasItem() && s->CurrentItem()->Name() == w[1]) {
+                from = s->GetItemHolder();
+                item = s->CurrentItem();
+                break;
+            }
+    if (!item) item = survival::ItemRecord::Make(definition, 1);
+    for (const auto& name : c->m_EquipmentList) {
+        survival::ItemCollection* part = survival::ItemCollectionRegistry::Find(r.engine(), name);
+        survival::SlotBase* s = part ? part->GetSlot(0) : nullptr;
+        if (!s || !s->GetItemHolder() || s->HasItem() || !s->AllowsItem(*item)) continue;
+        if (from && item->CurrentInStack() > 1) {
+            int removed = 0;
+            from->RemoveFromStack(1, removed);
+            item = item->Clone(1);
+        } else if (from) {
+            from->SetItem(nullptr);
+        }
+        s->GetItemHolder()->SetItem(item);
+        r.out() << "wearing " << w[1] << " in " << name << "\n";
+        return true;
+    }
+    return error = "no free equipment slot takes \"" + w[1] + "\"", false;
+}
+
+bool Player(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 2, 3, "player hit DAMAGE | player die", error)) return false;
+    PlayerEventHandler* p = PlayerEventHandler::Local(r.engine());
+    if (!p) return error = "there is no player hub", false;
+    if (w[1] == "die") {
+        p->Death.Send();
+        return true;
+    }
+    int damage = 0;
+    if (w[1] != "hit" || w.size() != 3 || !NeedInt(w[2], damage, error))
+        return error = error.empty() ? "usage: player hit DAMAGE | player die" : error, false;
+    bool took = p->ChangeHealth.Try(survival::HealthEventData(-static_cast<float>(damage)));
+    r.out() << "hit for " << damage << ": " << (took ? "taken" : "refused") << ", health "
+            << engine::FormatNumber(p->Health.Get()) << "\n";
+    return true;
+}
+
+bool ExpectSlot(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 5, 7, "expect slot COLLECTION SLOT (ITEM COUNT [DURABILITY] | empty)", error)) return false;
+    survival::SlotBase* s = NeedSlot(r.engine(), w[2], w[3], error);
+    if (!s) return false;
+    std::string found = Describe(*s);
+    if (w[4] == "empty" && w.size() == 5) {
+        if (s->HasItem()) return error = "slot " + w[3] + " of " + w[2] + " holds " + found, false;
+        return true;
+    }
+    if (w.size() < 6)
+        return error = "usage: expect slot COLLECTION SLOT (ITEM COUNT [DURABILITY] | empty)", false;
+    int count = 0;
+    if (!NeedInt(w[5], count, error)) return false;
+    auto item = s->CurrentItem();
+    bool match = item && item->Name() == w[4] && item->CurrentInStack() == count;
+    if (match && w.size() == 7) {
+        const auto* d = item->GetProperty("Durability");
+        match = d && engine::FormatNumber(d->Current) == w[6];
+    }
+    if (!match) {
+        error = "slot " + w[3] + " of " + w[2] + ": expected " + w[4] + " x" + w[5] +
+                (w.size() == 7 ? " (Durability " + w[6] + ")" : "") + ", found " + found;
+        return false;
+    }
+    return true;
+}
+
+bool ExpectCount(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 4, "expect count ITEM N", error)) return false;
+    InventoryController* c = NeedInventory(error);
+    int n = 0;
+    if (!c || !NeedInt(w[3], n, error)) return false;
+    int found = c->GetItemCount(w[2]);
+    if (found != n)
+        return error = "backpack holds " + std::to_string(found) + " " + w[2] + ", expected " + w[3], false;
+    return true;
+}
+
+bool ExpectInventory(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 3, "expect inventory open|closed", error)) return false;
+    if (w[2] != "open" && w[2] != "closed") return error = "expect inventory open|closed", false;
+    InventoryController* c = NeedInventory(error);
+    if (!c) return false;
+    bool closed = c->IsClosed();
+    if (closed != (w[2] == "closed"))
+        return error = std::string("the inventory is ") + (closed ? "closed" : "open"), false;
+    return true;
+}
+
+bool PrintInventory(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 2, 2, "print inventory", error)) return false;
+    InventoryController* c = NeedInventory(error);
+    if (!c) return false;
+    auto& out = r.out();
+    out << "inventory " << (c->IsClosed() ? "closed" : "open") << "\n";
+    for (survival::ItemCollection* col : survival::ItemCollectionRegistry::All(r.engine())) {
+        out << "  " << col->Name() << ":";
+        bool any = false;
+        auto slots = col->Slots();
+        for (std::size_t k = 0; k < slots.size(); ++k)
+            if (slots[k]->HasItem()) {
+                out << (any ? ", " : " ") << k << " " << Describe(*slots[k]);
+                any = true;
+            }
+        out << (any ? "" : " empty") << "\n";
+    }
+    return true;
+}
+
+}  // namespace
+
+void RegisterInventoryCommands(ScenarioRunner& runner) {
+    runner.AddCommand("inventory add",
+                      "inventory add ITEM COUNT [COLLECTION]   add items (default: the backpack)", Add);
+    runner.AddCommand(
+        "inventory open", "inventory open | inventory close   request the inventory state",
+        [](ScenarioRunner& r, const Words& w, std::string& e) { return SetState(r, w, true, e); });
+    runner.AddCommand("inventory close", "", [](ScenarioRunner& r, const Words& w, std::string& e) {
+        return SetState(r, w, false, e);
+    });
+    runner.AddCommand(
+        "drag", "drag COLLECTION SLOT (COLLECTION SLOT | outside) [split]   drag an item and release it",
+        Drag);
+    runner.AddCommand(
+        "drop", "drop COLLECTION SLOT confirm|cancel   drag an item out of the GUI and answer the popup",
+        Drop);
+    runner.AddCommand("equip", "equip ITEM   wear an item (from the backpack when it is there)", Equip);
+    runner.AddCommand("player hit", "player hit DAMAGE   hurt the player as the game's damage sources do",
+                      Player);
+    runner.AddCommand("player die", "player die   send the player's final death message", Player);
+    runner.AddCommand("expect slot", "expect slot COLLECTION SLOT (ITEM COUNT [DURABILITY] | empty)",
+                      ExpectSlot);
+    runner.AddCommand("expect count", "expect count ITEM N   items of that name in the backpack",
+                      ExpectCount);
+    runner.AddCommand("expect inventory", "expect inventory open|closed", ExpectInventory);
+    runner.AddCommand("print inventory", "print inventory   every collection and what its slots hold",
+                      PrintInventory);
+}
 
 }  // namespace castaway

@@ -1,9 +1,20 @@
 #include "inventory/InventoryTypes.h"
 
+#include "inventory/CharacterEquipment.h"
+#include "inventory/InventoryController.h"
+#include "inventory/PlayerEventHandler.h"
+#include "inventory/Slot.h"
+#include "inventory/StartupItems.h"
 #include "platform/engine/Registry.h"
 
 namespace castaway {
 
-void RegisterInventoryTypes(engine::TypeRegistry& registry) {}
+void RegisterInventoryTypes(engine::TypeRegistry& registry) {
+    registry.Add<PlayerEventHandler>();
+    registry.Add<InventoryController>();
+    registry.Add<StartupItems>();
+    registry.Add<Slot>();
+    registry.Add<CharacterEquipment>();
+}
 
 }  // namespace castaway

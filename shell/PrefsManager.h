@@ -18,6 +18,18 @@ public:
     static int GetValueFromPref(std::string_view key);
     // Stores the int and flushes at once, so the value survives the app being killed.
     static void SetValueToPref(std::string_view key, int value);
+
+    // --- saved inventory, hotbar and worn equipment ---
+
+    // Appends one saved entry for the named collection ("Inventory", "Hotbar", or a worn
+    // piece for the four equipment collections) and flushes. Other names write nothing.
+    static void SaveInvemtoryItems(std::string_view collectionName, std::string_view itemName, int quantity);
+    // Forgets every saved entry count and worn-piece counter (the entries stay, unread), then
+    // flushes: the start of each whole save.
+    static void ClearInventoryPrefs();
+    // End of the first island: deletes the saved backpack and hotbar entries and the worn
+    // names; the counters stay, so the next load meets empty names and skips them.
+    static void ClearInventroy();
 };
 
 }  // namespace castaway

@@ -1,0 +1,37 @@
+#include "platform/survival/EntityVitals.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/survival/EntityEventHandler.h"
+
+namespace survival {
+
+void EntityVitals::Reflect(engine::TypeBuilder<EntityVitals>& t) {
+    t.Field("m_MaxHealth", &EntityVitals::m_MaxHealth);
+}
+
+void EntityVitals::Awake() {
+    hub_ = gameObject()->GetComponent<EntityEventHandler>();
+    if (!hub_) {
+        engine().log.Error("EntityVitals on '" + gameObject()->Path() +
+                           "' needs an entity hub on the same object");
+        return;
+    }
+    hub_->ChangeHealth.SetDecider([this](const HealthEventData& d) { return TryChange_Health(d); });
+}
+
+void EntityVitals::OnDestroy() {
+    if (hub_) hub_->ChangeHealth.ClearDecider();
+    hub_ = nullptr;
+}
+
+bool EntityVitals::TryChange_Health(const HealthEventData& data) {
+    if (!hub_) return false;
+    float health = hub_->Health.Get();
+    if (health <= 0 || data.Delta == 0) return false;
+    hub_->Health.Set(std::clamp(health + data.Delta, 0.0f, m_MaxHealth));
+    return true;
+}
+
+}  // namespace survival

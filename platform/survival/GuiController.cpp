@@ -1,0 +1,68 @@
+#include "platform/survival/GuiController.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/survival/InventoryControllerBase.h"
+
+namespace survival {
+
+void GuiController::Reflect(engine::TypeBuilder<GuiController>& t) {
+    t.Field("m_InventoryWindow", &GuiController::m_InventoryWindow)
+        .Field("m_LootWindow", &GuiController::m_LootWindow)
+        .Field("m_SelectionKeeper", &GuiController::m_SelectionKeeper)
+        .Op("ToggleInventory", &GuiController::ToggleInventory)
+        .Op("CloseInventory", &GuiController::CloseInventory);
+}
+
+GuiController* GuiController::Instance(engine::Engine& engine) {
+    return engine.FindObjectOfType<GuiController>(true);
+}
+
+void GuiController::Start() {
+    inventory_ = InventoryControllerBase::Instance(engine());
+    if (!inventory_) {
+        engine().log.Warning("GuiController on '" + gameObject()->Path() +
+                             "': there is no inventory controller");
+        return;
+    }
+    stateListener_ = inventory_->State.AddChangeListener([this] { ShowState(); });
+    ShowState();
+}
+
+void GuiController::OnDestroy() {
+    if (inventory_) inventory_->State.RemoveChangeListener(stateListener_);
+    inventory_ = nullptr;
+}
+
+void GuiController::ShowState() {
+    InventoryState s = inventory_->State.Get();
+    if (m_InventoryWindow) {
+        if (s == InventoryState::Closed)
+            m_InventoryWindow->Close();
+        else
+            m_InventoryWindow->Open();
+    }
+    if (m_LootWindow) {
+        if (s == InventoryState::Loot)
+            m_LootWindow->Open();
+        else
+            m_LootWindow->Close();
+    }
+}
+
+bool GuiController::KeepsSelection(const engine::Object* hovered) const {
+    const engine::Object* area = m_SelectionKeeper.get();
+    if (!area || !hovered) return false;
+    return hovered == area || hovered->IsChildOf(area);
+}
+
+bool GuiController::ToggleInventory() {
+    if (!inventory_) return false;
+    return inventory_->SetState.Try(inventory_->IsClosed() ? InventoryState::Normal : InventoryState::Closed);
+}
+
+bool GuiController::CloseInventory() {
+    if (!inventory_ || inventory_->IsClosed()) return false;
+    return inventory_->SetState.Try(InventoryState::Closed);
+}
+
+}  // namespace survival

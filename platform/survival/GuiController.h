@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Registry.h"
+#include "platform/survival/GuiWindow.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace survival {
+
+class InventoryControllerBase;
+
+// Shows the inventory's windows for its state and keeps the inventory's toggle and close
+// controls. Its selection-keeping area is where a slot keeps its selection when the pointer
+// leaves the slot (the item inspector beside the backpack, say).
+class GuiController : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "GuiController";
+    static void Reflect(engine::TypeBuilder<GuiController>& t);
+
+    engine::Ref<GuiWindow> m_InventoryWindow;
+    engine::Ref<GuiWindow> m_LootWindow;
+    engine::Ref<engine::Object> m_SelectionKeeper;
+
+    static GuiController* Instance(engine::Engine& engine);
+
+    ~GuiController() override { OnDestroy(); }
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // True when `hovered` is the selection-keeping area or lies inside it.
+    bool KeepsSelection(const engine::Object* hovered) const;
+
+    // The inventory button: opens a closed inventory, closes an open one.
+    bool ToggleInventory();
+    bool CloseInventory();
+
+private:
+    void ShowState();
+
+    engine::Ref<InventoryControllerBase> inventory_;
+    int stateListener_ = 0;
+};
+
+}  // namespace survival

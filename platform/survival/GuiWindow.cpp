@@ -1,0 +1,38 @@
+#include "platform/survival/GuiWindow.h"
+
+#include <vector>
+
+#include "platform/survival/SlotBase.h"
+
+namespace survival {
+
+void GuiWindow::Reflect(engine::TypeBuilder<GuiWindow>& t) {
+    t.Field("m_Content", &GuiWindow::m_Content)
+        .Op("Open", &GuiWindow::Open)
+        .Op("Close", &GuiWindow::Close)
+        .Op("Refresh", &GuiWindow::Refresh)
+        .Op("IsOpen", &GuiWindow::IsOpen);
+}
+
+bool GuiWindow::IsOpen() const { return Content()->activeSelf(); }
+
+void GuiWindow::Open() {
+    bool was = IsOpen();
+    Content()->SetActive(true);
+    if (!was) Opened.Send();
+}
+
+void GuiWindow::Close() {
+    bool was = IsOpen();
+    Content()->SetActive(false);
+    if (was) Closed.Send();
+}
+
+void GuiWindow::Refresh() {
+    std::vector<SlotBase*> slots;
+    Content()->GetComponentsInChildren<SlotBase>(slots, true);
+    for (SlotBase* s : slots) s->Refresh();
+    Refreshed.Send();
+}
+
+}  // namespace survival

@@ -1,0 +1,63 @@
+#include "platform/survival/ItemPickup.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/survival/InventoryControllerBase.h"
+#include "platform/survival/ItemCollection.h"
+
+namespace survival {
+
+void ItemPickup::Reflect(engine::TypeBuilder<ItemPickup>& t) {
+    ReflectInteractable(t);
+    t.Field("m_ItemName", &ItemPickup::m_ItemName)
+        .Field("m_Amount", &ItemPickup::m_Amount)
+        .Field("m_LaunchVelocity", &ItemPickup::m_LaunchVelocity)
+        .Field("m_LaunchAngularVelocity", &ItemPickup::m_LaunchAngularVelocity)
+        .Op("PickUp", &ItemPickup::PickUp)
+        .Op("HeldItemName", &ItemPickup::HeldItemName)
+        .Op("HeldCount", &ItemPickup::HeldCount);
+}
+
+ItemPickup::ItemPickup(const ItemPickup& o)
+    : InteractableObject(o),
+      m_ItemName(o.m_ItemName),
+      m_Amount(o.m_Amount),
+      m_LaunchVelocity(o.m_LaunchVelocity),
+      m_LaunchAngularVelocity(o.m_LaunchAngularVelocity),
+      m_IgnoreCollisionWith(o.m_IgnoreCollisionWith) {
+    if (o.item_) item_ = o.item_->Clone(o.item_->CurrentInStack());
+}
+
+const ItemRecord::Ptr& ItemPickup::Item() {
+    if (!item_ && !m_ItemName.empty() && m_Amount > 0) {
+        InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+        if (inventory && inventory->Database())
+            if (auto def = inventory->Database()->GetItemByName(m_ItemName))
+                item_ = ItemRecord::Make(def, m_Amount);
+    }
+    return item_;
+}
+
+std::string ItemPickup::HeldItemName() { return Item() ? Item()->Name() : std::string(); }
+int ItemPickup::HeldCount() { return Item() ? Item()->CurrentInStack() : 0; }
+
+void ItemPickup::OnInteract(EntityEventHandler&) { PickUp(); }
+
+int ItemPickup::PickUp() {
+    InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+    ItemCollection* backpack = ItemCollectionRegistry::Find(engine(), "Inventory");
+    ItemRecord::Ptr item = Item();
+    if (!inventory || !backpack || !item || !m_InteractionEnabled) return 0;
+    // The record itself goes in, so a dropped tool comes back as worn as it left.
+    ItemRecord::Ptr rest = backpack->AddRecord(item);
+    int added = item->CurrentInStack() - (rest ? rest->CurrentInStack() : 0);
+    inventory->UpdatePrefsInventory();
+    if (!rest) {
+        item_ = nullptr;
+        engine().Destroy(gameObject());
+    } else {
+        item->SetCurrentInStack(rest->CurrentInStack());
+    }
+    return added;
+}
+
+}  // namespace survival

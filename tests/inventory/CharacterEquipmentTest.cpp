@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "inventory/CharacterEquipment.h"
+#include "platform/engine/Engine.h"
+#include "tests/inventory/InventoryWorld.h"
+
+namespace {
+
+using invtest::InventoryWorld;
+
+// Two more head pieces: one with its own visual, one the body has no visual for.
+const char* kExtraItems = R"([
+  {"name": "Straw Hat", "id": 900, "category": "Head", "stackSize": 1, "properties": {"Durability": [10, 10]}},
+  {"name": "Bone Mask", "id": 901, "category": "Head", "stackSize": 1, "properties": {"Disable Underwear": true}}
+])";
+
+struct Body {
+    InventoryWorld& w;
+    bool Shown(const char* part) {
+        return w.e().FindByPath(std::string("/Player/Body/") + part)->activeSelf();
+    }
+};
+
+TEST(CharacterEquipment, clothesShowWhileWornAndCoverTheUnderwear) {
+    InventoryWorld w;
+    Body body{w};
+    EXPECT_TRUE(body.Shown("Underwear"));
+    EXPECT_FALSE(body.Shown("LeatherChestplate"));
+
+    w.Put("Torso Equipment", 0, "Leather Chestplate");
+    EXPECT_TRUE(body.Shown("LeatherChestplate"));
+    EXPECT_FALSE(body.Shown("Underwear"));
+
+    w.Put("Legs Equipment", 0, "Leather Leggings");
+    w.slot("Torso Equipment", 0).GetItemHolder()->SetItem(nullptr);
+    EXPECT_FALSE(body.Shown("LeatherChestplate"));
+    EXPECT_FALSE(body.Shown("Underwear")) << "the leggings still cover it";
+
+    w.slot("Legs Equipment", 0).GetItemHolder()->SetItem(nullptr);
+    EXPECT_TRUE(body.Shown("Underwear"));
+
+    w.Put("Head Equipment", 0, "Leather Helmet");
+    EXPECT_TRUE(body.Shown("LeatherHelmet"));
+    EXPECT_TRUE(body.Shown("Underwear")) << "a helmet covers nothing";
+}
+
+TEST(CharacterEquipment, swappingHelmetsSwitchesBothVisualsInOneChange) {
+    InventoryWorld w(kExtraItems);
+    auto* equipment = w.e().FindObjectOfType<castaway::CharacterEquipment>();
+    engine::Object* hat = w.e().CreateObject("StrawHat", w.e().FindByPath("/Player/Body"));
+    hat->SetActive(false);
+    equipment->m_EquipmentPieces.push_back({nullptr, "Straw Hat", hat});
+    Body body{w};
+
+    w.Put("Head Equipment", 0, "Leather Helmet");
+    ASSERT_TRUE(body.Shown("LeatherHelmet"));
+    w.Put("Head Equipment", 0, "Straw Hat");
+    EXPECT_FALSE(body.Shown("LeatherHelmet"));
+    EXPECT_TRUE(hat->activeSelf());
+}
+
+TEST(CharacterEquipment, aPieceWithoutAVisualChangesNothing) {
+    InventoryWorld w(kExtraItems);
+    Body body{w};
+    w.Put("Head Equipment", 0, "Bone Mask");
+    EXPECT_TRUE(body.Shown("Underwear")) << "even though it has Disable Underwear";
+    EXPECT_FALSE(body.Shown("LeatherHelmet"));
+}
+
+TEST(CharacterEquipment, aPieceBrokenByWearLeavesTheBody) {
+    InventoryWorld w;
+    Body body{w};
+    w.Put("Torso Equipment", 0, "Leather Chestplate")->SetPropertyValue("Durability", 2);
+    w.player().ChangeHealth.Try(survival::HealthEventData(-10));
+    EXPECT_TRUE(body.Shown("LeatherChestplate"));
+    w.player().ChangeHealth.Try(survival::HealthEventData(-10));
+    EXPECT_EQ(w.Holds("Torso Equipment", 0), "empty");
+    EXPECT_FALSE(body.Shown("LeatherChestplate"));
+    EXPECT_TRUE(body.Shown("Underwear"));
+}
+
+TEST(CharacterEquipment, savedPiecesAreWornAgainAtStart) {
+    InventoryWorld w;
+    w.Put("Torso Equipment", 0, "Leather Chestplate");
+    w.Put("Feet Equipment", 0, "Leather Boots");
+    w.inventory().UpdatePrefsInventory();
+    w.Restart();
+    Body body{w};
+    EXPECT_TRUE(body.Shown("LeatherChestplate"));
+    EXPECT_TRUE(body.Shown("LeatherBoots"));
+    EXPECT_FALSE(body.Shown("Underwear"));
+    EXPECT_EQ(w.Holds("Torso Equipment", 0), "Leather Chestplate x1") << "loaded twice, worn once";
+}
+
+}  // namespace

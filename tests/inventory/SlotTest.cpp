@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "inventory/Slot.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/survival/DurabilityBar.h"
+#include "tests/inventory/InventoryWorld.h"
+
+namespace {
+
+using invtest::InventoryWorld;
+
+castaway::Slot& AsSlot(survival::SlotBase& s) { return dynamic_cast<castaway::Slot&>(s); }
+
+TEST(Slot, showsIconNameCountAndDurabilityAsTheItemNeeds) {
+    InventoryWorld w;
+    struct Case {
+        const char* name;
+        const char* item;  // null: empty slot
+        int count;
+        float durability;  // < 0: leave as made
+        bool stackShown;
+        const char* stackText;
+        bool barShown;
+        float fill;
+    };
+    const std::vector<Case> cases = {
+        {"empty", nullptr, 0, -1, false, nullptr, false, 0},
+        {"a stack of one", "Stone", 1, -1, false, nullptr, false, 0},
+        {"a stack of two", "Stone", 2, -1, true, "x2", false, 0},
+        {"a stack of thirty", "Wood", 30, -1, true, "x30", false, 0},
+        {"a new hatchet", "Hatchet", 1, -1, false, nullptr, true, 1},
+        {"a hatchet at 30 of 60", "Hatchet", 1, 30, false, nullptr, true, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& slot = AsSlot(w.slot("Inventory", 0));
+        slot.GetItemHolder()->SetItem(nullptr);
+        if (c.item) {
+            auto record = w.Put("Inventory", 0, c.item, c.count);
+            if (c.durability >= 0) record->SetPropertyValue("Durability", c.durability);
+        }
+        EXPECT_EQ(slot.m_ItemIcon->enabled(), c.item != nullptr);
+        if (c.item) {
+            EXPECT_EQ(slot.m_ItemIcon->sprite, w.def(c.item)->Icon);
+        }
+        EXPECT_EQ(slot.m_StackDisplayer->enabled(), c.stackShown);
+        if (c.stackText) {
+            EXPECT_EQ(slot.m_StackDisplayer->text, c.stackText);
+        }
+        EXPECT_EQ(slot.m_DurabilityBar->Active(), c.barShown);
+        EXPECT_EQ(slot.m_DurabilityBar->m_Bar->gameObject()->activeSelf(), c.barShown);
+        if (c.barShown) {
+            EXPECT_FLOAT_EQ(slot.m_DurabilityBar->FillAmount(), c.fill);
+            EXPECT_EQ(slot.m_DurabilityBar->m_Bar->color, slot.m_DurabilityBar->Evaluate(c.fill));
+        }
+    }
+}
+
+TEST(Slot, aHalfWornBarTakesTheGradientsMiddleColour) {
+    InventoryWorld w;
+    auto& slot = AsSlot(w.slot("Inventory", 0));
+    slot.m_DurabilityBar->m_ColorGradient = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    w.Put("Inventory", 0, "Hatchet")->SetPropertyValue("Durability", 30);
+    EXPECT_EQ(slot.m_DurabilityBar->m_Bar->color, (engine::Color{0.5f, 0.5f, 0, 1}));
+}
+
+TEST(Slot, anEmptiedSlotHidesButKeepsItsLastPicture) {
+    InventoryWorld w;
+    w.Put("Inventory", 0, "Torch");
+    auto& slot = AsSlot(w.slot("Inventory", 0));
+    slot.GetItemHolder()->SetItem(nullptr);
+    EXPECT_FALSE(slot.m_ItemIcon->enabled());
+    EXPECT_EQ(slot.m_ItemIcon->sprite, w.def("Torch")->Icon);
+}
+
+TEST(Slot, acceptsItemsByCategoryAndRequiredProperties) {
+    InventoryWorld w;
+    struct Case {
+        const char* name;
+        std::vector<std::string> categories;
+        std::vector<std::string> properties;
+        const char* item;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"no rules", {}, {}, "Stone", true},
+        {"head only takes a helmet", {"Head"}, {}, "Leather Helmet", true},
+        {"head only refuses a torso piece", {"Head"}, {"Durability"}, "Leather Chestplate", false},
+        {"two categories", {"Head", "Torso"}, {}, "Leather Chestplate", true},
+        {"category text is exact", {"head"}, {}, "Leather Helmet", false},
+        {"required property present", {}, {"Durability"}, "Axe", true},
+        {"required property missing", {}, {"Durability"}, "Stone", false},
+        {"every property needed", {}, {"Durability", "Disable Underwear"}, "Leather Helmet", false},
+        {"both rules met", {"Legs"}, {"Durability", "Disable Underwear"}, "Leather Leggings", true},
+    };
+    auto& slot = AsSlot(w.slot("Inventory", 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        slot.m_RequiredCategories = c.categories;
+        slot.m_RequiredProperties = c.properties;
+        survival::ItemRecord item(w.def(c.item));
+        EXPECT_EQ(slot.AllowsItem(item), c.allowed);
+    }
+}
+
+TEST(Slot, everyRefreshAnnouncesItself) {
+    InventoryWorld w;
+    int refreshed = 0;
+    w.slot("Hotbar", 2).Refreshed.AddListener([&](survival::SlotBase* const& s) {
+        EXPECT_EQ(s, &w.slot("Hotbar", 2));
+        ++refreshed;
+    });
+    w.Put("Hotbar", 2, "Stone", 2);
+    w.item("Hotbar", 2)->SetCurrentInStack(3);
+    EXPECT_GE(refreshed, 2);
+    EXPECT_EQ(AsSlot(w.slot("Hotbar", 2)).m_StackDisplayer->text, "x3");
+}
+
+TEST(Slot, theDragCopyShowsTheDraggedItemWithoutFrameOrSlotBehaviour) {
+    InventoryWorld w;
+    auto& slot = AsSlot(w.slot("Inventory", 0));
+    auto axe = w.Put("Inventory", 0, "Axe");
+    survival::ItemRecord wood(w.def("Wood"), 12);
+    engine::Object* copy = slot.GetDragTemplate(wood, 0.6f);
+    ASSERT_TRUE(copy);
+    auto* copied = copy->GetComponent<castaway::Slot>();
+    EXPECT_FALSE(copied->enabled());
+    EXPECT_FALSE(copy->GetComponent<engine::Image>()->enabled()) << "no background";
+    EXPECT_FALSE(copy->FindDescendant("Frame") && copy->FindDescendant("Frame")->activeSelf());
+    EXPECT_TRUE(copied->m_ItemIcon->enabled());
+    EXPECT_EQ(copied->m_StackDisplayer->text, "x12");
+    EXPECT_TRUE(copied->m_StackDisplayer->enabled());
+    EXPECT_FALSE(copied->m_DurabilityBar->Active()) << "wood has no durability";
+    EXPECT_FLOAT_EQ(copy->GetComponent<engine::CanvasGroup>()->alpha, 0.6f);
+    EXPECT_EQ(copied->GetItemHolder(), nullptr);
+    EXPECT_EQ(slot.CurrentItem(), axe) << "the slot itself is untouched";
+}
+
+TEST(Slot, scalesTowardTheTargetOverTheDuration) {
+    InventoryWorld w;
+    auto& slot = AsSlot(w.slot("Hotbar", 0));
+    engine::Object& o = *slot.gameObject();
+    o.localScale = {1, 1, 1};
+    slot.SetScale({1.2f, 1.2f, 1.2f}, 0.5f);
+    w.e().RunSeconds(0.25);
+    EXPECT_GT(o.localScale.x, 1.05f);
+    EXPECT_LT(o.localScale.x, 1.15f);
+    w.e().RunSeconds(0.5);
+    EXPECT_NEAR(o.localScale.x, 1.2f, 0.01f);
+    EXPECT_LE(o.localScale.x, 1.2f + 1e-6f) << "never past the target";
+    slot.SetScale({1, 1, 1}, 0.2f);
+    slot.SetScale({0.5f, 0.5f, 0.5f}, 0.2f);  // replaces the running one
+    w.e().RunSeconds(0.4);
+    EXPECT_NEAR(o.localScale.x, 0.5f, 0.02f);
+}
+
+}  // namespace
