@@ -1,9 +1,32 @@
 #include "characters/CharacterTypes.h"
 
+#include "characters/DisableAtStart.h"
+#include "characters/EnableObject.h"
+#include "characters/FPSRigidBodyWalkerS.h"
+#include "characters/FlyingPlayerController.h"
+#include "characters/LookAt.h"
+#include "characters/LookAtCamera.h"
+#include "characters/Player.h"
+#include "characters/PlayerController.h"
+#include "characters/PlayerMouseLook.h"
+#include "characters/Test.h"
+#include "characters/WASD.h"
 #include "platform/engine/Registry.h"
 
 namespace castaway {
 
-void RegisterCharacterTypes(engine::TypeRegistry& registry) {}
+void RegisterCharacterTypes(engine::TypeRegistry& registry) {
+    registry.Add<Player>();
+    registry.Add<FPSRigidBodyWalkerS>();
+    registry.Add<PlayerController>();
+    registry.Add<FlyingPlayerController>();
+    registry.Add<PlayerMouseLook>();
+    registry.Add<WASD>();
+    registry.Add<LookAt>();
+    registry.Add<LookAtCamera>();
+    registry.Add<EnableObject>();
+    registry.Add<DisableAtStart>();
+    registry.Add<Test>();
+}
 
 }  // namespace castaway

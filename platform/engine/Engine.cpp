@@ -64,13 +64,13 @@ void Engine::Step(float unscaledDelta) {
     while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && time.fixedDeltaTime > 0) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
-        if (onPhysicsStep) onPhysicsStep(time.fixedDeltaTime);
         const std::size_t n = live_.size();
         for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
             Component* c = live_[i];
             if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
                 Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
+        if (onPhysicsStep) onPhysicsStep(time.fixedDeltaTime);
     }
 
     time.time += time.deltaTime;

@@ -60,7 +60,8 @@ public:
     void Step(float unscaledDelta = 1.0f / 60.0f);
     void RunFrames(int frames, float unscaledDelta = 1.0f / 60.0f);
     void RunSeconds(double seconds, float unscaledDelta = 1.0f / 60.0f);
-    // Called for every physics step, before the components' FixedUpdate (physics world hook).
+    // Called for every physics step, after the components' FixedUpdate: the physics world
+    // simulates the step and sends its trigger events.
     std::function<void(float)> onPhysicsStep;
 
     void SetApplicationPaused(bool paused);
@@ -111,6 +112,12 @@ public:
 
     // Errors of hooks and routines: logged, and the frame goes on.
     void ReportError(const std::string& text) { log.Error(text); }
+    // Runs a hook of `c` from outside the engine (the physics world's trigger events): an
+    // escaping error is logged like any hook's.
+    template <class F>
+    void RunHook(Component& c, const char* hook, F&& f) {
+        Guard(c, hook, std::forward<F>(f));
+    }
 
 private:
     friend class Object;

@@ -53,7 +53,9 @@ TEST(NewGameWipe, keepsOnlyTheRatedFlagAndTheConsentAnswer) {
         if (c.consentAfter) expected.insert(expected.begin(), "isConsentYes");
         EXPECT_EQ(left, expected);
         EXPECT_EQ(prefs.GetInt("isRated", -99), c.ratedAfter);
-        if (c.consentAfter) EXPECT_EQ(prefs.GetInt("isConsentYes", -99), *c.consentAfter);
+        if (c.consentAfter) {
+            EXPECT_EQ(prefs.GetInt("isConsentYes", -99), *c.consentAfter);
+        }
         EXPECT_FLOAT_EQ(prefs.GetFloat("CameraSensivity", 5), 5);
         EXPECT_TRUE(prefs.HasPendingChanges()) << "the wipe must wait for the store's next flush";
     }

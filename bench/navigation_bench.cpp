@@ -1,0 +1,98 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/engine/Engine.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+
+namespace {
+
+// The test island with every game type, as the game loads it.
+std::unique_ptr<engine::Engine> TestIsland(benchmark::State& state) {
+    auto e =
+        std::make_unique<engine::Engine>(engine::EngineOptions{.contentDir = castaway::DefaultContentDir()});
+    castaway::RegisterGameTypes(e->registry);
+    e->log.enabled = false;
+    if (!e->scenes().LoadBuildList() || !e->scenes().LoadSceneNow("test-island")) {
+        state.SkipWithError("the test island did not load");
+        return nullptr;
+    }
+    if (!navigation::HasNavMesh(*e)) state.SkipWithError("the test island has no navigation mesh");
+    return e;
+}
+
+// Collecting the island's static geometry and building its navigation mesh.
+void BM_BuildTestIslandNavMesh(benchmark::State& state) {
+    auto e = TestIsland(state);
+    if (!e) return;
+    for (auto _ : state)
+        if (!navigation::RebuildNavMesh(*e)) state.SkipWithError("the rebuild failed");
+    const navigation::NavMesh* mesh = navigation::NavigationWorld::Of(*e).currentMesh();
+    state.counters["tiles"] = mesh ? mesh->tileCount() : 0;
+    state.counters["polygons"] = mesh ? mesh->polygonCount() : 0;
+}
+BENCHMARK(BM_BuildTestIslandNavMesh)->Unit(benchmark::kMillisecond);
+
+// Points on the island's mesh, picked the same way every run.
+std::vector<engine::Vec3> MeshPoints(engine::Engine& e, int count) {
+    std::vector<engine::Vec3> points;
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    while (static_cast<int>(points.size()) < count) {
+        navigation::NavMeshHit hit;
+        if (navigation::SamplePosition(e, {-40 + 80 * next(), 4, -40 + 80 * next()}, hit, 4))
+            points.push_back(hit.position);
+    }
+    return points;
+}
+
+// A frame of 100 agents crossing the island (one iteration = one frame of 1/60 s); each one
+// that arrives is sent on to the next point, so all of them keep walking.
+void BM_HundredAgentsFrame(benchmark::State& state) {
+    auto e = TestIsland(state);
+    if (!e) return;
+    constexpr int kAgents = 100;
+    std::vector<engine::Vec3> points = MeshPoints(*e, kAgents * 4);
+    std::vector<navigation::NavMeshAgent*> agents;
+    std::vector<int> leg(kAgents, 1);
+    for (int i = 0; i < kAgents; ++i) {
+        engine::Object* o = e->CreateObject("Bench Walker " + std::to_string(i));
+        o->SetPosition(points[static_cast<std::size_t>(i * 4)]);
+        auto* a = o->AddComponent<navigation::NavMeshAgent>();
+        a->speed = 3.5f + 0.02f * static_cast<float>(i);
+        a->stoppingDistance = 0.5f;
+        a->SetDestination(points[static_cast<std::size_t>(i * 4 + 1)]);
+        agents.push_back(a);
+    }
+    navigation::NavigationWorld& world = navigation::NavigationWorld::Of(*e);
+    double walked = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        std::vector<engine::Vec3> before;
+        before.reserve(agents.size());
+        for (auto* a : agents) before.push_back(a->object().Position());
+        world.Step(1.0f / 60.0f);
+        for (int i = 0; i < kAgents; ++i) {
+            navigation::NavMeshAgent* a = agents[static_cast<std::size_t>(i)];
+            walked += engine::Vec3::Distance(before[static_cast<std::size_t>(i)], a->object().Position());
+            if (a->remainingDistance() <= a->stoppingDistance) {
+                leg[static_cast<std::size_t>(i)] = (leg[static_cast<std::size_t>(i)] + 1) % 4;
+                a->SetDestination(points[static_cast<std::size_t>(i * 4 + leg[static_cast<std::size_t>(i)])]);
+            }
+        }
+        ++frames;
+    }
+    // Average speed of an agent over the run: shows they were walking, not standing.
+    state.counters["speed"] = frames ? walked / (kAgents * frames / 60.0) : 0;
+}
+BENCHMARK(BM_HundredAgentsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "characters/EnableObject.h"
+
+#include "platform/engine/Engine.h"
+
+namespace castaway {
+
+void EnableObject::Awake() {
+    for (auto [ref, field] : {std::pair{&environment, "environment"}, std::pair{&gamePlay, "gamePlay"}}) {
+        if (*ref)
+            (*ref)->SetActive(true);
+        else
+            engine().log.Error("EnableObject on '" + object().Path() + "': " + field + " is not set");
+    }
+    StartRoutine(EnableLater());
+}
+
+engine::Routine EnableObject::EnableLater() {
+    co_await engine::WaitForSeconds{kDelay};
+    for (auto& o : delayEnable)
+        if (o) o->SetActive(true);
+}
+
+}  // namespace castaway

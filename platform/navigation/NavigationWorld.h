@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/physics/StaticGeometry.h"
+
+class dtCrowd;
+struct dtCrowdAgent;
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace navigation {
+
+class NavMeshAgent;
+
+// The navigation of one engine: the active scene's mesh and the crowd that moves its agents.
+// Kept in the engine's class-wide state, so engines never share a mesh. The mesh is built
+// when a scene becomes active (or on first use, for a world made mid-scene) from the static
+// solid colliders on the scene's layer mask, with the agent of the scene's "navigation"
+// settings.
+class NavigationWorld {
+public:
+    explicit NavigationWorld(engine::Engine& engine);
+    ~NavigationWorld();
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    // Made on first use; from then on it follows the engine's scene changes.
+    static NavigationWorld& Of(engine::Engine& engine);
+    static NavigationWorld* Find(engine::Engine& engine);
+
+    engine::Engine& engine() const { return engine_; }
+
+    // The mesh of the active scene, built now if it has not been tried for this scene yet;
+    // null for a scene without walkable geometry.
+    const NavMesh* mesh();
+    // The mesh as it stands, without building.
+    const NavMesh* currentMesh() const { return mesh_.get(); }
+
+    // Collects the active scene's static geometry and builds its mesh. False (and a log
+    // line) when the scene gives no walkable surface; agents are then off the mesh.
+    bool BuildFromActiveScene();
+    // Uses these triangles instead of the scene's (tools and tests); kept until the next
+    // scene change or rebuild.
+    bool BuildFrom(const physics::TriangleSoup& soup, const NavMeshSettings& settings);
+    // No mesh: every agent is off it.
+    void Clear();
+    // How many meshes were built (or tried); the console shows it.
+    int buildCount() const { return buildCount_; }
+
+    // Moves every agent once per engine frame; each agent's Update calls it and the first
+    // call of a frame does the work.
+    void Tick();
+    // Moves every agent by `dt` seconds now.
+    void Step(float dt);
+
+    int agentCount() const;
+
+private:
+    friend class NavMeshAgent;
+
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+
+    void OnSceneChanged(engine::Scene& scene);
+    bool Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
+               const std::string& sceneName);
+    void SetMesh(std::unique_ptr<NavMesh> mesh);
+    // A new crowd over the current mesh with every agent placed again (and sent on to its
+    // destination); `keepVelocity` carries their speed over when only the crowd grows.
+    void RebuildCrowd(int capacity, float maxRadius, bool keepVelocity);
+    float MaxAgentRadius() const;
+
+    // --- agents ---
+    void Enable(NavMeshAgent& agent);
+    void Disable(NavMeshAgent& agent);
+    bool IsEnabled(const NavMeshAgent& agent) const;
+    // Puts the agent on the mesh at the point nearest its object's feet (or `at`); false when
+    // there is no such point. Keeps its crowd slot when it has one.
+    bool Place(NavMeshAgent& agent, const engine::Vec3* at, bool logFailure);
+    void RemoveFromCrowd(NavMeshAgent& agent);
+    // Routes the agent to the mesh point nearest `target`; false, changing nothing, when that
+    // is not near the mesh or no route starts where the agent stands.
+    bool Route(NavMeshAgent& agent, engine::Vec3 target);
+    void ResetPath(NavMeshAgent& agent);
+    const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
+    void SyncParameters(NavMeshAgent& agent);
+    void WriteBack(NavMeshAgent& agent, float dt);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    engine::Vec3 FeetOf(const NavMeshAgent& agent) const;
+
+    engine::Engine& engine_;
+    std::unique_ptr<NavMesh> mesh_;
+    const engine::Scene* builtFor_ = nullptr;  // the scene the mesh (or the failed try) belongs to
+    NavMeshSettings builtSettings_;
+    physics::TriangleSoup builtFrom_;  // the triangles it was built from
+    int buildCount_ = 0;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    int crowdCapacity_ = 0;
+    float crowdMaxRadius_ = 0;
+    std::vector<engine::Ref<NavMeshAgent>> agents_;  // switched on, in the order they were
+    long tickedFrame_ = -1;
+};
+
+}  // namespace navigation

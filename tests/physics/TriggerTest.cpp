@@ -1,0 +1,194 @@
+#include <algorithm>
+
+#include "tests/physics/PhysicsFixture.h"
+
+namespace physicstest {
+namespace {
+
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+class TriggerTest : public PhysicsTest {
+protected:
+    // A zone 4 m wide on flat ground, the player walking in from the west.
+    void SetUp() override {
+        FlatGround();
+        zone = Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
+        zone->AddComponent<TriggerLog>();
+        player = Walker("Player", {-6, 0, 0});
+        player->gameObject()->tag = "Player";
+        player->gameObject()->AddComponent<TriggerLog>();
+        engine.Step();
+        Walk(player, {0, 0, 0}, 5);  // settle on the ground
+        Take();
+    }
+
+    // Walks east until inside the zone, then runs physics steps there.
+    void WalkIn() {
+        Walk(player, {0.1f, 0, 0}, 60);
+        ASSERT_GT(player->WorldCenter().x, -1.0f);
+        ASSERT_LT(player->WorldCenter().x, 1.0f);
+    }
+
+    Object* zone = nullptr;
+    physics::CharacterController* player = nullptr;
+};
+
+TEST_F(TriggerTest, playerWalkingThroughAZoneGetsOneEnterStaysEachStepAndOneExit) {
+    WalkIn();
+    auto in = Take();
+    EXPECT_EQ(Count(in, "Zone:Enter:Player"), 1);
+    EXPECT_EQ(Count(in, "Player:Enter:Zone"), 1);
+    EXPECT_EQ(std::find(in.begin(), in.end(), "Zone:Enter:Player") <
+                  std::find(in.begin(), in.end(), "Zone:Stay:Player"),
+              true);
+
+    // 30 frames of 1/60 s hold 25 physics steps of 0.02 s... less one for the fraction left over.
+    Walk(player, {0, 0, 0}, 30);
+    auto stay = Take();
+    EXPECT_GE(Count(stay, "Zone:Stay:Player"), 24);
+    EXPECT_LE(Count(stay, "Zone:Stay:Player"), 26);
+    EXPECT_EQ(Count(stay, "Zone:Stay:Player"), Count(stay, "Player:Stay:Zone"));
+    EXPECT_EQ(Count(stay, "Zone:Enter:Player") + Count(stay, "Zone:Exit:Player"), 0);
+
+    Walk(player, {0.1f, 0, 0}, 80);
+    auto out = Take();
+    EXPECT_EQ(Count(out, "Zone:Exit:Player"), 1);
+    EXPECT_EQ(Count(out, "Player:Exit:Zone"), 1);
+    EXPECT_EQ(out.back().find("Exit") != std::string::npos, true);
+    Walk(player, {0.1f, 0, 0}, 10);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST(Triggers, leavingByDeactivationOrDestructionSendsTheExitsAPlayerExpects) {
+    struct Case {
+        const char* what;
+        bool destroy;
+        bool zoneSide;
+        // Who still hears the exit: the other side always, the side switched off never.
+        const char* heard;
+        const char* notHeard;
+    };
+    const Case cases[] = {
+        {"zone switched off", false, true, "Player:Exit:Zone", "Zone:Exit:Player"},
+        {"player switched off", false, false, "Zone:Exit:Player", "Player:Exit:Zone"},
+        {"zone destroyed", true, true, "Player:Exit:Zone", "Zone:Exit:Player"},
+        {"player destroyed", true, false, "Zone:Exit:Player", "Player:Exit:Zone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox fresh;
+        fresh.FlatGround();
+        Object* z = fresh.Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
+        z->AddComponent<TriggerLog>();
+        auto* p = fresh.Walker("Player", {0, 0, 0});
+        p->gameObject()->AddComponent<TriggerLog>();
+        fresh.engine.RunFrames(3);
+        ASSERT_EQ(Count(fresh.Take(), "Zone:Enter:Player"), 1);
+
+        Object* target = c.zoneSide ? z : p->gameObject();
+        if (c.destroy) {
+            fresh.engine.Destroy(target);
+        } else {
+            target->SetActive(false);
+        }
+        // A destroyed object goes at the end of the frame: until then it is still in the zone.
+        fresh.engine.Step();
+        auto lines = fresh.Take();
+        EXPECT_EQ(Count(lines, c.heard), 1);
+        EXPECT_EQ(Count(lines, c.notHeard), 0);
+        auto exit = std::find(lines.begin(), lines.end(), c.heard);
+        EXPECT_TRUE(std::none_of(exit, lines.end(),
+                                 [](const std::string& l) { return l.find("Stay") != std::string::npos; }));
+        fresh.engine.RunFrames(3);
+        EXPECT_TRUE(fresh.Take().empty());
+
+        if (!c.destroy) {
+            target->SetActive(true);
+            fresh.engine.RunFrames(2);
+            auto back = fresh.Take();
+            EXPECT_EQ(Count(back, "Zone:Enter:Player"), 1);
+            EXPECT_EQ(Count(back, "Player:Enter:Zone"), 1);
+        }
+        EXPECT_TRUE(fresh.Errors().empty());
+    }
+}
+
+TEST_F(TriggerTest, disablingTheColliderAloneEndsTheContactOnBothSides) {
+    WalkIn();
+    Take();
+    zone->GetComponent<physics::BoxCollider>()->SetEnabled(false);
+    auto lines = Take();
+    EXPECT_EQ(Count(lines, "Zone:Exit:Player"), 1);
+    EXPECT_EQ(Count(lines, "Player:Exit:Zone"), 1);
+    engine.RunFrames(5);
+    EXPECT_TRUE(Take().empty());
+}
+
+// A zone that only counts objects tagged "Player", as the game's zones do.
+class PlayerOnlyZone : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "PlayerOnlyZone";
+    static void Reflect(engine::TypeBuilder<PlayerOnlyZone>&) {}
+    std::vector<std::string> entered;
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (other.gameObject()->tag == "Player")
+            entered.push_back(other.gameObject()->name + " on layer " +
+                              std::to_string(other.gameObject()->layer));
+    }
+};
+
+TEST_F(TriggerTest, theOtherObjectsTagAndLayerAreReachableFromItsCollider) {
+    auto* filter = zone->AddComponent<PlayerOnlyZone>();
+    player->gameObject()->layer = 11;
+    // A crate pushed in on a kinematic body, untagged.
+    Object* crate = Box("Crate", {0, 1, -6}, {1, 1, 1});
+    crate->AddComponent<physics::Rigidbody>()->isKinematic = true;
+    engine.RunFrames(2);
+    crate->localPosition = {0.5f, 1, 0};
+    WalkIn();
+    auto lines = Take();
+    EXPECT_EQ(Count(lines, "Zone:Enter:Crate"), 1);
+    EXPECT_EQ(Count(lines, "Zone:Enter:Player"), 1);
+    EXPECT_EQ(filter->entered, std::vector<std::string>{"Player on layer 11"});
+}
+
+TEST_F(TriggerTest, staticCollidersInsideAZoneNeverSetItOff) {
+    // The ground and a rock overlap the zone from the start; neither moves.
+    Box("Rock", {1, 0.5f, 1}, {1, 1, 1});
+    engine.RunFrames(20);
+    for (const std::string& l : Take()) {
+        EXPECT_EQ(l.find("Ground"), std::string::npos) << l;
+        EXPECT_EQ(l.find("Rock"), std::string::npos) << l;
+    }
+}
+
+TEST_F(TriggerTest, anIgnoredPairSendsNoEvents) {
+    physics::IgnoreCollision(*player, *zone->GetComponent<physics::BoxCollider>());
+    WalkIn();
+    EXPECT_TRUE(Take().empty());
+    physics::IgnoreCollision(*player, *zone->GetComponent<physics::BoxCollider>(), false);
+    engine.RunFrames(2);
+    EXPECT_EQ(Count(Take(), "Zone:Enter:Player"), 1);
+}
+
+// A hook that fails is logged with where it came from; the other side still hears its event.
+class FailingZone : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "FailingZone";
+    static void Reflect(engine::TypeBuilder<FailingZone>&) {}
+    void OnTriggerEnter(engine::Collider&) override { throw std::runtime_error("the zone broke"); }
+};
+
+TEST_F(TriggerTest, aFailingTriggerHookIsLoggedAndTheStepGoesOn) {
+    engine.registry.Add<FailingZone>();
+    zone->AddComponent<FailingZone>();
+    WalkIn();
+    auto lines = Take();
+    EXPECT_EQ(Count(lines, "Player:Enter:Zone"), 1);
+    EXPECT_TRUE(engine.log.Contains("FailingZone.OnTriggerEnter on '/Zone' failed: the zone broke"));
+}
+
+}  // namespace
+}  // namespace physicstest
