@@ -1,8 +1,385 @@
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/CommandSets.h"
 #include "app/ScenarioRunner.h"
+#include "inventory/BuildingWheel.h"
+#include "inventory/PlayerEventHandler.h"
+#include "inventory/QueueElement.h"
+#include "inventory/SaveHutPreFebs.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Value.h"
+#include "platform/survival/BuildingCategory.h"
+#include "platform/survival/BuildingGroup.h"
+#include "platform/survival/BuildingPiece.h"
+#include "platform/survival/BuildingPieceEntry.h"
+#include "platform/survival/BuildingPlacer.h"
+#include "platform/survival/InventoryControllerBase.h"
+#include "platform/survival/ItemRecord.h"
+#include "platform/survival/QueueContainer.h"
 
 namespace castaway {
 
-void RegisterCraftingCommands(ScenarioRunner& runner) {}
+namespace {
+
+using Words = std::vector<std::string>;
+
+bool Usage(const Words& w, std::size_t min, std::size_t max, const char* usage, std::string& error) {
+    if (w.size() >= min && w.size() <= max) return true;
+    error = std::string("usage: ") + usage;
+    return false;
+}
+
+bool NeedInt(const std::string& text, int& out, std::string& error) {
+    auto v = engine::ParseInt(text);
+    if (!v) return error = "expected a whole number, found \"" + text + "\"", false;
+    out = *v;
+    return true;
+}
+
+bool NeedFloat(const std::string& text, float& out, std::string& error) {
+    auto v = engine::ParseFloat(text);
+    if (!v) return error = "expected a number, found \"" + text + "\"", false;
+    out = *v;
+    return true;
+}
+
+// The last warning or error the game logged since `from`, to say why something was refused.
+std::string WhySince(engine::Engine& e, std::size_t from) {
+    const auto& lines = e.log.Captured();
+    for (std::size_t i = lines.size(); i-- > from;)
+        if (lines[i].level != engine::LogLevel::Info) return ": " + lines[i].text;
+    return "";
+}
+
+survival::QueueContainer* NeedQueue(engine::Engine& e, std::string& error) {
+    auto* q = e.FindObjectOfType<survival::QueueContainer>(true);
+    if (!q) error = "there is no crafting queue in the scene";
+    return q;
+}
+
+PlayerEventHandler* NeedPlayer(engine::Engine& e, std::string& error) {
+    PlayerEventHandler* p = PlayerEventHandler::Local(e);
+    if (!p) error = "there is no player in the scene";
+    return p;
+}
+
+BuildingWheel* NeedWheel(engine::Engine& e, std::string& error) {
+    auto* w = e.FindObjectOfType<BuildingWheel>(true);
+    if (!w) error = "there is no building wheel in the scene";
+    return w;
+}
+
+QueueElement* NeedEntry(engine::Engine& e, const std::string& index, std::string& error) {
+    survival::QueueContainer* q = NeedQueue(e, error);
+    if (!q) return nullptr;
+    int k = 0;
+    if (!NeedInt(index, k, error)) return nullptr;
+    auto entries = q->Entries();
+    if (k < 0 || k >= static_cast<int>(entries.size()))
+        return error = "the crafting queue has no entry " + index + " (it holds " +
+                       std::to_string(entries.size()) + ")",
+               nullptr;
+    return dynamic_cast<QueueElement*>(entries[static_cast<std::size_t>(k)]);
+}
+
+std::string EntryText(const QueueElement& entry) {
+    return entry.m_RemainedTime ? entry.m_RemainedTime->text : std::string();
+}
+
+// "craft ITEM COUNT [refused]" and "craft cancel INDEX".
+bool Craft(ScenarioRunner& r, const Words& w, std::string& error) {
+    engine::Engine& e = r.engine();
+    if (w.size() >= 2 && w[1] == "cancel") {
+        if (!Usage(w, 3, 3, "craft cancel INDEX", error)) return false;
+        QueueElement* entry = NeedEntry(e, w[2], error);
+        if (!entry) return false;
+        entry->CancelCrafting();
+        return true;
+    }
+    if (!Usage(w, 3, 4, "craft ITEM COUNT [refused]", error)) return false;
+    const bool wantRefusal = w.size() == 4;
+    if (wantRefusal && w[3] != "refused") return error = "usage: craft ITEM COUNT [refused]", false;
+    survival::InventoryControllerBase* inventory = survival::InventoryControllerBase::Instance(e);
+    if (!inventory) return error = "there is no inventory controller in the scene", false;
+    auto item = inventory->Database() ? inventory->Database()->GetItemByName(w[1]) : nullptr;
+    if (!item) return error = "no item named \"" + w[1] + "\"", false;
+    int count = 0;
+    if (!NeedInt(w[2], count, error)) return false;
+    const std::size_t logged = e.log.Captured().size();
+    const bool taken = inventory->CraftItem.Try(survival::CraftData{item, count});
+    if (taken && wantRefusal)
+        return error = "crafting " + w[2] + " " + w[1] + " was taken, not refused", false;
+    if (!taken && !wantRefusal)
+        return error = "crafting " + w[2] + " " + w[1] + " was refused" + WhySince(e, logged), false;
+    return true;
+}
+
+// "expect queue COUNT" or "expect queue INDEX "TEXT"".
+bool ExpectQueue(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 4, "expect queue COUNT | expect queue INDEX \"TEXT\"", error)) return false;
+    engine::Engine& e = r.engine();
+    if (w.size() == 3) {
+        survival::QueueContainer* q = NeedQueue(e, error);
+        if (!q) return false;
+        int want = 0;
+        if (!NeedInt(w[2], want, error)) return false;
+        if (q->Count() != want)
+            return error = "expected " + w[2] + " crafting entries, found " + std::to_string(q->Count()),
+                   false;
+        return true;
+    }
+    QueueElement* entry = NeedEntry(e, w[2], error);
+    if (!entry) return false;
+    if (EntryText(*entry) != w[3])
+        return error = "expected entry " + w[2] + " to read \"" + w[3] + "\", found \"" + EntryText(*entry) +
+                       "\"",
+               false;
+    return true;
+}
+
+bool PrintQueue(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 2, 2, "print queue", error)) return false;
+    survival::QueueContainer* q = NeedQueue(r.engine(), error);
+    if (!q) return false;
+    auto entries = q->Entries();
+    r.out() << "crafting queue: " << entries.size() << " of " << q->m_MaxQueueLength << "\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto* entry = dynamic_cast<QueueElement*>(entries[i]);
+        if (!entry) continue;
+        r.out() << "  " << i << " " << entry->ResultName() << " \"" << EntryText(*entry) << "\" "
+                << (entry->m_ProgressBar ? engine::FormatNumber(entry->m_ProgressBar->fillAmount()) : "-")
+                << " " << (entry->IsCrafting() ? "crafting" : "waiting") << "\n";
+    }
+    return true;
+}
+
+// A category or piece given by its index or by its name (the wheel's or its object's).
+template <class T>
+int IndexOf(const std::vector<T*>& items, const std::string& word) {
+    if (auto k = engine::ParseInt(word)) return *k;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] && (items[i]->m_Name == word || items[i]->gameObject()->name == word))
+            return static_cast<int>(i);
+    return -1;
+}
+
+survival::BuildingPlacer* NeedBuilder(engine::Engine& e, std::string& error) {
+    auto* b = e.FindObjectOfType<survival::BuildingPlacer>(true);
+    if (!b) error = "there is no builder in the scene";
+    return b;
+}
+
+// "build CATEGORY PIECE X Y Z HEADING": chosen on the wheel, then placed by the builder there.
+bool BuildPiece(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 7, 7, "build CATEGORY PIECE X Y Z HEADING", error)) return false;
+    engine::Engine& e = r.engine();
+    BuildingWheel* wheel = NeedWheel(e, error);
+    survival::BuildingPlacer* builder = wheel ? NeedBuilder(e, error) : nullptr;
+    if (!builder) return false;
+    std::vector<survival::BuildingCategory*> categories;
+    for (auto& c : wheel->m_Categories) categories.push_back(c.get());
+    const int category = IndexOf(categories, w[1]);
+    if (category <= 0 || category >= static_cast<int>(categories.size()) ||
+        !categories[static_cast<std::size_t>(category)])
+        return error = "the building wheel has no category \"" + w[1] + "\" to build from", false;
+    const int piece = IndexOf(categories[static_cast<std::size_t>(category)]->Entries(), w[2]);
+    if (piece < 0 ||
+        piece >= static_cast<int>(categories[static_cast<std::size_t>(category)]->Entries().size()))
+        return error = "the category \"" + w[1] + "\" has no piece \"" + w[2] + "\"", false;
+    float x = 0, y = 0, z = 0, heading = 0;
+    if (!NeedFloat(w[3], x, error) || !NeedFloat(w[4], y, error) || !NeedFloat(w[5], z, error) ||
+        !NeedFloat(w[6], heading, error))
+        return false;
+    wheel->SelectCategory(category);
+    wheel->SelectPiece(piece);
+    const std::size_t logged = e.log.Captured().size();
+    if (!builder->PlaceAt({x, y, z}, heading))
+        return error = "the piece was not placed" + WhySince(e, logged), false;
+    return true;
+}
+
+// "build wheel open|close", "build hold ITEM|nothing", "build destroy TYPE INDEX".
+bool BuildWheel(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 3, "build wheel open|close", error)) return false;
+    PlayerEventHandler* player = NeedPlayer(r.engine(), error);
+    if (!player) return false;
+    if (w[2] == "open") {
+        if (!player->SelectBuildable.TryStart()) return error = "the building wheel did not open", false;
+        return true;
+    }
+    if (w[2] == "close") {
+        if (!player->SelectBuildable.TryStop()) return error = "the building wheel was not open", false;
+        return true;
+    }
+    return error = "usage: build wheel open|close", false;
+}
+
+bool BuildHold(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 3, "build hold ITEM|nothing", error)) return false;
+    engine::Engine& e = r.engine();
+    PlayerEventHandler* player = NeedPlayer(e, error);
+    if (!player) return false;
+    if (w[2] == "nothing") {
+        player->EquippedItem.Set(nullptr);
+        return true;
+    }
+    survival::InventoryControllerBase* inventory = survival::InventoryControllerBase::Instance(e);
+    auto item = inventory && inventory->Database() ? inventory->Database()->GetItemByName(w[2]) : nullptr;
+    if (!item) return error = "no item named \"" + w[2] + "\"", false;
+    player->EquippedItem.Set(survival::ItemRecord::Make(item));
+    return true;
+}
+
+// The saver's record of the pieces of one type, in the order of their keys.
+const SaveHutPreFebs::PieceList* RecordOf(engine::Engine& e, const std::string& typeName,
+                                          std::string& error) {
+    auto* saver = e.FindObjectOfType<SaveHutPreFebs>(true);
+    if (!saver) return error = "there is no building saver in the scene", nullptr;
+    for (const auto& kind : SaveHutPreFebs::Kinds())
+        if (kind.typeName == typeName) return &(saver->*kind.list);
+    return error = "\"" + typeName + "\" is not a type of piece the saver keeps", nullptr;
+}
+
+engine::Object* NeedRecordedPiece(engine::Engine& e, const std::string& typeName, const std::string& index,
+                                  std::string& error) {
+    const SaveHutPreFebs::PieceList* list = RecordOf(e, typeName, error);
+    if (!list) return nullptr;
+    int k = 0;
+    if (!NeedInt(index, k, error)) return nullptr;
+    if (k < 0 || k >= static_cast<int>(list->size()))
+        return error = "no " + typeName + " number " + index + " was recorded", nullptr;
+    engine::Object* piece = (*list)[static_cast<std::size_t>(k)].get();
+    if (!piece) error = typeName + " number " + index + " is destroyed";
+    return piece;
+}
+
+bool BuildDestroy(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 4, "build destroy TYPE INDEX", error)) return false;
+    engine::Object* piece = NeedRecordedPiece(r.engine(), w[2], w[3], error);
+    if (!piece) return false;
+    r.engine().Destroy(piece);
+    return true;
+}
+
+std::vector<survival::BuildingPiece*> LivePieces(engine::Engine& e) {
+    std::vector<survival::BuildingPiece*> out;
+    for (auto* p : e.FindObjectsOfType<survival::BuildingPiece>())
+        if (!p->IsPreview() && !p->gameObject()->destroyPending()) out.push_back(p);
+    return out;
+}
+
+bool ExpectPieces(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 4, "expect pieces TYPE COUNT", error)) return false;
+    int want = 0;
+    if (!NeedInt(w[3], want, error)) return false;
+    int found = 0;
+    for (auto* p : LivePieces(r.engine())) found += p->gameObject()->name == w[2] ? 1 : 0;
+    if (found != want)
+        return error = "expected " + w[3] + " " + w[2] + " in the world, found " + std::to_string(found),
+               false;
+    return true;
+}
+
+bool ExpectPiece(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 8, 8, "expect piece TYPE INDEX X Y Z HEADING", error)) return false;
+    engine::Object* piece = NeedRecordedPiece(r.engine(), w[2], w[3], error);
+    if (!piece) return false;
+    float x = 0, y = 0, z = 0, heading = 0;
+    if (!NeedFloat(w[4], x, error) || !NeedFloat(w[5], y, error) || !NeedFloat(w[6], z, error) ||
+        !NeedFloat(w[7], heading, error))
+        return false;
+    const engine::Vec3 at = piece->Position();
+    const float turned = survival::NormalizeHeading(piece->EulerAngles().y);
+    constexpr float kClose = 1e-3f;
+    const float headingOff = std::fabs(survival::NormalizeHeading(turned - heading));
+    if (engine::Vec3::Distance(at, {x, y, z}) > kClose || std::min(headingOff, 360 - headingOff) > kClose)
+        return error = "expected " + w[2] + " number " + w[3] + " at " + w[4] + " " + w[5] + " " + w[6] +
+                       " heading " + w[7] + ", found " + engine::FieldCodec<engine::Vec3>::Text(at) +
+                       " heading " + engine::FormatNumber(turned),
+               false;
+    return true;
+}
+
+bool ExpectWheel(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 3, "expect wheel open|closed|refused", error)) return false;
+    engine::Engine& e = r.engine();
+    PlayerEventHandler* player = NeedPlayer(e, error);
+    BuildingWheel* wheel = player ? NeedWheel(e, error) : nullptr;
+    if (!wheel) return false;
+    const bool open = player->SelectBuildable.Active() && wheel->m_Window && wheel->m_Window->IsOpen();
+    if (w[2] == "open" || w[2] == "closed") {
+        if (open != (w[2] == "open"))
+            return error = std::string("expected the building wheel to be ") + w[2] + ", but it is " +
+                           (open ? "open" : "closed"),
+                   false;
+        return true;
+    }
+    if (w[2] == "refused") {
+        if (open) return error = "the building wheel is already open", false;
+        if (player->SelectBuildable.TryStart()) {
+            player->SelectBuildable.TryStop();
+            return error = "the building wheel opened", false;
+        }
+        return true;
+    }
+    return error = "usage: expect wheel open|closed|refused", false;
+}
+
+bool PrintBuildings(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 2, 2, "print buildings", error)) return false;
+    engine::Engine& e = r.engine();
+    auto groups = e.FindObjectsOfType<survival::BuildingGroup>();
+    r.out() << "buildings: " << groups.size() << "\n";
+    for (auto* g : groups) {
+        r.out() << "  " << g->gameObject()->Path() << ": " << g->PieceCount() << " pieces\n";
+        for (const auto& ref : g->Pieces()) {
+            survival::BuildingPiece* p = ref.get();
+            if (!p) {
+                r.out() << "    (destroyed)\n";
+                continue;
+            }
+            std::vector<survival::BuildingHit> supports;
+            const bool held = p->HasSupport(supports);
+            r.out() << "    " << p->gameObject()->name << " at "
+                    << engine::FieldCodec<engine::Vec3>::Text(p->gameObject()->Position()) << " heading "
+                    << engine::FormatNumber(p->Heading()) << ", rests on "
+                    << (p->AttachedTo() ? p->AttachedTo()->gameObject()->name
+                        : held          ? "the ground"
+                                        : "nothing")
+                    << "\n";
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void RegisterCraftingCommands(ScenarioRunner& runner) {
+    runner.AddCommand("craft", "craft ITEM COUNT [refused] | craft cancel INDEX   ask the crafting queue",
+                      Craft);
+    runner.AddCommand("expect queue",
+                      "expect queue COUNT | expect queue INDEX \"TEXT\"   entries, countdown text",
+                      ExpectQueue);
+    runner.AddCommand("print queue", "print queue   the crafting entries in the order they run", PrintQueue);
+    runner.AddCommand(
+        "build", "build CATEGORY PIECE X Y Z HEADING   choose a piece on the wheel and place it", BuildPiece);
+    runner.AddCommand("build wheel", "build wheel open|close   start or stop choosing a buildable",
+                      BuildWheel);
+    runner.AddCommand("build hold", "build hold ITEM|nothing   what the player has in hand", BuildHold);
+    runner.AddCommand("build destroy", "build destroy TYPE INDEX   destroy a recorded piece", BuildDestroy);
+    runner.AddCommand("expect pieces", "expect pieces TYPE COUNT   placed pieces of that type in the world",
+                      ExpectPieces);
+    runner.AddCommand("expect piece", "expect piece TYPE INDEX X Y Z HEADING   where a recorded piece stands",
+                      ExpectPiece);
+    runner.AddCommand("expect wheel",
+                      "expect wheel open|closed|refused   the building wheel (refused: tries to open it)",
+                      ExpectWheel);
+    runner.AddCommand("print buildings", "print buildings   every building group and its pieces",
+                      PrintBuildings);
+}
 
 }  // namespace castaway

@@ -1,0 +1,138 @@
+#include "platform/survival/BuildingPlacer.h"
+
+#include <cmath>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/survival/BuildingGroup.h"
+#include "platform/survival/BuildingPiece.h"
+#include "platform/survival/BuildingRaycast.h"
+
+namespace survival {
+
+void BuildingPlacer::Reflect(engine::TypeBuilder<BuildingPlacer>& t) {
+    t.Field("m_View", &BuildingPlacer::m_View)
+        .Field("m_MaxDistance", &BuildingPlacer::m_MaxDistance)
+        .Field("m_PlaceDistance", &BuildingPlacer::m_PlaceDistance)
+        .Field("m_LayerMask", &BuildingPlacer::m_LayerMask)
+        .Op("PlaceObject", &BuildingPlacer::PlaceObject)
+        .Op("PlaceAt", &BuildingPlacer::PlaceAtPosition)
+        .Op("RotateObject", &BuildingPlacer::RotateObject)
+        .Op("CurrentHeading", &BuildingPlacer::CurrentHeading);
+}
+
+BuildingPlacer::BuildingPlacer(const BuildingPlacer& other)
+    : engine::Component(other),
+      m_View(other.m_View),
+      m_MaxDistance(other.m_MaxDistance),
+      m_PlaceDistance(other.m_PlaceDistance),
+      m_LayerMask(other.m_LayerMask) {}
+
+BuildingPiece* BuildingPlacer::Selection() const { return m_Source ? m_Source() : nullptr; }
+
+const engine::Object* BuildingPlacer::ViewObject() const {
+    if (m_View) return m_View.get();
+    if (const engine::Camera* cam = engine::Camera::main(engine())) return cam->gameObject();
+    if (const engine::Object* tagged = engine().FindWithTag("MainCamera")) return tagged;
+    return gameObject();
+}
+
+engine::Vec3 BuildingPlacer::FindPlacement() const {
+    const engine::Object* view = ViewObject();
+    const engine::Vec3 from = view->Position();
+    const engine::Vec3 forward = view->Forward();
+    // The view ray lands the piece on whatever the player looks at.
+    BuildingHit hit;
+    if (BuildingRaycast::First(engine(), from, forward, m_MaxDistance, hit, m_LayerMask)) return hit.point;
+    // Looking at the sky or far away: straight ahead, on the ground.
+    engine::Vec3 flat{forward.x, 0, forward.z};
+    flat = flat.Normalized();
+    if (flat == engine::Vec3{}) flat = {0, 0, 1};
+    engine::Vec3 spot = from + flat * m_PlaceDistance;
+    spot.y = BuildingRaycast::Of(engine()).groundHeight;
+    return spot;
+}
+
+void BuildingPlacer::RotateObject(float degrees) { m_Heading = NormalizeHeading(m_Heading + degrees); }
+
+bool BuildingPlacer::PlaceObject() {
+    BuildingPiece* selection = Selection();
+    if (!selection) return false;
+    return PlaceAt(FindPlacement(), m_Heading);
+}
+
+bool BuildingPlacer::PlaceAt(engine::Vec3 position, float heading) {
+    BuildingPiece* selection = Selection();
+    if (!selection) {
+        engine().log.Warning("Nothing is selected to build");
+        return false;
+    }
+    BuildingPiece* piece = Place(engine(), *selection, position, heading);
+    if (!piece) return false;
+    m_LastPlaced = piece;
+    Placed.Raise(*piece);
+    return true;
+}
+
+BuildingPiece* BuildingPlacer::Place(engine::Engine& engine, const BuildingPiece& tmpl, engine::Vec3 position,
+                                     float heading) {
+    engine::Object* copy =
+        engine.Instantiate(*tmpl.gameObject(), position, engine::Quat::Euler(0, heading, 0));
+    if (!copy) return nullptr;
+    auto* piece = copy->GetComponent<BuildingPiece>();
+    if (!piece) {
+        engine.log.Error("'" + tmpl.gameObject()->name + "' has no BuildingPiece to place");
+        engine.Destroy(copy);
+        return nullptr;
+    }
+    std::vector<BuildingHit> supports;
+    piece->HasSupport(supports);
+    BuildingPiece* restsOn = nullptr;
+    for (const BuildingHit& h : supports)
+        if (h.piece) {
+            restsOn = h.piece;
+            break;
+        }
+    BuildingGroup* group = restsOn ? restsOn->Building() : nullptr;
+    if (!group) group = engine.CreateObject("Building")->AddComponent<BuildingGroup>();
+    piece->SetAttachedTo(restsOn);
+    group->AddPiece(piece);
+    return piece;
+}
+
+void BuildingPlacer::Update() {
+    BuildingPiece* selection = Selection();
+    if (selection != m_Template.get() || (selection && !m_Preview)) RefreshPreview(selection);
+    if (BuildingPiece* preview = m_Preview.get()) {
+        preview->gameObject()->SetPosition(FindPlacement());
+        preview->gameObject()->SetRotation(engine::Quat::Euler(0, m_Heading, 0));
+    }
+}
+
+void BuildingPlacer::RefreshPreview(BuildingPiece* selection) {
+    DropPreview();
+    m_Template = selection;
+    if (!selection) return;
+    // The preview is a bare box with the piece's shape: a full copy would bring the piece's own
+    // behaviour and tags into the world before it is placed.
+    engine::Object* ghost = engine().CreateObject(selection->gameObject()->name + "(Preview)");
+    ghost->layer = selection->gameObject()->layer;
+    auto* shape = ghost->AddComponent<BuildingPiece>();
+    shape->SetPreview(true);
+    shape->m_Name = selection->m_Name;
+    shape->m_BoundsCenter = selection->m_BoundsCenter;
+    shape->m_BoundsSize = selection->m_BoundsSize;
+    m_Preview = shape;
+}
+
+void BuildingPlacer::DropPreview() {
+    if (BuildingPiece* preview = m_Preview.get()) engine().Destroy(preview->gameObject());
+    m_Preview = nullptr;
+    m_Template = nullptr;
+}
+
+void BuildingPlacer::OnDisable() { DropPreview(); }
+
+void BuildingPlacer::OnDestroy() { DropPreview(); }
+
+}  // namespace survival

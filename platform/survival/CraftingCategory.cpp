@@ -1,0 +1,24 @@
+#include "platform/survival/CraftingCategory.h"
+
+#include <algorithm>
+
+namespace survival {
+
+void CraftingCategory::Reflect(engine::TypeBuilder<CraftingCategory>& t) {
+    ReflectSelectable(t);
+    t.Field("onClick", &CraftingCategory::onClick)
+        .Field("m_DisplayName", &CraftingCategory::m_DisplayName)
+        .Field("m_ItemCategories", &CraftingCategory::m_ItemCategories)
+        .Op("Click", &CraftingCategory::Click);
+}
+
+bool CraftingCategory::Groups(const std::string& itemCategory) const {
+    return std::find(m_ItemCategories.begin(), m_ItemCategories.end(), itemCategory) !=
+           m_ItemCategories.end();
+}
+
+void CraftingCategory::Awake() {
+    onClick.AddListener([this](const engine::Value&) { Selected.Send(this); });
+}
+
+}  // namespace survival

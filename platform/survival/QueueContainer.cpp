@@ -1,0 +1,136 @@
+#include "platform/survival/QueueContainer.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/survival/CraftingLayout.h"
+#include "platform/survival/InventoryControllerBase.h"
+#include "platform/survival/ItemCollection.h"
+#include "platform/survival/QueueElementBase.h"
+
+namespace survival {
+
+void QueueContainer::Reflect(engine::TypeBuilder<QueueContainer>& t) {
+    t.Field("m_QueueElementTemplate", &QueueContainer::m_QueueElementTemplate)
+        .Field("m_QueueArea", &QueueContainer::m_QueueArea)
+        .Field("m_MaxQueueLength", &QueueContainer::m_MaxQueueLength)
+        .Field("m_InventoryName", &QueueContainer::m_InventoryName)
+        .Op("Count", &QueueContainer::Count);
+}
+
+QueueContainer::QueueContainer(const QueueContainer& o)
+    : engine::Component(o),
+      m_QueueElementTemplate(o.m_QueueElementTemplate),
+      m_QueueArea(o.m_QueueArea),
+      m_MaxQueueLength(o.m_MaxQueueLength),
+      m_InventoryName(o.m_InventoryName) {}
+
+void QueueContainer::Awake() {
+    if (m_QueueElementTemplate) m_QueueElementTemplate->SetActive(false);
+    Attach(false);
+}
+
+void QueueContainer::Start() { Attach(true); }
+
+void QueueContainer::Attach(bool complain) {
+    if (m_Controller) return;
+    InventoryControllerBase* controller = InventoryControllerBase::Instance(engine());
+    if (!controller) {
+        if (complain)
+            engine().log.Error("QueueContainer on '" + object().Path() +
+                               "': no inventory controller to craft for");
+        return;
+    }
+    m_Controller = controller;
+    controller->CraftItem.SetDecider([this](const CraftData& data) { return TryCraft(data); });
+}
+
+void QueueContainer::OnDestroy() {
+    if (InventoryControllerBase* controller = m_Controller.get()) controller->CraftItem.ClearDecider();
+}
+
+std::vector<QueueElementBase*> QueueContainer::Entries() const {
+    std::vector<QueueElementBase*> out;
+    for (const auto& e : m_Queue)
+        if (QueueElementBase* entry = e.get(); entry && !entry->gameObject()->destroyPending())
+            out.push_back(entry);
+    return out;
+}
+
+QueueElementBase* QueueContainer::Running() const {
+    for (QueueElementBase* e : Entries())
+        if (e->IsCrafting()) return e;
+    return nullptr;
+}
+
+bool QueueContainer::TryCraft(const CraftData& data) {
+    auto& log = engine().log;
+    if (!data.Result || data.Amount <= 0) return false;
+    const ItemDefinition& result = *data.Result;
+    if (!result.IsCraftable) {
+        log.Warning("'" + result.Name + "' cannot be crafted");
+        return false;
+    }
+    if (Count() >= m_MaxQueueLength) {
+        log.Warning("The crafting queue is full");
+        return false;
+    }
+    ItemCollection* backpack = ItemCollectionRegistry::Find(engine(), m_InventoryName);
+    if (!backpack) {
+        log.Error("QueueContainer on '" + object().Path() + "': no collection named '" + m_InventoryName +
+                  "'");
+        return false;
+    }
+    // The entry takes the ingredients without counting them, so a request the backpack cannot
+    // pay for in full stops here.
+    for (const RequiredItem& need : result.Recipe.RequiredItems)
+        if (backpack->GetItemCount(need.Name) < need.Amount * data.Amount) {
+            log.Warning("Not enough " + need.Name + " to craft " + std::to_string(data.Amount) + " " +
+                        result.Name);
+            return false;
+        }
+    if (!m_QueueElementTemplate) {
+        log.Error("QueueContainer on '" + object().Path() + "' has no entry template");
+        return false;
+    }
+    engine::Object* area = m_QueueArea ? m_QueueArea.get() : gameObject();
+    engine::Object* made = engine().Instantiate(*m_QueueElementTemplate, area);
+    auto* entry = made ? made->GetComponent<QueueElementBase>() : nullptr;
+    if (!entry) {
+        log.Error("QueueContainer on '" + object().Path() + "': the entry template has no queue element");
+        if (made) engine().Destroy(made);
+        return false;
+    }
+    made->localPosition = {};
+    made->localScale = {1, 1, 1};
+    made->SetActive(true);
+    MoveToFirstSibling(*made);
+    entry->Initialize(data, backpack);
+    m_Queue.emplace_back(entry);
+    engine::Ref<QueueContainer> self(this);
+    engine::Ref<QueueElementBase> ref(entry);
+    entry->Cancel.AddListener([self, ref](QueueElementBase* const&) {
+        if (QueueContainer* q = self.get()) q->Forget(ref.get());
+    });
+    entry->Complete.AddListener([self, ref] {
+        if (QueueContainer* q = self.get()) q->Forget(ref.get());
+    });
+    if (!Running()) StartNext();
+    return true;
+}
+
+void QueueContainer::Forget(QueueElementBase* entry) {
+    std::erase_if(m_Queue, [entry](const auto& e) { return !e || e.get() == entry; });
+    // A cancelled running entry must not hold up the ones waiting behind it.
+    if (!Running()) StartNext();
+}
+
+void QueueContainer::StartNext() {
+    for (QueueElementBase* e : Entries())
+        if (e != nullptr && !e->IsCrafting()) {
+            e->StartCrafting();
+            return;
+        }
+}
+
+}  // namespace survival

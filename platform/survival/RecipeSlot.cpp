@@ -1,0 +1,24 @@
+#include "platform/survival/RecipeSlot.h"
+
+namespace survival {
+
+void RecipeSlot::Reflect(engine::TypeBuilder<RecipeSlot>& t) {
+    ReflectSelectable(t);
+    t.Field("onClick", &RecipeSlot::onClick)
+        .Field("m_Icon", &RecipeSlot::m_Icon)
+        .Field("m_Name", &RecipeSlot::m_Name)
+        .Op("Click", &RecipeSlot::Click)
+        .Op("ItemName", &RecipeSlot::ItemName);
+}
+
+void RecipeSlot::Awake() {
+    onClick.AddListener([this](const engine::Value&) { Selected.Send(this); });
+}
+
+void RecipeSlot::SetItem(std::shared_ptr<const ItemDefinition> item) {
+    m_Item = std::move(item);
+    if (engine::Image* icon = m_Icon.get()) icon->sprite = m_Item ? m_Item->Icon : -1;
+    if (engine::Text* name = m_Name.get()) name->text = m_Item ? m_Item->DisplayName : std::string();
+}
+
+}  // namespace survival
