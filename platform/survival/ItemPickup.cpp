@@ -1,6 +1,9 @@
 #include "platform/survival/ItemPickup.h"
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 
@@ -35,6 +38,20 @@ const ItemRecord::Ptr& ItemPickup::Item() {
                 item_ = ItemRecord::Make(def, m_Amount);
     }
     return item_;
+}
+
+void ItemPickup::Start() {
+    if (engine::Object* thrower = m_IgnoreCollisionWith.get()) {
+        std::vector<engine::Collider*> theirs;
+        thrower->GetComponentsInChildren(theirs, true);
+        for (engine::Collider* mine : object().GetComponents<engine::Collider>())
+            for (engine::Collider* other : theirs) physics::IgnoreCollision(*mine, *other);
+    }
+    auto* body = object().GetComponent<physics::Rigidbody>();
+    if (!body) return;
+    constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+    body->AddForce(m_LaunchVelocity, physics::ForceMode::VelocityChange);
+    body->SetAngularVelocity(m_LaunchAngularVelocity * kRadiansPerDegree);
 }
 
 std::string ItemPickup::HeldItemName() { return Item() ? Item()->Name() : std::string(); }

@@ -30,6 +30,9 @@ public:
     // A copy holds a fresh record of the same item, never the original's.
     ItemPickup(const ItemPickup& o);
 
+    // A dropped pickup's body takes the launch, and never hits the player who threw it.
+    void Start() override;
+
     void SetItem(ItemRecord::Ptr item) { item_ = std::move(item); }
     // The held record; made from m_ItemName on first use.
     const ItemRecord::Ptr& Item();

@@ -9,12 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "inventory/CraftingTypes.h"
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryTypes.h"
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/PrefabLibrary.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/survival/CraftingBuildingTypes.h"
+#include "platform/survival/FirstPersonTypes.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemHolderBase.h"
 #include "platform/survival/SlotBase.h"
@@ -41,9 +45,8 @@ public:
         auto items = nlohmann::json::parse(ReadText(content / "items.json"));
         for (auto& extra : nlohmann::json::parse(extraItems)) items["items"].push_back(extra);
         folder_.Write("items.json", items.dump());
-        for (const char* prefab : {"player", "inventory-slot", "item-pickup"})
-            folder_.Write(std::string("prefabs/") + prefab + ".json",
-                          ReadText(content / "prefabs" / (std::string(prefab) + ".json")));
+        for (const auto& prefab : std::filesystem::directory_iterator(content / "prefabs"))
+            folder_.Write("prefabs/" + prefab.path().filename().string(), ReadText(prefab.path()));
         folder_.Write("scenes/inventory-test.json", ReadText(content / "scenes" / "inventory-test.json"));
         folder_.Write("scenes/build.json", R"({"scenes": ["inventory-test"]})");
         store_ = engine::PrefStore::InMemory();
@@ -99,8 +102,12 @@ private:
         options.contentDir = folder_.path();
         options.prefs = store_.get();
         engine_ = std::make_unique<engine::Engine>(options);
+        physics::RegisterPhysicsTypes(engine_->registry);
         survival::RegisterSurvivalTypes(engine_->registry);
+        survival::RegisterCraftingBuildingTypes(engine_->registry);
+        survival::RegisterFirstPersonTypes(engine_->registry);
         castaway::RegisterInventoryTypes(engine_->registry);
+        castaway::RegisterCraftingTypes(engine_->registry);
         engine_->log.StartCapture();
         ASSERT_TRUE(engine_->scenes().LoadBuildList());
         ASSERT_TRUE(engine_->scenes().LoadSceneNow("inventory-test"));
