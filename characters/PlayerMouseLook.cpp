@@ -34,10 +34,10 @@ void PlayerMouseLook::Update() {
     const Quat targetOrientation = Quat::Euler(targetDirection.x, targetDirection.y, 0);
     const Quat targetCharacterOrientation = Quat::Euler(targetCharacterDirection.x, targetCharacterDirection.y, 0);
 
-    Vector2 delta{input.GetAxis("Mouse X"), input.GetAxis("Mouse Y")};
-    delta = Vector2::Scale(delta, Vector2::Scale(sensitivity, smoothing));
-    _smoothMouse.x = Lerp(_smoothMouse.x, delta.x, 1.0f / smoothing.x);
-    _smoothMouse.y = Lerp(_smoothMouse.y, delta.y, 1.0f / smoothing.y);
+    engine::Vec2 delta{input.GetAxis("Mouse X"), input.GetAxis("Mouse Y")};
+    delta = engine::Vec2::Scale(delta, engine::Vec2::Scale(sensitivity, smoothing));
+    _smoothMouse.x = engine::Lerp(_smoothMouse.x, delta.x, 1.0f / smoothing.x);
+    _smoothMouse.y = engine::Lerp(_smoothMouse.y, delta.y, 1.0f / smoothing.y);
     _mouseAbsolute += _smoothMouse;
 
     if (clampInDegrees.x < 360)

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "characters/Vector2.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -17,19 +18,19 @@ public:
     static constexpr std::string_view TypeName = "PlayerMouseLook";
     static void Reflect(engine::TypeBuilder<PlayerMouseLook>& t);
 
-    Vector2 clampInDegrees{360, 180};
-    Vector2 sensitivity{2, 2};
-    Vector2 smoothing{3, 3};
-    Vector2 targetDirection;
-    Vector2 targetCharacterDirection;
+    engine::Vec2 clampInDegrees{360, 180};
+    engine::Vec2 sensitivity{2, 2};
+    engine::Vec2 smoothing{3, 3};
+    engine::Vec2 targetDirection;
+    engine::Vec2 targetCharacterDirection;
     engine::Ref<engine::Object> characterBody;
 
     void Start() override;
     void Update() override;
 
 private:
-    Vector2 _mouseAbsolute;
-    Vector2 _smoothMouse;
+    engine::Vec2 _mouseAbsolute;
+    engine::Vec2 _smoothMouse;
 };
 
 }  // namespace castaway

@@ -14,7 +14,7 @@
 #include "platform/survival/ObservableValue.h"
 #include "platform/survival/PlayerActivity.h"
 #include "platform/survival/RaycastInfo.h"
-#include "platform/survival/Vec2.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 class Engine;
@@ -40,8 +40,8 @@ public:
     survival::ObservableValue<float> Thirst{100.0f};
     survival::ObservableValue<float> Hunger{100.0f};
     survival::ObservableValue<int> Defense{0};
-    survival::ObservableValue<survival::Vec2> MovementInput;
-    survival::ObservableValue<survival::Vec2> LookInput;
+    survival::ObservableValue<engine::Vec2> MovementInput;
+    survival::ObservableValue<engine::Vec2> LookInput;
     survival::ObservableValue<engine::Vec3> LookDirection;
     survival::ObservableValue<bool> ViewLocked{false};
     survival::ObservableValue<float> MovementSpeedFactor{1.0f};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ui/Widgets.h"
 
@@ -30,6 +31,7 @@ Engine::Engine(EngineOptions options)
     scenes_ = std::make_unique<SceneManager>(*this);
     prefabs_ = std::make_unique<PrefabLibrary>(*this);
     RegisterWidgetTypes(registry);
+    RegisterCameraType(registry);
 }
 
 Engine::~Engine() {

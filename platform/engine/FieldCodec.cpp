@@ -40,6 +40,28 @@ bool ParseFloats(std::string_view s, std::size_t minCount, std::size_t maxCount,
 }
 }  // namespace
 
+bool FieldCodec<Vec2>::Read(Vec2& v, const nlohmann::json& j, LoadContext& ctx) {
+    float f[2];
+    if (!ReadFloats(j, 2, 2, f)) {
+        ctx.Fail("expected [x, y], found " + JsonText(j));
+        return false;
+    }
+    v = {f[0], f[1]};
+    return true;
+}
+
+std::string FieldCodec<Vec2>::Text(const Vec2& v) { return FormatNumber(v.x) + " " + FormatNumber(v.y); }
+
+bool FieldCodec<Vec2>::Parse(Vec2& v, std::string_view s, std::string& err) {
+    float f[2];
+    if (!ParseFloats(s, 2, 2, f)) {
+        err = "expected \"x y\", found \"" + std::string(s) + "\"";
+        return false;
+    }
+    v = {f[0], f[1]};
+    return true;
+}
+
 bool FieldCodec<Vec3>::Read(Vec3& v, const nlohmann::json& j, LoadContext& ctx) {
     float f[3];
     if (!ReadFloats(j, 3, 3, f)) {

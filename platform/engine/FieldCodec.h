@@ -117,6 +117,16 @@ struct FieldCodec<std::string> {
     static void Remap(std::string&, const RemapFn&) {}
 };
 
+// Scene data writes a 2-vector as [x, y].
+template <>
+struct FieldCodec<Vec2> {
+    static std::string Name() { return "2-vector"; }
+    static bool Read(Vec2& v, const nlohmann::json& j, LoadContext& ctx);
+    static std::string Text(const Vec2& v);
+    static bool Parse(Vec2& v, std::string_view s, std::string& err);
+    static void Remap(Vec2&, const RemapFn&) {}
+};
+
 template <>
 struct FieldCodec<Vec3> {
     static std::string Name() { return "vector"; }

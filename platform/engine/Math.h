@@ -1,8 +1,26 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+// Moves `from` towards `to` by the fraction t, clamped to [0, 1].
+constexpr float Lerp(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
+
+// Stick and look input, look angles, per-axis factors.
+struct Vec2 {
+    float x = 0, y = 0;
+
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    Vec2& operator+=(Vec2 o) { return *this = *this + o; }
+    constexpr bool operator==(const Vec2&) const = default;
+
+    static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+};
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

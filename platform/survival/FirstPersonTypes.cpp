@@ -1,6 +1,5 @@
 #include "platform/survival/FirstPersonTypes.h"
 
-#include "platform/engine/Camera.h"
 #include "platform/engine/Registry.h"
 #include "platform/survival/FirstPersonController.h"
 #include "platform/survival/FirstPersonView.h"
@@ -9,8 +8,6 @@
 namespace survival {
 
 void RegisterFirstPersonTypes(engine::TypeRegistry& registry) {
-    // The view needs the engine's camera; registering it twice does no harm.
-    engine::RegisterCameraType(registry);
     registry.Add<FirstPersonController>();
     registry.Add<LookController>();
     registry.Add<FirstPersonView>();

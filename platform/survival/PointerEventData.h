@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/survival/Vec2.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 class Object;
@@ -11,7 +11,7 @@ namespace survival {
 // What a front-end (or a scenario command) tells the GUI about a press, a drag or a release:
 // where the pointer is, what object lies under it, and whether the split key is held.
 struct PointerEventData {
-    Vec2 position;
+    engine::Vec2 position;
     engine::Object* hovered = nullptr;
     bool splitKeyHeld = false;
 };

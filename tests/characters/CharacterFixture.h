@@ -22,7 +22,6 @@ class CharacterTest : public ::testing::Test {
 protected:
     CharacterTest() : engine(engine::EngineOptions{.contentDir = content.path()}) {
         physics::RegisterPhysicsTypes(engine.registry);
-        engine::RegisterCameraType(engine.registry);
         castaway::RegisterCharacterTypes(engine.registry);
         engine.log.StartCapture();
     }

@@ -102,7 +102,6 @@ TEST_F(LookControllersTest, lookAtCameraFollowsTheMainCameraUnlessItLooksOnlyOnc
     for (const Case& c : {Case{false, {1, 0, 0}}, Case{true, {0, 0, 1}}}) {
         SCOPED_TRACE(c.onlyOnce ? "once" : "every frame");
         engine::Engine e(engine::EngineOptions{.contentDir = content.path()});
-        engine::RegisterCameraType(e.registry);
         castaway::RegisterCharacterTypes(e.registry);
         content.Write("scenes/build.json", R"({"scenes": ["test"]})");
         content.Write("scenes/test.json", std::string(R"({"objects": [

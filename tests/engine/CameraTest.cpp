@@ -13,7 +13,6 @@ using engine::Vec3;
 
 class CameraTest : public EngineTest {
 protected:
-    CameraTest() { engine::RegisterCameraType(engine.registry); }
 };
 
 void ExpectNear(Vec3 got, Vec3 want) {
