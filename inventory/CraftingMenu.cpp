@@ -2,7 +2,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/survival/CraftingCategory.h"
-#include "platform/survival/CraftingLayout.h"
 
 namespace castaway {
 
@@ -67,7 +66,7 @@ void CraftingMenu::On_CategorySelected(survival::CraftingCategory* category) {
         if (engine::Object* highlight = m_SpawnedBackground.get()) {
             if (!highlight->activeSelf()) highlight->SetActive(true);
             // First among its siblings, so it is drawn behind the buttons.
-            if (highlight->SiblingIndex() != 0) survival::MoveToFirstSibling(*highlight);
+            highlight->SetAsFirstSibling();
             highlight->SetPosition(category->gameObject()->Position());
         }
     }

@@ -99,6 +99,16 @@ int Object::SiblingIndex() const {
     return 0;
 }
 
+void Object::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& kids = parent_->children_;
+    const int from = SiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(kids.size()) - 1);
+    auto at = [&](int i) { return kids.begin() + i; };
+    if (to < from) std::rotate(at(to), at(from), at(from + 1));
+    if (to > from) std::rotate(at(from), at(from + 1), at(to + 1));
+}
+
 bool Object::IsChildOf(const Object* ancestor) const {
     for (const Object* o = this; o; o = o->parent_)
         if (o == ancestor) return true;

@@ -45,6 +45,10 @@ public:
     std::string Path() const;
     void SetParent(Object* newParent, bool worldPositionStays = true);
     int SiblingIndex() const;
+    // Moves this object to place `index` among its parent's children (clamped; the others keep
+    // their order). Draw order follows it. A root keeps its place.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Object* ancestor) const;
 
     // --- transform ---

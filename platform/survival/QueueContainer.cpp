@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
-#include "platform/survival/CraftingLayout.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/QueueElementBase.h"
@@ -104,7 +103,7 @@ bool QueueContainer::TryCraft(const CraftData& data) {
     made->localPosition = {};
     made->localScale = {1, 1, 1};
     made->SetActive(true);
-    MoveToFirstSibling(*made);
+    made->SetAsFirstSibling();
     entry->Initialize(data, backpack);
     m_Queue.emplace_back(entry);
     engine::Ref<QueueContainer> self(this);

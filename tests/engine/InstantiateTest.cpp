@@ -56,6 +56,27 @@ constexpr const char* kYard = R"json({"objects": [
   {"name": "Spawn", "components": [{"type": "Spawner", "prefab": "barrel"}]}
 ]})json";
 
+TEST_F(EngineTest, aChildMovesToAnyPlaceAmongItsSiblingsAndTheOthersKeepTheirOrder) {
+    struct Case {
+        const char* moved;
+        int index;
+        const char* order;
+    };
+    const Case cases[] = {{"C", 0, "CABD"}, {"A", 2, "BCAD"}, {"B", 99, "ACDB"}, {"D", -5, "DABC"}, {"B", 1, "ABCD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.moved) + " to " + std::to_string(c.index));
+        Object* parent = engine.CreateObject("Parent");
+        for (const char* n : {"A", "B", "C", "D"}) engine.CreateObject(n, parent);
+        parent->FindChild(c.moved)->SetSiblingIndex(c.index);
+        std::string order;
+        for (int i = 0; i < parent->childCount(); ++i) order += parent->GetChild(i)->name;
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(parent->FindChild(c.moved)->SiblingIndex(), std::string(c.order).find(c.moved));
+        engine.Destroy(parent);
+        engine.Step();
+    }
+}
+
 TEST_F(InstantiateTest, aCopyIsNamedCloneAndCopiesTheWholeTree) {
     ASSERT_TRUE(LoadNow("yard", kYard));
     Object* crate = engine.Find("Crate");
