@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandSets.h"
+#include "app/CommandWords.h"
 #include "app/ScenarioRunner.h"
 #include "inventory/BuildingWheel.h"
 #include "inventory/PlayerEventHandler.h"
@@ -24,28 +25,6 @@
 namespace castaway {
 
 namespace {
-
-using Words = std::vector<std::string>;
-
-bool Usage(const Words& w, std::size_t min, std::size_t max, const char* usage, std::string& error) {
-    if (w.size() >= min && w.size() <= max) return true;
-    error = std::string("usage: ") + usage;
-    return false;
-}
-
-bool NeedInt(const std::string& text, int& out, std::string& error) {
-    auto v = engine::ParseInt(text);
-    if (!v) return error = "expected a whole number, found \"" + text + "\"", false;
-    out = *v;
-    return true;
-}
-
-bool NeedFloat(const std::string& text, float& out, std::string& error) {
-    auto v = engine::ParseFloat(text);
-    if (!v) return error = "expected a number, found \"" + text + "\"", false;
-    out = *v;
-    return true;
-}
 
 // The last warning or error the game logged since `from`, to say why something was refused.
 std::string WhySince(engine::Engine& e, std::size_t from) {

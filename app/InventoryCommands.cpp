@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandSets.h"
+#include "app/CommandWords.h"
 #include "app/ScenarioRunner.h"
 #include "inventory/InventoryController.h"
 #include "inventory/PlayerEventHandler.h"
@@ -18,26 +19,12 @@ namespace castaway {
 
 namespace {
 
-using Words = std::vector<std::string>;
-
-bool Usage(const Words& w, std::size_t min, std::size_t max, const char* usage, std::string& error) {
-    if (w.size() >= min && w.size() <= max) return true;
-    error = std::string("usage: ") + usage;
-    return false;
-}
-
 InventoryController* NeedInventory(std::string& error) {
     InventoryController* c = InventoryController::Instance();
     if (!c) error = "there is no inventory controller in the scene";
     return c;
 }
 
-bool NeedInt(const std::string& text, int& out, std::string& error) {
-    auto v = engine::ParseInt(text);
-    if (!v) return error = "expected a whole number, found \"" + text + "\"", false;
-    out = *v;
-    return true;
-}
 
 survival::SlotBase* NeedSlot(engine::Engine& e, const std::string& collection, const std::string& index,
                              std::string& error) {

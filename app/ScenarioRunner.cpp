@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/CommandSets.h"
+#include "app/CommandWords.h"
 #include "app/ConsoleView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/PointerBlocking.h"
@@ -140,14 +141,6 @@ const engine::FieldInfo* ScenarioRunner::NeedField(const std::string& path, cons
 
 namespace {
 
-bool Count(const std::vector<std::string>& w, std::size_t min, std::size_t max, const char* usage,
-           std::string& error) {
-    if (w.size() < min || w.size() > max) {
-        error = std::string("usage: ") + usage;
-        return false;
-    }
-    return true;
-}
 
 std::string TextOf(const engine::Object& o) {
     if (auto* t = o.GetComponent<engine::Text>()) return t->text;
@@ -175,7 +168,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         return true;
     }
     if (cmd == "load") {
-        if (!Count(w, 2, 2, "load SCENE", error)) return false;
+        if (!Usage(w, 2, 2, "load SCENE", error)) return false;
         std::string name = w[1];
         if (auto index = engine::ParseInt(w[1])) {
             name = engine_.scenes().NameOfBuildIndex(*index);
@@ -189,21 +182,21 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         return false;
     }
     if (cmd == "wait") {
-        if (!Count(w, 2, 2, "wait SECONDS", error)) return false;
+        if (!Usage(w, 2, 2, "wait SECONDS", error)) return false;
         auto s = engine::ParseFloat(w[1]);
         if (!s || *s < 0) return error = "wait takes a number of seconds, not " + w[1], false;
         engine_.RunSeconds(*s, kFrame);
         return true;
     }
     if (cmd == "frames") {
-        if (!Count(w, 2, 2, "frames N", error)) return false;
+        if (!Usage(w, 2, 2, "frames N", error)) return false;
         auto n = engine::ParseInt(w[1]);
         if (!n || *n < 0) return error = "frames takes a whole number, not " + w[1], false;
         engine_.RunFrames(*n, kFrame);
         return true;
     }
     if (cmd == "click") {
-        if (!Count(w, 2, 2, "click PATH", error)) return false;
+        if (!Usage(w, 2, 2, "click PATH", error)) return false;
         engine::Object* o = Need(w[1], error);
         if (!o) return false;
         auto* b = o->GetComponent<engine::Button>();
@@ -230,7 +223,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         return true;
     }
     if (cmd == "set") {
-        if (!Count(w, 5, 5, "set PATH COMPONENT FIELD VALUE", error)) return false;
+        if (!Usage(w, 5, 5, "set PATH COMPONENT FIELD VALUE", error)) return false;
         engine::Component* c = nullptr;
         const engine::FieldInfo* f = NeedField(w[1], w[2], w[3], c, error);
         if (!f) return false;
@@ -248,7 +241,7 @@ bool ScenarioRunner::Prefs(const std::vector<std::string>& w, std::string& error
     if (w.size() < 2) return error = std::string("usage: ") + usage, false;
     const std::string& sub = w[1];
     if (sub == "set") {
-        if (!Count(w, 5, 5, "prefs set KEY int|float|string VALUE", error)) return false;
+        if (!Usage(w, 5, 5, "prefs set KEY int|float|string VALUE", error)) return false;
         auto type = engine::ParsePrefType(w[3]);
         if (!type) return error = "the type is int, float or string, not " + w[3], false;
         switch (*type) {
@@ -269,7 +262,7 @@ bool ScenarioRunner::Prefs(const std::vector<std::string>& w, std::string& error
         return true;
     }
     if (sub == "delete") {
-        if (!Count(w, 3, 3, "prefs delete KEY", error)) return false;
+        if (!Usage(w, 3, 3, "prefs delete KEY", error)) return false;
         prefs.DeleteKey(w[2]);
         return true;
     }
@@ -290,7 +283,7 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
     const std::string& what = w[1];
     auto& prefs = engine_.prefs();
     if (what == "prefs") {
-        if (!Count(w, 4, 4, "expect prefs KEY VALUE", error)) return false;
+        if (!Usage(w, 4, 4, "expect prefs KEY VALUE", error)) return false;
         auto v = prefs.Get(w[2]);
         if (!v) return error = "expected " + w[2] + " = " + w[3] + ", but it is absent", false;
         std::string got = engine::PrefValueText(*v);
@@ -298,12 +291,12 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         return true;
     }
     if (what == "absent") {
-        if (!Count(w, 3, 3, "expect absent KEY", error)) return false;
+        if (!Usage(w, 3, 3, "expect absent KEY", error)) return false;
         if (auto v = prefs.Get(w[2])) return error = "expected " + w[2] + " to be absent, found " + engine::PrefValueText(*v), false;
         return true;
     }
     if (what == "active") {
-        if (!Count(w, 4, 4, "expect active PATH true|false", error)) return false;
+        if (!Usage(w, 4, 4, "expect active PATH true|false", error)) return false;
         auto want = engine::ParseBool(w[3]);
         if (!want) return error = "expect active takes true or false", false;
         engine::Object* o = engine_.FindByPath(w[2]);
@@ -315,7 +308,7 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         return true;
     }
     if (what == "pressable") {
-        if (!Count(w, 4, 4, "expect pressable PATH true|false", error)) return false;
+        if (!Usage(w, 4, 4, "expect pressable PATH true|false", error)) return false;
         auto want = engine::ParseBool(w[3]);
         if (!want) return error = "expect pressable takes true or false", false;
         engine::Object* o = Need(w[2], error);
@@ -332,7 +325,7 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         return true;
     }
     if (what == "text") {
-        if (!Count(w, 4, 4, "expect text PATH \"TEXT\"", error)) return false;
+        if (!Usage(w, 4, 4, "expect text PATH \"TEXT\"", error)) return false;
         engine::Object* o = Need(w[2], error);
         if (!o) return false;
         std::string got = TextOf(*o);
@@ -340,7 +333,7 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         return true;
     }
     if (what == "field") {
-        if (!Count(w, 6, 6, "expect field PATH COMPONENT FIELD VALUE", error)) return false;
+        if (!Usage(w, 6, 6, "expect field PATH COMPONENT FIELD VALUE", error)) return false;
         engine::Component* c = nullptr;
         const engine::FieldInfo* f = NeedField(w[2], w[3], w[4], c, error);
         if (!f) return false;
@@ -349,14 +342,14 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         return true;
     }
     if (what == "log" || what == "nolog") {
-        if (!Count(w, 3, 3, "expect log|nolog \"SUBSTRING\"", error)) return false;
+        if (!Usage(w, 3, 3, "expect log|nolog \"SUBSTRING\"", error)) return false;
         bool found = engine_.log.Contains(w[2]);
         if (what == "log" && !found) return error = "expected a log line containing \"" + w[2] + "\"", false;
         if (what == "nolog" && found) return error = "expected no log line containing \"" + w[2] + "\"", false;
         return true;
     }
     if (what == "scene") {
-        if (!Count(w, 3, 3, "expect scene NAME", error)) return false;
+        if (!Usage(w, 3, 3, "expect scene NAME", error)) return false;
         const std::string& got = engine_.scenes().activeScene().name;
         if (got != w[2]) return error = "expected scene " + w[2] + ", found " + got, false;
         return true;
@@ -366,7 +359,7 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
 }
 
 bool ScenarioRunner::Print(const std::vector<std::string>& w, std::string& error) {
-    if (!Count(w, 2, 2, "print prefs|ui|log|scene", error)) return false;
+    if (!Usage(w, 2, 2, "print prefs|ui|log|scene", error)) return false;
     const std::string& what = w[1];
     if (what == "prefs") {
         out_ << DescribePrefs(engine_);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/AdsHooks.h"
 #include "shell/Loading.h"
-#include "shell/ShellTypes.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct LoadingScene {
 
     explicit LoadingScene(int perFrame = 8)
         : e(engine::EngineOptions{.contentDir = CASTAWAY_CONTENT_DIR, .asyncObjectsPerFrame = perFrame}) {
-        castaway::RegisterShellTypes(e.registry);
+        castaway::RegisterGameTypes(e.registry);  // the scenes hold the whole game's components
         e.scenes().LoadBuildList();
         if (e.scenes().LoadSceneNow("main-menu")) loading = e.FindObjectOfType<Loading>(true);
     }
@@ -99,7 +99,7 @@ TEST(LoadingPanel, removesItselfWhenTheLoadIsDone) {
     // A panel kept across scene loads, so that only its own clean-up can remove it; it has
     // neither bar nor counter, which it must tolerate.
     engine::Engine e({.contentDir = CASTAWAY_CONTENT_DIR});
-    castaway::RegisterShellTypes(e.registry);
+    castaway::RegisterGameTypes(e.registry);  // the scenes hold the whole game's components
     e.scenes().LoadBuildList();
     ASSERT_TRUE(e.scenes().LoadSceneNow("main-menu"));
     engine::Object* panel = e.CreateObject("KeptLoadingPanel");

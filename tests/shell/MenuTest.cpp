@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/AdsHooks.h"
 #include "shell/Menu.h"
-#include "shell/ShellTypes.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct MenuScene {
 
     explicit MenuScene(const Seed& seed = {}) {
         for (auto& [key, value] : seed) e.prefs().SetInt(key, value);
-        castaway::RegisterShellTypes(e.registry);
+        castaway::RegisterGameTypes(e.registry);  // the scenes hold the whole game's components
         e.scenes().LoadBuildList();
         e.log.StartCapture();
         if (e.scenes().LoadSceneNow("main-menu")) menu = e.FindObjectOfType<castaway::Menu>();

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/AdsHooks.h"
 #include "shell/SampleScript.h"
 #include "shell/SceneLoader.h"
-#include "shell/ShellTypes.h"
 #include "shell/spalsh.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 struct Game {
     engine::Engine e{engine::EngineOptions{.contentDir = CASTAWAY_CONTENT_DIR}};
     Game() {
-        castaway::RegisterShellTypes(e.registry);
+        castaway::RegisterGameTypes(e.registry);  // the scenes hold the whole game's components
         e.scenes().LoadBuildList();
         e.log.StartCapture();
     }

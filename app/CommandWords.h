@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Value.h"
+
+namespace castaway {
+
+// Word checks shared by the scenario commands; each sets `error` to what a script writer reads.
+using Words = std::vector<std::string>;
+
+inline bool Usage(const Words& w, std::size_t min, std::size_t max, const char* usage, std::string& error) {
+    if (w.size() >= min && w.size() <= max) return true;
+    error = std::string("usage: ") + usage;
+    return false;
+}
+
+inline bool NeedInt(const std::string& text, int& out, std::string& error) {
+    auto v = engine::ParseInt(text);
+    if (!v) return error = "expected a whole number, found \"" + text + "\"", false;
+    out = *v;
+    return true;
+}
+
+inline bool NeedFloat(const std::string& text, float& out, std::string& error) {
+    auto v = engine::ParseFloat(text);
+    if (!v) return error = "expected a number, found \"" + text + "\"", false;
+    out = *v;
+    return true;
+}
+
+}  // namespace castaway
