@@ -5,6 +5,7 @@
 
 #include "platform/engine/Collider.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/WorldPlace.h"
 
 class btCollisionShape;
 
@@ -66,15 +67,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // Place in the world; a copy of the component starts outside any world.
-    struct Slot {
-        PhysicsWorld* world = nullptr;
-        void* entry = nullptr;
-        Slot() = default;
-        Slot(const Slot&) {}
-        Slot& operator=(const Slot&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
-    };
-    Slot slot_;
+    WorldPlace slot_;
 };
 
 }  // namespace physics

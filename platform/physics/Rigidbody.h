@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/WorldPlace.h"
 #include "platform/engine/Registry.h"
 
 namespace physics {
@@ -64,14 +65,7 @@ public:
 
 private:
     friend class PhysicsWorld;
-    struct Slot {
-        PhysicsWorld* world = nullptr;
-        void* entry = nullptr;
-        Slot() = default;
-        Slot(const Slot&) {}
-        Slot& operator=(const Slot&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
-    };
-    Slot slot_;
+    WorldPlace slot_;
     // Held here while the body is outside a world, and read back when it leaves one.
     engine::Vec3 velocity_;
     engine::Vec3 angularVelocity_;
