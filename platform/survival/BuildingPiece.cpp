@@ -1,8 +1,6 @@
 #include "platform/survival/BuildingPiece.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/engine/Engine.h"
 #include "platform/survival/BuildingGroup.h"
@@ -65,40 +63,6 @@ bool BuildingPiece::HasSupport(std::vector<BuildingHit>& supports) const {
 bool BuildingPiece::HasSupport() const {
     std::vector<BuildingHit> supports;
     return HasSupport(supports);
-}
-
-bool BuildingPiece::RayHitsBox(engine::Vec3 origin, engine::Vec3 direction, float maxDistance,
-                               float& distance) const {
-    // Into the piece's own space, where the box is axis-aligned; the scale of the object and its
-    // parents is taken in by measuring the hit back in world space.
-    const engine::Object& o = object();
-    const engine::Vec3 localOrigin = o.InverseTransformPoint(origin);
-    const engine::Vec3 localAhead = o.InverseTransformPoint(origin + direction);
-    const engine::Vec3 d = localAhead - localOrigin;
-    const engine::Vec3 lo = m_BoundsCenter - m_BoundsSize * 0.5f;
-    const engine::Vec3 hi = m_BoundsCenter + m_BoundsSize * 0.5f;
-    float tMin = 0, tMax = std::numeric_limits<float>::max();
-    const float from[3] = {localOrigin.x, localOrigin.y, localOrigin.z};
-    const float dir[3] = {d.x, d.y, d.z};
-    const float low[3] = {lo.x, lo.y, lo.z};
-    const float high[3] = {hi.x, hi.y, hi.z};
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::fabs(dir[axis]) < 1e-8f) {
-            if (from[axis] < low[axis] || from[axis] > high[axis]) return false;
-            continue;
-        }
-        float t0 = (low[axis] - from[axis]) / dir[axis];
-        float t1 = (high[axis] - from[axis]) / dir[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        tMin = std::max(tMin, t0);
-        tMax = std::min(tMax, t1);
-        if (tMin > tMax) return false;
-    }
-    // t counts lengths of `direction`; the caller's distance is in world units.
-    const float worldDistance = tMin * direction.Length();
-    if (worldDistance > maxDistance) return false;
-    distance = worldDistance;
-    return true;
 }
 
 float BuildingPiece::Heading() const { return NormalizeHeading(object().EulerAngles().y); }

@@ -23,7 +23,9 @@ public:
     static void Reflect(engine::TypeBuilder<BuildingPiece>& t);
 
     std::string m_Name;           // what the wheel and the console call it
-    engine::Vec3 m_BoundsCenter;  // the piece's box, in its own space
+    // The piece's box, in its own space: the preview's shape and where the support probe starts.
+    // Rays and bodies meet the piece's colliders, not this box.
+    engine::Vec3 m_BoundsCenter;
     engine::Vec3 m_BoundsSize{1, 1, 1};
     float m_SupportDistance = 0.2f;  // how far below its box something must be to hold it up
 
@@ -51,8 +53,6 @@ public:
 
     // True when `object` is the piece's own object or lies below it.
     bool Owns(const engine::Object* object) const;
-    // Distance along the ray to the piece's box, when the ray meets it within `maxDistance`.
-    bool RayHitsBox(engine::Vec3 origin, engine::Vec3 direction, float maxDistance, float& distance) const;
     // Rotation about the vertical axis in degrees, 0 to 360 (360 reads 0).
     float Heading() const;
     // World position of the middle of the bottom face of the box.

@@ -44,12 +44,16 @@ engine::Vec3 BuildingPlacer::FindPlacement() const {
     // The view ray lands the piece on whatever the player looks at.
     BuildingHit hit;
     if (BuildingRaycast::First(engine(), from, forward, m_MaxDistance, hit, m_LayerMask)) return hit.point;
-    // Looking at the sky or far away: straight ahead, on the ground.
+    // Looking at the sky or far away: straight ahead, on whatever lies below that spot.
     engine::Vec3 flat{forward.x, 0, forward.z};
     flat = flat.Normalized();
     if (flat == engine::Vec3{}) flat = {0, 0, 1};
     engine::Vec3 spot = from + flat * m_PlaceDistance;
-    spot.y = BuildingRaycast::Of(engine()).groundHeight;
+    if (BuildingRaycast::First(engine(), spot, {0, -1, 0}, m_MaxDistance, hit, m_LayerMask)) return hit.point;
+    // Nothing below within reach either: level with the player's feet.
+    const engine::Object* feet = view;
+    while (feet->parent()) feet = feet->parent();
+    spot.y = feet->Position().y;
     return spot;
 }
 

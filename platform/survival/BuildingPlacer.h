@@ -44,7 +44,8 @@ public:
     // Turns the next piece by `degrees`.
     void RotateObject(float degrees);
     float CurrentHeading() const { return m_Heading; }
-    // Where the preview goes: the first thing the view ray meets, else ahead on the ground.
+    // Where the preview goes: the first thing the view ray meets, else on what lies below the
+    // spot `m_PlaceDistance` ahead.
     engine::Vec3 FindPlacement() const;
 
     BuildingPiece* Preview() const { return m_Preview.get(); }

@@ -1,20 +1,30 @@
 #include "platform/survival/BuildingRaycast.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/survival/BuildingPiece.h"
 
 namespace survival {
 
-namespace {
-bool OnLayers(int layer, int layerMask) {
-    return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
-}
-}  // namespace
-
 BuildingRaycast& BuildingRaycast::Of(engine::Engine& engine) { return engine.Statics<BuildingRaycast>(); }
+
+void BuildingRaycast::PhysicsCast(engine::Engine& engine, engine::Vec3 origin, engine::Vec3 direction,
+                                  float maxDistance, int layerMask, std::vector<BuildingHit>& hits) {
+    physics::PhysicsWorld& world = physics::PhysicsWorld::Of(engine);
+    // Pieces and scenery moved by game code since the last physics step are met where they
+    // now stand, not where the step left them.
+    world.SyncTransforms();
+    for (const physics::RaycastHit& h :
+         world.RaycastAll(origin, direction, maxDistance, layerMask, physics::TriggerQuery::Ignore)) {
+        engine::Object* object = h.object.get();
+        if (!object || dynamic_cast<const physics::CharacterController*>(h.collider.get())) continue;
+        hits.push_back({h.point, h.distance, object, nullptr});
+    }
+}
 
 std::vector<BuildingHit> BuildingRaycast::All(engine::Engine& engine, engine::Vec3 origin,
                                               engine::Vec3 direction, float maxDistance, int layerMask) {
@@ -22,23 +32,13 @@ std::vector<BuildingHit> BuildingRaycast::All(engine::Engine& engine, engine::Ve
     const engine::Vec3 dir = direction.Normalized();
     if (dir == engine::Vec3{} || !(maxDistance >= 0)) return hits;
     const BuildingRaycast& self = Of(engine);
-    if (self.worldCast) {
+    if (self.worldCast)
         self.worldCast(origin, dir, maxDistance, layerMask, hits);
-        for (BuildingHit& h : hits)
-            if (h.object && !h.piece) h.piece = h.object->GetComponentInParent<BuildingPiece>();
-    } else {
-        // The ground plane (scenery, layer 0), met from above.
-        if (OnLayers(0, layerMask) && dir.y < 0 && origin.y >= self.groundHeight) {
-            const float t = (origin.y - self.groundHeight) / -dir.y;
-            if (t <= maxDistance) hits.push_back({origin + dir * t, t, nullptr, nullptr});
-        }
-        for (BuildingPiece* piece : engine.FindObjectsOfType<BuildingPiece>()) {
-            if (!piece->IsSolid() || !OnLayers(piece->gameObject()->layer, layerMask)) continue;
-            float t = 0;
-            if (piece->RayHitsBox(origin, dir, maxDistance, t))
-                hits.push_back({origin + dir * t, t, piece->gameObject(), piece});
-        }
-    }
+    else
+        PhysicsCast(engine, origin, dir, maxDistance, layerMask, hits);
+    for (BuildingHit& h : hits)
+        if (h.object && !h.piece) h.piece = h.object->GetComponentInParent<BuildingPiece>();
+    std::erase_if(hits, [](const BuildingHit& h) { return h.piece && !h.piece->IsSolid(); });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const BuildingHit& a, const BuildingHit& b) { return a.distance < b.distance; });
     return hits;

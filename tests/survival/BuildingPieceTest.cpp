@@ -33,7 +33,8 @@ TEST_F(BuildingRays, meetPiecesNearestFirstAndThenTheGround) {
     EXPECT_FLOAT_EQ(hits[1].distance, 4.8f);
     EXPECT_FLOAT_EQ(hits[2].distance, 5.0f);  // the ground
     EXPECT_NE(hits[0].piece, nullptr);
-    EXPECT_EQ(hits[2].object, nullptr);
+    EXPECT_EQ(hits[2].object, Ground());
+    EXPECT_EQ(hits[2].piece, nullptr);
 }
 
 TEST_F(BuildingRays, skipPreviewsTemplatesLayersOutsideTheMaskAndWhatIsOutOfReach) {
@@ -44,7 +45,7 @@ TEST_F(BuildingRays, skipPreviewsTemplatesLayersOutsideTheMaskAndWhatIsOutOfReac
     EXPECT_EQ(hit.piece, floor);
     auto noFloor = BuildingRaycast::All(e, {0, 5, 0}, {0, -1, 0}, 10, ~(1 << 9));
     ASSERT_EQ(noFloor.size(), 1u);
-    EXPECT_EQ(noFloor[0].object, nullptr);
+    EXPECT_EQ(noFloor[0].object, Ground());
     EXPECT_TRUE(BuildingRaycast::All(e, {0, 5, 0}, {0, -1, 0}, 4.7f).empty());
     floor->SetPreview(true);
     EXPECT_EQ(BuildingRaycast::All(e, {0, 5, 0}, {0, -1, 0}, 10).size(), 1u);
@@ -77,6 +78,7 @@ TEST_F(BuildingSupport, isTheGroundThePieceBelowOrNothing) {
     auto* floor = Place("Floor_Wood", {0, 0, 0});
     EXPECT_TRUE(floor->HasSupport(supports));
     EXPECT_EQ(supports.front().piece, nullptr);
+    EXPECT_EQ(supports.front().object, Ground());
 
     auto* wall = Place("Wall_Wood", {0, 0.2f, 0});
     ASSERT_TRUE(wall->HasSupport(supports));

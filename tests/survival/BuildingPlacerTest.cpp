@@ -80,12 +80,15 @@ TEST_F(BuilderWithView, showsABarePreviewOfTheSelectionAndDropsItWhenTheSelectio
 TEST_F(BuilderWithView, placesWhereTheViewLandsAndTurnsByTheRotateSteps) {
     EXPECT_FALSE(builder->PlaceObject());  // nothing selected
     selected = Template("Floor_Wood");
-    // Looking straight ahead meets nothing: the piece goes ahead on the ground.
-    EXPECT_EQ(builder->FindPlacement(), (Vec3{0, 0, 3}));
+    // Looking straight ahead meets nothing: the piece goes ahead, on the ground below that spot.
+    const Vec3 ahead = builder->FindPlacement();
+    EXPECT_FLOAT_EQ(ahead.x, 0);
+    EXPECT_NEAR(ahead.y, 0, 1e-4f);
+    EXPECT_FLOAT_EQ(ahead.z, 3);
     builder->RotateObject(-30);
     ASSERT_TRUE(builder->PlaceObject());
     BuildingPiece* floor = builder->LastPlaced();
-    EXPECT_EQ(floor->gameObject()->Position(), (Vec3{0, 0, 3}));
+    EXPECT_EQ(floor->gameObject()->Position(), ahead);
     EXPECT_FLOAT_EQ(floor->Heading(), 330);
 
     // Looking down at that floor lands the next piece on its top.
