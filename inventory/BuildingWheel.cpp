@@ -171,6 +171,8 @@ void BuildingWheel::SelectPiece(int index) {
     }
     m_HighlightedPiece = entry;
     m_SelectedPiece = entry;
+    // The label names the piece in hand, so a reopened wheel does not show the category's first.
+    if (m_PieceName) m_PieceName->text = entry->m_Name;
     if (PlayerEventHandler* hub = Hub()) hub->SelectedBuildable.Set(entry->Piece());
     if (PlaceBtn) PlaceBtn->SetActive(true);
     if (PlayerEventHandler* hub = Hub()) hub->SelectBuildable.TryStop();

@@ -130,6 +130,8 @@ TEST(BuildingWheel, choosingAPieceSelectsItsTemplateShowsThePlaceButtonAndCloses
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->gameObject()->name, "Platform_Wood");
     EXPECT_EQ(s.wheel().SelectedPieceName(), "Wooden Platform");
+    EXPECT_EQ(w.At("PlayerBuilding/BuildingWheel/Wheel/PieceName")->GetComponent<engine::Text>()->text,
+              "Wooden Platform");
     EXPECT_TRUE(s.placeButton()->activeSelf());
     EXPECT_FALSE(w.player().SelectBuildable.Active());
     EXPECT_FALSE(s.content()->activeSelf());
