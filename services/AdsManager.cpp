@@ -78,8 +78,6 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
 
 // ---------------------------------------------------------------- class-wide state
 
-AdsManager::Statics& AdsManager::ClassState() { return engine::Engine::Current().Statics<Statics>(); }
-
 AdsManager* AdsManager::Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
@@ -88,8 +86,24 @@ AdsManager* AdsManager::Instance() {
     return s.instance.get();
 }
 
-std::string AdsManager::rewardType() { return ClassState().reward->Get().first; }
-int AdsManager::rewardAmount() { return ClassState().reward->Get().second; }
+namespace {
+// The game of the calling thread: the network's worker has no current engine of its own, but
+// knows the game whose ads it serves.
+engine::Engine* CallingGame() {
+    if (engine::Engine* e = engine::Engine::TryCurrent()) return e;
+    ads::AdsRuntime* rt = ads::AdsRuntime::Current();
+    return rt ? rt->engine() : nullptr;
+}
+}  // namespace
+
+std::string AdsManager::rewardType() {
+    engine::Engine* e = CallingGame();
+    return e ? e->Statics<Statics>().reward->Get().first : std::string();
+}
+int AdsManager::rewardAmount() {
+    engine::Engine* e = CallingGame();
+    return e ? e->Statics<Statics>().reward->Get().second : 0;
+}
 
 int AdsManager::PlayerAcceptConcent() const { return engine().prefs().GetInt(Key::isConsentYes, -1); }
 void AdsManager::SetPlayerAcceptConcent(int value) { engine().prefs().SetInt(Key::isConsentYes, value); }

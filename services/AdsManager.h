@@ -171,7 +171,6 @@ private:
         engine::Ref<AdsManager> instance;
         std::shared_ptr<RewardSlot> reward = std::make_shared<RewardSlot>();
     };
-    static Statics& ClassState();
 
     ads::AdsRuntime& Runtime();
     const std::shared_ptr<RewardSlot>& Slot();

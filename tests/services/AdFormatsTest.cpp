@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "tests/services/AdsFixture.h"
 
@@ -78,6 +80,25 @@ TEST(AdFormatsThreads, isRewardedAdAnswersReadinessAndReloadsOnlyWhenAsked) {
         EXPECT_EQ(g.Events("Add_Miss_IsRewarded_Method"), c.missEvents);
         EXPECT_FALSE(g.OnScreen().has_value());
     }
+}
+
+TEST(AdFormatsThreads, theRequestedRewardCanBeReadFromTheNetworksThread) {
+    AdsGame g;
+    AdsManager* m = g.ManagerWith(false, false);
+    g.Popups();
+    m->ShowRewardedAd("continue", 7);
+    std::optional<std::pair<std::string, int>> seen;
+    std::thread::id where;
+    m->network().LoadInterstitial("unit/probe", ads::AdRequest{},
+                                  [&](const std::shared_ptr<ads::InterstitialAd>& ad, const auto&) {
+                                      where = std::this_thread::get_id();
+                                      seen.emplace(AdsManager::rewardType(), AdsManager::rewardAmount());
+                                      if (ad) ad->Destroy();
+                                  });
+    g.Run(1.1);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_NE(where, g.mainThread);
+    EXPECT_EQ(*seen, std::make_pair(std::string("continue"), 7));
 }
 
 TEST(AdFormatsThreads, aHeldAdThatCannotBeShownCountsAsMissing) {
