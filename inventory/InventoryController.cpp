@@ -160,7 +160,7 @@ bool InventoryController::AddToNamedCollection(
 bool InventoryController::AddItemToCollection(int itemId, int amount, const std::string& collectionName,
                                               int& added) {
     added = 0;
-    if (!setUp_) return false;
+    if (!setUp_ || !enabled()) return false;
     survival::ItemCollection* c = FindCollection(collectionName);
     if (!c) {
         engine().log.Warning("No collection with the name '" + collectionName +
@@ -173,7 +173,7 @@ bool InventoryController::AddItemToCollection(int itemId, int amount, const std:
 bool InventoryController::AddItemToCollection(const std::string& itemName, int amount,
                                               const std::string& collectionName, int& added) {
     added = 0;
-    if (!setUp_) return false;
+    if (!setUp_ || !enabled()) return false;
     survival::ItemCollection* c = FindCollection(collectionName);
     if (!c) {
         engine().log.Warning("No collection with the name '" + collectionName +

@@ -10,6 +10,8 @@
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemHolderBase.h"
+#include "shell/Constants.h"
+#include "shell/PrefsManager.h"
 
 namespace castaway {
 
@@ -83,13 +85,17 @@ bool Slot::AllowsItem(const survival::ItemRecord& item) const {
 void Slot::LinkWithHolder(survival::ItemHolderBase* holder) {
     Unlink();
     holder_ = holder;
-    Refresh();
+    // Unbinding happens only while the GUI is torn down (perhaps with the whole engine), when
+    // the campaign steps must not go looking through the scenes.
+    Draw(holder_ != nullptr);
     if (holder_)
         updatedListener_ =
             holder_->Updated.AddListener([this](survival::ItemHolderBase* const&) { Refresh(); });
 }
 
-void Slot::Refresh() {
+void Slot::Refresh() { Draw(true); }
+
+void Slot::Draw(bool campaignSteps) {
     survival::ItemRecord::Ptr item = CurrentItem();
     bool has = item != nullptr;
     const survival::ItemProperty* durability = has ? item->GetProperty(kDurability) : nullptr;
@@ -99,9 +105,10 @@ void Slot::Refresh() {
     if (m_StackDisplayer) m_StackDisplayer->SetEnabled(has && item->CurrentInStack() > 1);
     if (m_DurabilityBar) m_DurabilityBar->SetActive(durability != nullptr);
 
-    // The island directors hook in here: the first island's campfire tutorial step
-    // (CheckCampfire) and the second island's leather-clothes step (CheckClothIsWooden) run on
-    // every refresh of every slot once the directors exist.
+    if (campaignSteps) {
+        CheckCampfire();
+        CheckClothIsWooden();
+    }
 
     if (m_ItemIcon && m_ItemIcon->enabled()) m_ItemIcon->sprite = item->Definition().Icon;
     if (m_RecipeName && m_RecipeName->enabled()) m_RecipeName->text = item->Definition().Name;
@@ -110,6 +117,50 @@ void Slot::Refresh() {
     if (m_DurabilityBar && m_DurabilityBar->Active()) m_DurabilityBar->SetFillAmount(durability->Ratio());
 
     Refreshed.Send(this);
+}
+
+void Slot::CheckCampfire() {
+    // Step 15: the tutorial waits for the campfire to be crafted.
+    auto& hooks = engine().Statics<SlotCampaignHooks>();
+    if (!hooks.FirstIslandDirector()) return;
+    if (engine().prefs().GetInt(Constants::Key::ToturialLevel, 0) != 15) return;
+    hooks.switchOnTutorialPanel(14);
+    hooks.switchOnTutorialPanel(15);
+    PrefsManager::SetValueToPref(Constants::Key::ToturialLevel, 16);
+    hooks.showTutorialPopup(0);
+}
+
+void Slot::CheckClothIsWooden() {
+    auto& prefs = engine().prefs();
+    if (prefs.GetInt(Constants::Key::CurrentLevelIsland_2, 0) != 3 ||
+        prefs.GetInt(Constants::Key::WoodenClothWeared, 0) != 0)
+        return;
+    struct Worn {
+        const char* collection;
+        const char* item;
+    };
+    static constexpr Worn kLeather[] = {
+        {"Head Equipment", "Leather Helmet"},
+        {"Torso Equipment", "Leather Chestplate"},
+        {"Legs Equipment", "Leather Leggings"},
+        {"Feet Equipment", "Leather Boots"},
+    };
+    for (const auto& worn : kLeather) {
+        survival::ItemCollection* c = survival::ItemCollectionRegistry::Find(engine(), worn.collection);
+        survival::SlotBase* first = c ? c->GetSlot(0) : nullptr;
+        survival::ItemRecord::Ptr item = first ? first->CurrentItem() : nullptr;
+        if (!item || item->Name() != worn.item) return;
+    }
+    PrefsManager::SetValueToPref(Constants::Key::WoodenClothWeared, 1);
+    PrefsManager::SetValueToPref(Constants::Key::CurrentLevelIsland_2, 4);
+    auto& hooks = engine().Statics<SlotCampaignHooks>();
+    if (hooks.switchOnMasterBaseMarker) hooks.switchOnMasterBaseMarker();
+    if (hooks.messagePopUp)
+        hooks.messagePopUp(3, 4, "GREAT JOB, FOLLOW THE POINTER LOCATION TO MEET WITH MASTER", true);
+    if (hooks.updateObjective)
+        hooks.updateObjective(3, "Meet With Master", 3,
+                              {"Go to master base. Meet with master to get maps",
+                               "before entering into tribe master camp, hide all your weapon.", ""});
 }
 
 engine::Object* Slot::GetDragTemplate(const survival::ItemRecord& item, float alpha) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,23 @@ class ItemHolderBase;
 }  // namespace survival
 
 namespace castaway {
+
+// The island directors' side of the two campaign steps a slot refresh can complete, kept in
+// the engine's statics. Each director fills in its own members when it is created and clears
+// them when it goes; a slot never needs to know the directors themselves.
+struct SlotCampaignHooks {
+    // First island: switch on a tutorial panel; show the tutorial popup after a delay.
+    std::function<void(int panel)> switchOnTutorialPanel;
+    std::function<void(float delay)> showTutorialPopup;
+    // Second island: the marker to the master's base, the message popup and the objective.
+    std::function<void()> switchOnMasterBaseMarker;
+    std::function<void(float delay, int picture, const std::string& text, bool interstitial)> messagePopUp;
+    std::function<void(int icon, const std::string& heading, int completed,
+                       const std::vector<std::string>& lines)>
+        updateObjective;
+
+    bool FirstIslandDirector() const { return switchOnTutorialPanel && showTutorialPopup; }
+};
 
 // The GUI widget of one place in a collection: draws the held item (icon, name, stack count,
 // durability), decides which items it takes, and passes its pointer, drag and selection
@@ -53,6 +71,10 @@ public:
     void Refresh() override;
     engine::Object* GetDragTemplate(const survival::ItemRecord& item, float alpha) override;
     void SetScale(engine::Vec3 target, float duration);
+    // The first island's campfire tutorial step and the second island's leather-clothes step,
+    // both run by every refresh.
+    void CheckCampfire();
+    void CheckClothIsWooden();
 
     void OnSelect(const survival::SelectionEventData& data) override;
     void OnDeselect(const survival::SelectionEventData& data) override;
@@ -68,6 +90,8 @@ public:
     std::string LookName() const;
 
 private:
+    // Refresh; the campaign steps only when asked.
+    void Draw(bool campaignSteps);
     engine::Routine ScaleTo(engine::Vec3 target, float duration);
     engine::Routine ReselectNextFrame();
     void Unlink();

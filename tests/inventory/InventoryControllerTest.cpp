@@ -92,6 +92,21 @@ TEST(InventoryController, withoutADatabaseItIsDisabledAndAnswersFalse) {
     EXPECT_EQ(w.prefs().GetInt("InventorytotalItem"), 1) << "the saved inventory is kept";
 }
 
+TEST(InventoryController, aControllerSwitchedOffAddsNothing) {
+    InventoryWorld w;
+    w.inventory().SetEnabled(false);
+    int added = -1;
+    EXPECT_FALSE(w.inventory().AddItemToCollection("Wood", 2, "Inventory", added));
+    EXPECT_EQ(added, 0);
+    added = -1;
+    EXPECT_FALSE(w.inventory().AddItemToCollection(w.def("Wood")->Id, 2, "Inventory", added));
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(w.Holds("Inventory", 0), "empty");
+    w.inventory().SetEnabled(true);
+    EXPECT_TRUE(w.inventory().AddItemToCollection("Wood", 2, "Inventory", added));
+    EXPECT_EQ(added, 2);
+}
+
 TEST(InventoryController, aToggleWithinHalfASecondIsRefusedButStillSaves) {
     InventoryWorld w;
     w.e().log.ClearCaptured();

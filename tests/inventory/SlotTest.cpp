@@ -159,3 +159,97 @@ TEST(Slot, scalesTowardTheTargetOverTheDuration) {
 }
 
 }  // namespace
+
+namespace campaign {
+
+// What the directors were asked to do, in order.
+struct DirectorLog {
+    std::vector<std::string> calls;
+    void Install(castaway::SlotCampaignHooks& hooks, bool firstIsland, bool secondIsland) {
+        if (firstIsland) {
+            hooks.switchOnTutorialPanel = [this](int panel) { calls.push_back("panel " + std::to_string(panel)); };
+            hooks.showTutorialPopup = [this](float delay) {
+                calls.push_back("tutorial popup " + std::to_string(static_cast<int>(delay)));
+            };
+        }
+        if (secondIsland) {
+            hooks.switchOnMasterBaseMarker = [this] { calls.push_back("marker"); };
+            hooks.messagePopUp = [this](float delay, int picture, const std::string& text, bool ad) {
+                calls.push_back("popup " + std::to_string(static_cast<int>(delay)) + " " + std::to_string(picture) +
+                                " " + text + (ad ? " ad" : ""));
+            };
+            hooks.updateObjective = [this](int icon, const std::string& heading, int completed,
+                                           const std::vector<std::string>& lines) {
+                std::string line = "objective " + std::to_string(icon) + " " + heading + " " +
+                                   std::to_string(completed);
+                for (const auto& l : lines) line += " |" + l;
+                calls.push_back(line);
+            };
+        }
+    }
+};
+
+}  // namespace campaign
+
+TEST(Slot, aRefreshWhileTheTutorialWaitsForTheCampfireMovesItOn) {
+    struct Case {
+        const char* name;
+        bool director;
+        int step;
+        int stepAfter;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"waiting for the campfire", true, 15, 16, {"panel 14", "panel 15", "tutorial popup 0"}},
+        {"another step", true, 14, 14, {}},
+        {"no first island director", false, 15, 15, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        campaign::DirectorLog director;  // outlives the world, whose slots may still refresh
+        InventoryWorld w;
+        director.Install(w.e().Statics<castaway::SlotCampaignHooks>(), c.director, false);
+        w.prefs().SetInt("ToturialLevel", c.step);
+        w.slot("Hotbar", 3).Refresh();
+        EXPECT_EQ(w.prefs().GetInt("ToturialLevel"), c.stepAfter);
+        EXPECT_EQ(director.calls, c.calls);
+    }
+}
+
+TEST(Slot, theFourthLeatherPieceWornCompletesTheSecondIslandsClothesStep) {
+    const std::vector<std::string> done = {
+        "marker", "popup 3 4 GREAT JOB, FOLLOW THE POINTER LOCATION TO MEET WITH MASTER ad",
+        "objective 3 Meet With Master 3 |Go to master base. Meet with master to get maps"
+        " |before entering into tribe master camp, hide all your weapon. |"};
+    struct Case {
+        const char* name;
+        int step;
+        int weared;
+        const char* feet;  // what the feet wear last
+        int stepAfter;
+        bool completed;
+    };
+    const std::vector<Case> cases = {
+        {"all four leather pieces", 3, 0, "Leather Boots", 4, true},
+        {"boots missing", 3, 0, nullptr, 3, false},
+        {"the wrong boots", 3, 0, "Leather Helmet", 3, false},
+        {"another step", 2, 0, "Leather Boots", 2, false},
+        {"already worn once", 3, 1, "Leather Boots", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        campaign::DirectorLog director;  // outlives the world, whose slots may still refresh
+        InventoryWorld w;
+        director.Install(w.e().Statics<castaway::SlotCampaignHooks>(), false, true);
+        w.prefs().SetInt("CurrentLevelIsland_2", c.step);
+        w.prefs().SetInt("WoodenClothWeared", c.weared);
+        w.Put("Head Equipment", 0, "Leather Helmet");
+        w.Put("Torso Equipment", 0, "Leather Chestplate");
+        w.Put("Legs Equipment", 0, "Leather Leggings");
+        EXPECT_TRUE(director.calls.empty()) << "three pieces are not enough";
+        if (c.feet) w.Put("Feet Equipment", 0, c.feet);
+        EXPECT_EQ(w.prefs().GetInt("CurrentLevelIsland_2"), c.stepAfter);
+        EXPECT_EQ(w.prefs().GetInt("WoodenClothWeared"), c.completed ? 1 : c.weared);
+        EXPECT_EQ(director.calls, c.completed ? done : std::vector<std::string>{});
+    }
+}
