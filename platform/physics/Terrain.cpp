@@ -166,15 +166,18 @@ CellPoint Locate(float fx, float fz, int columns, int rows) {
     int j = std::min(static_cast<int>(fz), rows - 2);
     return {i, j, fx - static_cast<float>(i), fz - static_cast<float>(j)};
 }
+// The cell of a columns x rows grid spread over `size` from `origin` that holds world (x, z).
+CellPoint CellUnder(Vec3 origin, Vec3 size, int columns, int rows, float x, float z) {
+    float cx = size.x / static_cast<float>(columns - 1);
+    float cz = size.z / static_cast<float>(rows - 1);
+    return Locate(cx != 0 ? (x - origin.x) / cx : 0, cz != 0 ? (z - origin.z) / cz : 0, columns, rows);
+}
 }  // namespace
 
 float Terrain::HeightAt(float x, float z) const {
     EnsureSamples();
     Vec3 o = gameObject()->Position();
-    float cx = size.x / static_cast<float>(sampleColumns_ - 1);
-    float cz = size.z / static_cast<float>(sampleRows_ - 1);
-    CellPoint p =
-        Locate(cx != 0 ? (x - o.x) / cx : 0, cz != 0 ? (z - o.z) / cz : 0, sampleColumns_, sampleRows_);
+    CellPoint p = CellUnder(o, size, sampleColumns_, sampleRows_, x, z);
     float h00 = Grid(p.i, p.j), h10 = Grid(p.i + 1, p.j), h01 = Grid(p.i, p.j + 1),
           h11 = Grid(p.i + 1, p.j + 1);
     float h = p.u + p.v <= 1 ? h00 + p.u * (h10 - h00) + p.v * (h01 - h00)
@@ -185,10 +188,7 @@ float Terrain::HeightAt(float x, float z) const {
 Vec3 Terrain::NormalAt(float x, float z) const {
     EnsureSamples();
     Vec3 o = gameObject()->Position();
-    float cx = size.x / static_cast<float>(sampleColumns_ - 1);
-    float cz = size.z / static_cast<float>(sampleRows_ - 1);
-    CellPoint p =
-        Locate(cx != 0 ? (x - o.x) / cx : 0, cz != 0 ? (z - o.z) / cz : 0, sampleColumns_, sampleRows_);
+    CellPoint p = CellUnder(o, size, sampleColumns_, sampleRows_, x, z);
     float h00 = Grid(p.i, p.j) * size.y, h10 = Grid(p.i + 1, p.j) * size.y;
     float h01 = Grid(p.i, p.j + 1) * size.y, h11 = Grid(p.i + 1, p.j + 1) * size.y;
     float dx, dz;  // rise along +x and +z over the triangle
@@ -199,6 +199,9 @@ Vec3 Terrain::NormalAt(float x, float z) const {
         dx = h11 - h01;
         dz = h11 - h10;
     }
+    // The normal of the triangle spanned by one cell's sides and the two rises.
+    const float cx = size.x / static_cast<float>(sampleColumns_ - 1);
+    const float cz = size.z / static_cast<float>(sampleRows_ - 1);
     return Vec3{-cz * dx, cx * cz, -cx * dz}.Normalized();
 }
 
