@@ -136,14 +136,14 @@ bool Walk(ScenarioRunner& r, const std::vector<std::string>& w, std::string& err
     };
     // Counted in frames, not game time, so that a paused game (time scale 0) still times out.
     long frames = 0;
-    auto elapsed = [&] { return frames * static_cast<double>(ScenarioRunner::kFrame); };
+    auto elapsed = [&] { return static_cast<double>(frames) * static_cast<double>(ScenarioRunner::kFrame); };
     std::size_t next = 1;
     float best = Flat(player->Position(), end);
     double lastProgress = 0;
     int replans = 0;
     for (;;) {
         player = FindPlayer(e, error);
-        if (!player) return stop(), error = "walk: the player went away on the way (" + error + ")", false;
+        if (!player) return stop(), error = "walk: the player went away on the way (" + error.append(")"), false;
         const Vec3 at = player->Position();
         if (Flat(at, end) < kArrivalRadius && std::abs(at.y - end.y) < kArrivalHeight) break;
 

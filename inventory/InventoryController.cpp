@@ -1,5 +1,6 @@
 #include "inventory/InventoryController.h"
 
+#include <algorithm>
 #include <random>
 
 #include "inventory/PlayerEventHandler.h"
@@ -28,6 +29,7 @@ struct DropRandom {
 
 std::vector<survival::ItemHolderBase*> Raw(const std::vector<std::unique_ptr<ItemHolder>>& holders) {
     std::vector<survival::ItemHolderBase*> out;
+    out.reserve(holders.size());
     for (auto& h : holders) out.push_back(h.get());
     return out;
 }
@@ -246,6 +248,7 @@ std::vector<survival::ItemHolderBase*> InventoryController::GetEquipmentHolders(
 
 std::vector<std::unique_ptr<survival::ItemHolderBase>> InventoryController::MakeHolders(int count) {
     std::vector<std::unique_ptr<survival::ItemHolderBase>> out;
+    out.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) out.push_back(std::make_unique<ItemHolder>());
     return out;
 }

@@ -64,6 +64,7 @@ void ItemHolder::RemoveFromStack(int amount, int& removed) {
 
 std::vector<std::unique_ptr<ItemHolder>> CreateListOfHolders(int size) {
     std::vector<std::unique_ptr<ItemHolder>> out;
+    out.reserve(static_cast<std::size_t>(std::max(size, 0)));
     for (int i = 0; i < size; ++i) out.push_back(std::make_unique<ItemHolder>());
     return out;
 }

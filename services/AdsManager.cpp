@@ -164,7 +164,7 @@ void AdsManager::ApplySettingsFile() {
         }
         std::string why;
         if (!field->parse(*this, text, why))
-            Error("AdsManager settings " + file.string() + ": " + key + ": " + why);
+            Error("AdsManager settings " + file.string() + ": " + key + ": " += why);
     }
 }
 
@@ -217,8 +217,8 @@ void AdsManager::FillHooks() {
         if (self) self->ShowRewardedAd(std::move(type), amount);
     };
     h.IsRewardedAd = [self](bool requestAd) { return self && self->IsRewardedAd(requestAd); };
-    h.LogEvent = [self](std::string name) {
-        if (self) self->LogEvent(std::move(name));
+    h.LogEvent = [self](const std::string& name) {
+        if (self) self->LogEvent(name);
     };
     h.owner = this;
 }

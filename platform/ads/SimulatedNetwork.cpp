@@ -123,7 +123,7 @@ bool SimulatedSettings::FromJson(const json& doc, SimulatedSettings& out, std::s
                 return false;
             auto parsed = ParseShowOutcome(outcome);
             if (!parsed)
-                return error = "outcome in " + where + " is completed, closed or failed, not " + outcome,
+                return error = "outcome in " + where + " is completed, closed or failed, not " += outcome,
                        false;
             f.outcome = *parsed;
         }

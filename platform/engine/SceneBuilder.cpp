@@ -296,9 +296,10 @@ bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::
                 if (!known.empty()) known += ", ";
                 known += fi.name;
             }
-            return Fail("unknown field \"" + key + "\" of " + typeName +
-                        (known.empty() ? " (it has no fields)" : " (fields: " + known + ")")),
-                   false;
+            std::string message = "unknown field \"" + key + "\" of ";
+            message.append(typeName).append(known.empty() ? " (it has no fields)" : " (fields: ");
+            if (!known.empty()) message.append(known).append(")");
+            return Fail(message), false;
         }
         std::string saved = location_;
         location_ += "." + key;

@@ -131,7 +131,7 @@ std::shared_ptr<const ItemDatabase> ItemDatabase::FromJson(const nlohmann::json&
         if (items[i].is_object() && items[i].contains("name") && items[i]["name"].is_string())
             where += " (\"" + items[i]["name"].get<std::string>() + "\")";
         if (!ReadItem(items[i], *d, why)) {
-            error = where + ": " + why;
+            error = where + ": " += why;
             return nullptr;
         }
         if (db->byName_.contains(d->Name)) {

@@ -131,7 +131,7 @@ void ItemDragHandler::DropOnSlot(SlotBase& target, ItemRecord::Ptr item) {
         if (sourceHolder && !sourceHolder->HasItem())
             sourceHolder->SetItem(std::move(restItem));
         else
-            Keep(std::move(restItem), target.Parent());
+            Keep(restItem, target.Parent());
         return;
     }
     SlotBase* source = source_.get();
@@ -144,7 +144,7 @@ void ItemDragHandler::DropOnSlot(SlotBase& target, ItemRecord::Ptr item) {
         sourceHolder->SetItem(targetItem);
         targetHolder->SetItem(std::move(item));
     } else {
-        Keep(std::move(item), sourceCollection_.get());
+        Keep(item, sourceCollection_.get());
     }
 }
 
@@ -155,10 +155,10 @@ void ItemDragHandler::ReturnToSource(ItemRecord::Ptr item) {
         sourceHolder->SetItem(std::move(item));
         return;
     }
-    Keep(std::move(item), sourceCollection_.get());
+    Keep(item, sourceCollection_.get());
 }
 
-void ItemDragHandler::Keep(ItemRecord::Ptr item, ItemCollection* collection) {
+void ItemDragHandler::Keep(const ItemRecord::Ptr& item, ItemCollection* collection) {
     ItemRecord::Ptr rest = collection ? collection->AddRecord(item) : item;
     if (!rest) return;
     ItemHolderBase* sourceHolder = source_ ? source_->GetItemHolder() : nullptr;
@@ -179,7 +179,7 @@ void ItemDragHandler::ConfirmDrop() {
     if (!awaitingDrop_) return;
     ItemRecord::Ptr item = std::move(dragged_);
     if (!inventory_ || !inventory_->Try_DropItem(item, nullptr))
-        Keep(std::move(item), sourceCollection_.get());
+        Keep(item, sourceCollection_.get());
     ShowPopup(false);
     Finish();
 }

@@ -57,7 +57,7 @@ private:
     // Back into the source slot when it is empty, else into the source's collection.
     void ReturnToSource(ItemRecord::Ptr item);
     // Into `collection`; what does not fit goes to the empty source slot, then into the world.
-    void Keep(ItemRecord::Ptr item, ItemCollection* collection);
+    void Keep(const ItemRecord::Ptr& item, ItemCollection* collection);
     void Finish();
     void ShowPopup(bool shown);
 
