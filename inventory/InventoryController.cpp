@@ -1,6 +1,6 @@
 #include "inventory/InventoryController.h"
 
-#include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "inventory/PlayerEventHandler.h"
@@ -247,10 +247,8 @@ std::vector<survival::ItemHolderBase*> InventoryController::GetEquipmentHolders(
 }
 
 std::vector<std::unique_ptr<survival::ItemHolderBase>> InventoryController::MakeHolders(int count) {
-    std::vector<std::unique_ptr<survival::ItemHolderBase>> out;
-    out.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) out.push_back(std::make_unique<ItemHolder>());
-    return out;
+    auto made = CreateListOfHolders(count);
+    return {std::make_move_iterator(made.begin()), std::make_move_iterator(made.end())};
 }
 
 void InventoryController::UpdatePrefsInventory() {
