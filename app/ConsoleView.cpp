@@ -16,36 +16,36 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 // A button's label: its own text or the first text below it.
 std::string LabelOf(const engine::Object& o) {
-    if (auto* t = o.GetComponent<engine::Text>()) return t->text;
-    if (auto* t = o.GetComponentInChildren<engine::Text>()) return t->text;
+    if (auto* t = o.Get<engine::Text>()) return t->text;
+    if (auto* t = o.GetBelow<engine::Text>()) return t->text;
     return {};
 }
 
 bool IsLabelOfWidget(const engine::Object& o) {
     for (const engine::Object* p = o.parent(); p; p = p->parent())
-        if (p->GetComponent<engine::Selectable>()) return true;
+        if (p->Get<engine::Selectable>()) return true;
     return false;
 }
 
 void DescribeObject(const engine::Object& o, std::ostringstream& out) {
-    if (!o.activeInHierarchy()) return;
-    auto* group = o.GetComponent<engine::CanvasGroup>();
+    if (!o.isOnInTree()) return;
+    auto* group = o.Get<engine::CanvasGroup>();
     if (group && group->alpha <= 0) return;
     std::string path = o.Path();
-    if (auto* b = o.GetComponent<engine::Button>(); b && b->enabled()) {
+    if (auto* b = o.Get<engine::Button>(); b && b->enabled()) {
         const char* state = !b->IsInteractable()          ? " (disabled)"
                             : !engine::ReachesPointer(o) ? " (covered)"
                                                          : "";
         out << "  button " << path << " " << Quote(LabelOf(o)) << state << "\n";
-    } else if (auto* tg = o.GetComponent<engine::Toggle>(); tg && tg->enabled()) {
+    } else if (auto* tg = o.Get<engine::Toggle>(); tg && tg->enabled()) {
         out << "  toggle " << path << " " << (tg->isOn() ? "on" : "off") << " " << Quote(LabelOf(o)) << "\n";
-    } else if (auto* s = o.GetComponent<engine::Slider>(); s && s->enabled()) {
+    } else if (auto* s = o.Get<engine::Slider>(); s && s->enabled()) {
         out << "  slider " << path << " " << engine::FormatNumber(s->value()) << " (" << engine::FormatNumber(s->minValue)
             << " to " << engine::FormatNumber(s->maxValue) << ")\n";
-    } else if (auto* t = o.GetComponent<engine::Text>(); t && t->enabled() && !IsLabelOfWidget(o)) {
+    } else if (auto* t = o.Get<engine::Text>(); t && t->enabled() && !IsLabelOfWidget(o)) {
         out << "  text   " << path << " " << Quote(t->text) << "\n";
     }
-    if (auto* img = o.GetComponent<engine::Image>(); img && img->enabled() && img->fillAmount() < 1.0f)
+    if (auto* img = o.Get<engine::Image>(); img && img->enabled() && img->fillAmount() < 1.0f)
         out << "  bar    " << path << " " << engine::FormatNumber(img->fillAmount()) << "\n";
     for (auto& c : o.children()) DescribeObject(*c, out);
 }
@@ -64,10 +64,10 @@ std::string DescribeUi(engine::Engine& engine) {
     }
     for (engine::Object* root : engine.Roots()) {
         std::vector<engine::Canvas*> canvases;
-        root->GetComponentsInChildren<engine::Canvas>(canvases);
+        root->GetAllBelow<engine::Canvas>(canvases);
         for (engine::Canvas* canvas : canvases) {
             for (auto& panel : canvas->object().children()) {
-                if (!panel->activeInHierarchy()) continue;
+                if (!panel->isOnInTree()) continue;
                 std::ostringstream body;
                 DescribeObject(*panel, body);
                 if (body.str().empty()) continue;
@@ -83,7 +83,7 @@ std::string DescribeScene(engine::Engine& engine) {
     out << "scene " << engine.scenes().activeScene().name << " (build index " << engine.scenes().activeScene().buildIndex
         << ")\n";
     auto walk = [&](auto& self, const engine::Object& o, int depth) -> void {
-        out << std::string(static_cast<std::size_t>(depth * 2), ' ') << o.name << (o.activeSelf() ? "" : " (inactive)");
+        out << std::string(static_cast<std::size_t>(depth * 2), ' ') << o.name << (o.isOn() ? "" : " (inactive)");
         std::string comps;
         for (auto& c : o.components()) comps += (comps.empty() ? "" : ", ") + std::string(c->TypeName());
         if (!comps.empty()) out << " [" << comps << "]";

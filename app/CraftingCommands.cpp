@@ -35,7 +35,7 @@ std::string WhySince(engine::Engine& e, std::size_t from) {
 }
 
 survival::QueueContainer* NeedQueue(engine::Engine& e, std::string& error) {
-    auto* q = e.FindObjectOfType<survival::QueueContainer>(true);
+    auto* q = e.FindOfType<survival::QueueContainer>(true);
     if (!q) error = "there is no crafting queue in the scene";
     return q;
 }
@@ -47,7 +47,7 @@ PlayerEventHandler* NeedPlayer(engine::Engine& e, std::string& error) {
 }
 
 BuildingWheel* NeedWheel(engine::Engine& e, std::string& error) {
-    auto* w = e.FindObjectOfType<BuildingWheel>(true);
+    auto* w = e.FindOfType<BuildingWheel>(true);
     if (!w) error = "there is no building wheel in the scene";
     return w;
 }
@@ -141,13 +141,13 @@ template <class T>
 int IndexOf(const std::vector<T*>& items, const std::string& word) {
     if (auto k = engine::ParseInt(word)) return *k;
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] && (items[i]->m_Name == word || items[i]->gameObject()->name == word))
+        if (items[i] && (items[i]->m_Name == word || items[i]->owner()->name == word))
             return static_cast<int>(i);
     return -1;
 }
 
 survival::BuildingPlacer* NeedBuilder(engine::Engine& e, std::string& error) {
-    auto* b = e.FindObjectOfType<survival::BuildingPlacer>(true);
+    auto* b = e.FindOfType<survival::BuildingPlacer>(true);
     if (!b) error = "there is no builder in the scene";
     return b;
 }
@@ -216,7 +216,7 @@ bool BuildHold(ScenarioRunner& r, const Words& w, std::string& error) {
 // The saver's record of the pieces of one type, in the order of their keys.
 const SaveHutPreFebs::PieceList* RecordOf(engine::Engine& e, const std::string& typeName,
                                           std::string& error) {
-    auto* saver = e.FindObjectOfType<SaveHutPreFebs>(true);
+    auto* saver = e.FindOfType<SaveHutPreFebs>(true);
     if (!saver) return error = "there is no building saver in the scene", nullptr;
     for (const auto& kind : SaveHutPreFebs::Kinds())
         if (kind.typeName == typeName) return &(saver->*kind.list);
@@ -246,8 +246,8 @@ bool BuildDestroy(ScenarioRunner& r, const Words& w, std::string& error) {
 
 std::vector<survival::BuildingPiece*> LivePieces(engine::Engine& e) {
     std::vector<survival::BuildingPiece*> out;
-    for (auto* p : e.FindObjectsOfType<survival::BuildingPiece>())
-        if (!p->IsPreview() && !p->gameObject()->destroyPending()) out.push_back(p);
+    for (auto* p : e.FindAllOfType<survival::BuildingPiece>())
+        if (!p->IsPreview() && !p->owner()->destroyPending()) out.push_back(p);
     return out;
 }
 
@@ -256,7 +256,7 @@ bool ExpectPieces(ScenarioRunner& r, const Words& w, std::string& error) {
     int want = 0;
     if (!NeedInt(w[3], want, error)) return false;
     int found = 0;
-    for (auto* p : LivePieces(r.engine())) found += p->gameObject()->name == w[2] ? 1 : 0;
+    for (auto* p : LivePieces(r.engine())) found += p->owner()->name == w[2] ? 1 : 0;
     if (found != want)
         return error = "expected " + w[3] + " " + w[2] + " in the world, found " + std::to_string(found),
                false;
@@ -311,10 +311,10 @@ bool ExpectWheel(ScenarioRunner& r, const Words& w, std::string& error) {
 bool PrintBuildings(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 2, 2, "print buildings", error)) return false;
     engine::Engine& e = r.engine();
-    auto groups = e.FindObjectsOfType<survival::BuildingGroup>();
+    auto groups = e.FindAllOfType<survival::BuildingGroup>();
     r.out() << "buildings: " << groups.size() << "\n";
     for (auto* g : groups) {
-        r.out() << "  " << g->gameObject()->Path() << ": " << g->PieceCount() << " pieces\n";
+        r.out() << "  " << g->owner()->Path() << ": " << g->PieceCount() << " pieces\n";
         for (const auto& ref : g->Pieces()) {
             survival::BuildingPiece* p = ref.get();
             if (!p) {
@@ -323,10 +323,10 @@ bool PrintBuildings(ScenarioRunner& r, const Words& w, std::string& error) {
             }
             std::vector<survival::BuildingHit> supports;
             const bool held = p->HasSupport(supports);
-            r.out() << "    " << p->gameObject()->name << " at "
-                    << engine::FieldCodec<engine::Vec3>::Text(p->gameObject()->Position()) << " heading "
+            r.out() << "    " << p->owner()->name << " at "
+                    << engine::FieldCodec<engine::Vec3>::Text(p->owner()->Position()) << " heading "
                     << engine::FormatNumber(p->Heading()) << ", rests on "
-                    << (p->AttachedTo() ? p->AttachedTo()->gameObject()->name
+                    << (p->AttachedTo() ? p->AttachedTo()->owner()->name
                         : held          ? "the ground"
                                         : "nothing")
                     << "\n";

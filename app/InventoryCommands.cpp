@@ -38,7 +38,7 @@ survival::SlotBase* NeedSlot(engine::Engine& e, const std::string& collection, c
 }
 
 survival::ItemDragHandler* NeedDragHandler(engine::Engine& e, std::string& error) {
-    auto* h = e.FindObjectOfType<survival::ItemDragHandler>();
+    auto* h = e.FindOfType<survival::ItemDragHandler>();
     if (!h) error = "there is no item drag handler in the scene";
     return h;
 }
@@ -60,7 +60,7 @@ bool DragFrom(engine::Engine& e, survival::SlotBase& source, engine::Object* tar
     if (!handler) return false;
     if (handler->IsDragging()) return error = "an item is already being dragged", false;
     survival::PointerEventData data;
-    data.hovered = source.gameObject();
+    data.hovered = source.owner();
     data.splitKeyHeld = split;
     source.OnPointerDown(data);
     source.OnBeginDrag(data);
@@ -110,7 +110,7 @@ bool Drag(ScenarioRunner& r, const Words& w, std::string& error) {
             return error = "usage: drag COLLECTION SLOT (COLLECTION SLOT | outside) [split]", false;
         survival::SlotBase* to = NeedSlot(r.engine(), w[3], w[4], error);
         if (!to) return false;
-        target = to->gameObject();
+        target = to->owner();
         next = 5;
     }
     bool split = false;

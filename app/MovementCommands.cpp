@@ -49,7 +49,7 @@ std::string Num(double v) {
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 engine::Object* FindPlayer(engine::Engine& e, std::string& error) {
-    engine::Object* p = e.FindWithTag("Player");
+    engine::Object* p = e.FindTagged("Player");
     if (!p) error = "there is no active object tagged Player";
     return p;
 }
@@ -79,8 +79,8 @@ bool ParsePlace(ScenarioRunner& r, const std::vector<std::string>& w, std::size_
 }
 
 float WalkSpeedOf(const engine::Object& player) {
-    if (auto* b = player.GetComponent<survival::FirstPersonController>()) return b->m_WalkSpeed;
-    if (auto* c = player.GetComponent<PlayerController>()) return c->speed;
+    if (auto* b = player.Get<survival::FirstPersonController>()) return b->m_WalkSpeed;
+    if (auto* c = player.Get<PlayerController>()) return c->speed;
     return kDefaultWalkSpeed;
 }
 
@@ -197,7 +197,7 @@ bool Teleport(ScenarioRunner& r, const std::vector<std::string>& w, std::string&
     if (!v) return error = "usage: teleport X Y Z", false;
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
-    if (auto* body = player->GetComponent<survival::FirstPersonController>())
+    if (auto* body = player->Get<survival::FirstPersonController>())
         body->Teleport(v->x, v->y, v->z);
     else
         player->SetPosition(*v);
@@ -210,13 +210,13 @@ bool Look(ScenarioRunner& r, const std::vector<std::string>& w, std::string& err
     if (!yaw || !pitch) return error = "usage: look YAW PITCH (degrees; yaw 0 faces +z, pitch up positive)", false;
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
-    if (auto* look = player->GetComponent<survival::LookController>()) {
+    if (auto* look = player->Get<survival::LookController>()) {
         look->SetLook(*yaw, *pitch);
         return true;
     }
     // A body without the first-person look: heading on the body, pitch on its camera.
     player->SetRotation(engine::Quat::Euler(0, *yaw, 0));
-    if (engine::Camera* cam = engine::Camera::main(r.engine()); cam && cam->object().IsChildOf(player))
+    if (engine::Camera* cam = engine::Camera::World(r.engine()); cam && cam->object().IsChildOf(player))
         cam->object().localRotation = engine::Quat::Euler(-*pitch, 0, 0);
     return true;
 }
@@ -284,7 +284,7 @@ bool ExpectLooking(ScenarioRunner& r, const std::vector<std::string>& w, std::st
     if (w.size() != 3) return error = "usage: expect looking PATH|nothing", false;
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
-    auto* view = player->GetComponent<survival::FirstPersonView>();
+    auto* view = player->Get<survival::FirstPersonView>();
     if (!view) return error = player->Path() + " has no FirstPersonView", false;
     engine::Object* seen = view->LookingAt();
     engine::Object* want = nullptr;
@@ -302,13 +302,13 @@ bool PrintPlayer(ScenarioRunner& r, const std::vector<std::string>& w, std::stri
     if (!player) return false;
     std::ostream& out = r.out();
     out << "player " << player->Path() << " at " << VecText(player->Position());
-    if (auto* look = player->GetComponent<survival::LookController>())
+    if (auto* look = player->Get<survival::LookController>())
         out << ", yaw " << Num(look->yaw()) << ", pitch " << Num(look->pitch());
     else
         out << ", yaw " << Num(survival::YawOf(player->Forward()));
-    if (auto* cc = player->GetComponent<physics::CharacterController>())
+    if (auto* cc = player->Get<physics::CharacterController>())
         out << (cc->isGrounded() ? ", on the ground" : ", off the ground");
-    if (auto* body = player->GetComponent<survival::FirstPersonController>()) {
+    if (auto* body = player->Get<survival::FirstPersonController>()) {
         if (body->isClimbing()) out << ", climbing";
         out << ", speed " << Num(body->speed());
     }

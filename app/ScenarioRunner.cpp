@@ -124,7 +124,7 @@ engine::Component* ScenarioRunner::NeedComponent(const std::string& path, const 
                                                  std::string& error) {
     engine::Object* o = Need(path, error);
     if (!o) return nullptr;
-    engine::Component* c = o->GetComponent(type);
+    engine::Component* c = o->Get(type);
     if (!c || !c->type()) error = path + " has no " + type;
     return c && c->type() ? c : nullptr;
 }
@@ -143,8 +143,8 @@ namespace {
 
 
 std::string TextOf(const engine::Object& o) {
-    if (auto* t = o.GetComponent<engine::Text>()) return t->text;
-    if (auto* t = o.GetComponentInChildren<engine::Text>(true)) return t->text;
+    if (auto* t = o.Get<engine::Text>()) return t->text;
+    if (auto* t = o.GetBelow<engine::Text>(true)) return t->text;
     return {};
 }
 
@@ -199,9 +199,9 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         if (!Usage(w, 2, 2, "click PATH", error)) return false;
         engine::Object* o = Need(w[1], error);
         if (!o) return false;
-        auto* b = o->GetComponent<engine::Button>();
+        auto* b = o->Get<engine::Button>();
         if (!b) return error = w[1] + " is not a button", false;
-        if (!o->activeInHierarchy()) return error = w[1] + " is not visible", false;
+        if (!o->isOnInTree()) return error = w[1] + " is not visible", false;
         // A player's press lands on whatever is drawn on top.
         if (const engine::Object* cover = engine::CoveringPanel(*o))
             return error = w[1] + " is covered by " + cover->Path(), false;
@@ -211,7 +211,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
     if (cmd == "call") {
         if (w.size() < 4) return error = "usage: call PATH COMPONENT OPERATION [ARGS...]", false;
         std::vector<engine::Value> args(w.begin() + 4, w.end());
-        if (w[2] == "GameObject") {
+        if (w[2] == "Object") {
             engine::Object* o = Need(w[1], error);
             return o && engine::CallObjectOperation(*o, w[3], args, error);
         }
@@ -300,7 +300,7 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         auto want = engine::ParseBool(w[3]);
         if (!want) return error = "expect active takes true or false", false;
         engine::Object* o = engine_.FindByPath(w[2]);
-        bool active = o && o->activeInHierarchy();
+        bool active = o && o->isOnInTree();
         if (active != *want)
             return error = "expected " + w[2] + " to be " + (*want ? "active" : "inactive") + ", but it is " +
                            (o ? (active ? "active" : "inactive") : "not there"),
@@ -313,9 +313,9 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         if (!want) return error = "expect pressable takes true or false", false;
         engine::Object* o = Need(w[2], error);
         if (!o) return false;
-        auto* b = o->GetComponent<engine::Selectable>();
+        auto* b = o->Get<engine::Selectable>();
         if (!b) return error = w[2] + " is not a button, toggle or slider", false;
-        bool pressable = o->activeInHierarchy() && b->enabled() && b->IsInteractable() && engine::ReachesPointer(*o);
+        bool pressable = o->isOnInTree() && b->enabled() && b->IsInteractable() && engine::ReachesPointer(*o);
         if (pressable != *want) {
             const engine::Object* cover = engine::CoveringPanel(*o);
             return error = "expected " + w[2] + (*want ? " to take presses" : " not to take presses") +

@@ -39,7 +39,7 @@ public:
 void BM_FrameOfThousandIdleObjects(benchmark::State& state) {
     engine::Engine e;
     std::vector<Idle*> idle;
-    for (int i = 0; i < 1000; ++i) idle.push_back(e.CreateObject("Idle" + std::to_string(i))->AddComponent<Idle>());
+    for (int i = 0; i < 1000; ++i) idle.push_back(e.CreateObject("Idle" + std::to_string(i))->Add<Idle>());
     e.Step();  // their Start
     for (auto _ : state) e.Step();
     for (Idle* c : idle)

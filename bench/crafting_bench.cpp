@@ -26,7 +26,7 @@ struct SavedFloors {
         engine::Engine& e = game.engine();
         engine::Object* floor = e.prefabs().Get("Floor_Wood");
         if (!floor) return;
-        saver = e.CreateObject("Island")->AddComponent<castaway::SaveHutPreFebs>();
+        saver = e.CreateObject("Island")->Add<castaway::SaveHutPreFebs>();
         saver->preFebs = {engine::Prefab{"Floor_Wood", floor}};
         saver->fileName = {kFloor};
         auto& prefs = e.prefs();
@@ -82,12 +82,12 @@ void BM_PlaceFloorBesideOthers(benchmark::State& state) {
     engine::Engine& e = world.game.engine();
     world.saver->LoadBuildings();
     const survival::BuildingPiece* tmpl =
-        e.prefabs().Get("Floor_Wood")->GetComponent<survival::BuildingPiece>();
+        e.prefabs().Get("Floor_Wood")->Get<survival::BuildingPiece>();
     for (auto _ : state) {
         survival::BuildingPiece* placed = survival::BuildingPlacer::Place(e, *tmpl, {-30, 0, -30}, 0);
         state.PauseTiming();
         world.saver->m_Floor_Wood.pop_back();
-        e.Destroy(placed->Building()->gameObject());
+        e.Destroy(placed->Building()->owner());
         e.Step();
         state.ResumeTiming();
     }

@@ -35,7 +35,7 @@ void BM_InventorySaveEverySlotFullOnDisk(benchmark::State& state) {
         state.SkipWithError("the player prefab is missing");
         return;
     }
-    e.Instantiate(*player);
+    e.Clone(*player);
     e.Step();
     auto* inventory = castaway::InventoryController::Instance();
     if (!inventory || !inventory->Database()) {

@@ -17,8 +17,8 @@ void BM_TestIslandFrameWithThePlayerWalking(benchmark::State& state) {
         state.SkipWithError("the test island did not load");
         return;
     }
-    engine::Object* player = e.FindWithTag("Player");
-    auto* body = player ? player->GetComponent<survival::FirstPersonController>() : nullptr;
+    engine::Object* player = e.FindTagged("Player");
+    auto* body = player ? player->Get<survival::FirstPersonController>() : nullptr;
     if (!body) {
         state.SkipWithError("the test island has no first-person player");
         return;

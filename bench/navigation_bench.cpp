@@ -7,7 +7,7 @@
 #include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMesh.h"
-#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationWorld.h"
 
 namespace {
@@ -61,12 +61,12 @@ void BM_HundredAgentsFrame(benchmark::State& state) {
     if (!e) return;
     constexpr int kAgents = 100;
     std::vector<engine::Vec3> points = MeshPoints(*e, kAgents * 4);
-    std::vector<navigation::NavMeshAgent*> agents;
+    std::vector<navigation::NavAgent*> agents;
     std::vector<int> leg(kAgents, 1);
     for (int i = 0; i < kAgents; ++i) {
         engine::Object* o = e->CreateObject("Bench Walker " + std::to_string(i));
         o->SetPosition(points[static_cast<std::size_t>(i * 4)]);
-        auto* a = o->AddComponent<navigation::NavMeshAgent>();
+        auto* a = o->Add<navigation::NavAgent>();
         a->speed = 3.5f + 0.02f * static_cast<float>(i);
         a->stoppingDistance = 0.5f;
         a->SetDestination(points[static_cast<std::size_t>(i * 4 + 1)]);
@@ -81,7 +81,7 @@ void BM_HundredAgentsFrame(benchmark::State& state) {
         for (auto* a : agents) before.push_back(a->object().Position());
         world.Step(1.0f / 60.0f);
         for (int i = 0; i < kAgents; ++i) {
-            navigation::NavMeshAgent* a = agents[static_cast<std::size_t>(i)];
+            navigation::NavAgent* a = agents[static_cast<std::size_t>(i)];
             walked += engine::Vec3::Distance(before[static_cast<std::size_t>(i)], a->object().Position());
             if (a->remainingDistance() <= a->stoppingDistance) {
                 leg[static_cast<std::size_t>(i)] = (leg[static_cast<std::size_t>(i)] + 1) % 4;

@@ -20,7 +20,7 @@ public:
 
     void Start() override {
         for (auto& o : m_Objects)
-            if (o) o->SetActive(false);
+            if (o) o->SwitchOn(false);
     }
 };
 

@@ -7,7 +7,7 @@ namespace castaway {
 void EnableObject::Awake() {
     for (auto [ref, field] : {std::pair{&environment, "environment"}, std::pair{&gamePlay, "gamePlay"}}) {
         if (*ref)
-            (*ref)->SetActive(true);
+            (*ref)->SwitchOn(true);
         else
             engine().log.Error("EnableObject on '" + object().Path() + "': " + field + " is not set");
     }
@@ -15,9 +15,9 @@ void EnableObject::Awake() {
 }
 
 engine::Routine EnableObject::EnableLater() {
-    co_await engine::WaitForSeconds{kDelay};
+    co_await engine::Wait{kDelay};
     for (auto& o : delayEnable)
-        if (o) o->SetActive(true);
+        if (o) o->SwitchOn(true);
 }
 
 }  // namespace castaway

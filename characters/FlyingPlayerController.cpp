@@ -10,7 +10,7 @@ void FlyingPlayerController::Start() {
 }
 
 void FlyingPlayerController::Update() {
-    auto* controller = object().GetComponent<physics::CharacterController>();
+    auto* controller = object().Get<physics::CharacterController>();
     if (!controller) {
         if (!warnedNoController_)
             engine().log.Error("FlyingPlayerController on '" + object().Path() + "' needs a CharacterController");

@@ -6,7 +6,7 @@
 namespace castaway {
 
 void LookAtCamera::Start() {
-    if (!lookAtCamera) lookAtCamera = engine::Camera::main(engine());
+    if (!lookAtCamera) lookAtCamera = engine::Camera::World(engine());
     if (!lookAtCamera)
         engine().log.Warning("LookAtCamera on '" + object().Path() + "': there is no camera to look at");
     if (lookOnlyOnAwake) Face();

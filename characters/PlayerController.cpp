@@ -17,7 +17,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-    auto* controller = object().GetComponent<physics::CharacterController>();
+    auto* controller = object().Get<physics::CharacterController>();
     if (!controller) {
         if (!warnedNoController_)
             engine().log.Error("PlayerController on '" + object().Path() + "' needs a CharacterController");

@@ -7,7 +7,7 @@ namespace castaway {
 namespace {
 void SetDescendantsActive(engine::Object& o, bool active) {
     for (auto& child : o.children()) {
-        child->SetActive(active);
+        child->SwitchOn(active);
         SetDescendantsActive(*child, active);
     }
 }

@@ -28,8 +28,8 @@ bool BuildingHubLink::Rotate(float degrees) {
 }
 
 void BuildingHubLink::Awake() {
-    auto* builder = object().GetComponent<survival::BuildingPlacer>();
-    PlayerEventHandler* hub = object().GetComponentInParent<PlayerEventHandler>();
+    auto* builder = object().Get<survival::BuildingPlacer>();
+    PlayerEventHandler* hub = object().GetAbove<PlayerEventHandler>();
     if (!hub) hub = PlayerEventHandler::Local(engine());
     if (!builder || !hub) {
         engine().log.Error("BuildingHubLink on '" + object().Path() +

@@ -58,10 +58,10 @@ PlayerEventHandler* BuildingWheel::Hub() const { return m_Hub.get(); }
 void BuildingWheel::Start() {
     m_Categories.clear();
     std::vector<survival::BuildingCategory*> found;
-    object().GetComponentsInChildren<survival::BuildingCategory>(found, false);
+    object().GetAllBelow<survival::BuildingCategory>(found, false);
     for (auto* c : found) m_Categories.emplace_back(c);
 
-    PlayerEventHandler* hub = object().GetComponentInParent<PlayerEventHandler>();
+    PlayerEventHandler* hub = object().GetAbove<PlayerEventHandler>();
     if (!hub) hub = PlayerEventHandler::Local(engine());
     m_Hub = hub;
     if (hub) {
@@ -88,7 +88,7 @@ void BuildingWheel::Start() {
 
     for (auto& c : m_Categories)
         if (c) c->SetShowPieces(false);
-    if (m_PieceName) m_PieceName->gameObject()->SetActive(false);
+    if (m_PieceName) m_PieceName->owner()->SwitchOn(false);
     // The wheel is closed until the player opens it.
     if (survival::GuiWindow* window = m_Window.get(); window && window->IsOpen()) window->Close();
 }
@@ -154,7 +154,7 @@ void BuildingWheel::SelectCategory(int index) {
         m_HighlightedPiece = category->HighlightedEntry();
         if (m_PieceName && m_HighlightedPiece) {
             m_PieceName->text = m_HighlightedPiece->m_Name;
-            m_PieceName->gameObject()->SetActive(true);
+            m_PieceName->owner()->SwitchOn(true);
         }
     }
 }
@@ -174,7 +174,7 @@ void BuildingWheel::SelectPiece(int index) {
     // The label names the piece in hand, so a reopened wheel does not show the category's first.
     if (m_PieceName) m_PieceName->text = entry->m_Name;
     if (PlayerEventHandler* hub = Hub()) hub->SelectedBuildable.Set(entry->Piece());
-    if (PlaceBtn) PlaceBtn->SetActive(true);
+    if (PlaceBtn) PlaceBtn->SwitchOn(true);
     if (PlayerEventHandler* hub = Hub()) hub->SelectBuildable.TryStop();
 }
 
@@ -183,8 +183,8 @@ void BuildingWheel::CloseScroller() {
         hub->SelectedBuildable.Set(nullptr);
         hub->SelectBuildable.TryStop();
     }
-    if (m_PieceName) m_PieceName->gameObject()->SetActive(false);
-    if (PlaceBtn) PlaceBtn->SetActive(false);
+    if (m_PieceName) m_PieceName->owner()->SwitchOn(false);
+    if (PlaceBtn) PlaceBtn->SwitchOn(false);
 }
 
 std::string BuildingWheel::SelectedCategoryName() const {

@@ -28,7 +28,7 @@ CharacterEquipment::CharacterEquipment(const CharacterEquipment& o)
 void CharacterEquipment::Start() {
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory) {
-        engine().log.Error("CharacterEquipment on '" + gameObject()->Path() +
+        engine().log.Error("CharacterEquipment on '" + owner()->Path() +
                            "': there is no inventory controller");
         return;
     }
@@ -49,21 +49,21 @@ void CharacterEquipment::On_EquipmentChanged(survival::ItemHolderBase* holder) {
     for (auto& piece : m_EquipmentPieces) {
         if (holder && holder->HasItem() && holder->CurrentItem()->Name() == piece.m_ItemName) {
             piece.CorrespondingHolder = holder;
-            if (piece.m_Object) piece.m_Object->SetActive(true);
-            if (m_Underwear && CoversUnderwear(holder)) m_Underwear->SetActive(false);
+            if (piece.m_Object) piece.m_Object->SwitchOn(true);
+            if (m_Underwear && CoversUnderwear(holder)) m_Underwear->SwitchOn(false);
         } else if (holder && holder == piece.CorrespondingHolder.get()) {
             piece.CorrespondingHolder.reset();
-            if (piece.m_Object) piece.m_Object->SetActive(false);
+            if (piece.m_Object) piece.m_Object->SwitchOn(false);
         }
     }
     HandleUnderwear(holder);
 }
 
 void CharacterEquipment::HandleUnderwear(survival::ItemHolderBase*) {
-    if (!m_Underwear || m_Underwear->activeSelf()) return;
+    if (!m_Underwear || m_Underwear->isOn()) return;
     for (const auto& piece : m_EquipmentPieces)
         if (CoversUnderwear(piece.CorrespondingHolder.get())) return;
-    m_Underwear->SetActive(true);
+    m_Underwear->SwitchOn(true);
 }
 
 }  // namespace castaway

@@ -47,10 +47,10 @@ void CraftingMenu::OnDestroy() {
 void CraftingMenu::Start() {
     if (engine::Object* highlight = m_SelectionHighlight.get()) {
         survival::CraftingCategory* first = m_Categories.empty() ? nullptr : m_Categories.front().get();
-        engine::Object* parent = first ? first->gameObject()->parent() : nullptr;
-        if (engine::Object* copy = engine().Instantiate(*highlight, parent)) {
+        engine::Object* parent = first ? first->owner()->parent() : nullptr;
+        if (engine::Object* copy = engine().Clone(*highlight, parent)) {
             copy->localScale = {1, 1, 1};
-            copy->SetActive(false);
+            copy->SwitchOn(false);
             m_SpawnedBackground = copy;
         }
     }
@@ -64,10 +64,10 @@ void CraftingMenu::On_CategorySelected(survival::CraftingCategory* category) {
     if (!category) return;
     if (m_SelectionHighlight) {
         if (engine::Object* highlight = m_SpawnedBackground.get()) {
-            if (!highlight->activeSelf()) highlight->SetActive(true);
+            if (!highlight->isOn()) highlight->SwitchOn(true);
             // First among its siblings, so it is drawn behind the buttons.
             highlight->SetAsFirstSibling();
-            highlight->SetPosition(category->gameObject()->Position());
+            highlight->SetPosition(category->owner()->Position());
         }
     }
     if (engine::Text* name = m_CategoryName.get()) name->text = category->m_DisplayName;

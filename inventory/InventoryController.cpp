@@ -109,7 +109,7 @@ void InventoryController::Awake() {
             [this](const survival::HealthEventData& d) { OnChanged_PlayerHealth(d); });
         deathListener_ = m_Player->Death.AddListener([this] { On_PlayerDeath(); });
     } else {
-        engine().log.Warning("InventoryController on '" + gameObject()->Path() +
+        engine().log.Warning("InventoryController on '" + owner()->Path() +
                              "': no player hub found; equipment wear and death are not handled");
     }
     setUp_ = true;
@@ -217,16 +217,16 @@ bool InventoryController::Try_DropItem(const survival::ItemRecord::Ptr& item,
     const std::string& prefabName = item->Definition().WorldObject;
     engine::Object* tmpl = engine().prefabs().Get(prefabName);
     if (!tmpl) return false;  // the library has logged why
-    engine::Object* view = engine().FindWithTag("MainCamera");
-    if (!view && m_Player) view = m_Player->gameObject();
+    engine::Object* view = engine().FindTagged("WorldCamera");
+    if (!view && m_Player) view = m_Player->owner();
     if (!view) {
         engine().log.Error("Cannot drop '" + item->Name() + "': there is no world camera");
         return false;
     }
     auto& random = engine().Statics<DropRandom>();
     engine::Vec3 position = view->Position() + view->Rotation() * m_DropOffset;
-    engine::Object* copy = engine().Instantiate(*tmpl, position, random.Rotation());
-    auto* pickup = copy->GetComponent<survival::ItemPickup>();
+    engine::Object* copy = engine().Clone(*tmpl, position, random.Rotation());
+    auto* pickup = copy->Get<survival::ItemPickup>();
     if (!pickup) {
         // A world object nobody can pick up again would lose the item.
         engine().log.Error("Cannot drop '" + item->Name() + "': its world object '" + prefabName +
@@ -236,7 +236,7 @@ bool InventoryController::Try_DropItem(const survival::ItemRecord::Ptr& item,
     }
     pickup->m_LaunchAngularVelocity = random.Rotation().EulerAngles() * m_DropAngularFactor;
     pickup->m_LaunchVelocity = view->Forward() * m_DropSpeed;
-    pickup->m_IgnoreCollisionWith = m_Player ? m_Player->gameObject() : nullptr;
+    pickup->m_IgnoreCollisionWith = m_Player ? m_Player->owner() : nullptr;
     pickup->SetItem(item);
     if (parentSlot && parentSlot->GetItemHolder()) parentSlot->GetItemHolder()->SetItem(nullptr);
     return true;
@@ -275,7 +275,7 @@ bool InventoryController::TryChange_State(survival::InventoryState state) {
     if (now <= m_LastTimeToggledInventory + kToggleInterval) return false;
     m_LastTimeToggledInventory = now;
     State.Set(state);
-    if (auto* events = engine::EventSystem::current()) events->SetSelectedGameObject(nullptr);
+    if (auto* events = engine::EventSystem::current()) events->Select(nullptr);
     return true;
 }
 

@@ -20,11 +20,11 @@ void PlayerEventHandler::Awake() {
 PlayerEventHandler* PlayerEventHandler::Local(engine::Engine& engine) {
     auto& local = engine.Statics<LocalPlayer>();
     PlayerEventHandler* hub = local.hub.get();
-    if (hub && !hub->gameObject()->destroyPending()) return hub;
+    if (hub && !hub->owner()->destroyPending()) return hub;
     hub = nullptr;
-    if (engine::Object* tagged = engine.FindWithTag("Player"))
-        hub = tagged->GetComponent<PlayerEventHandler>();
-    if (!hub) hub = engine.FindObjectOfType<PlayerEventHandler>(true);
+    if (engine::Object* tagged = engine.FindTagged("Player"))
+        hub = tagged->Get<PlayerEventHandler>();
+    if (!hub) hub = engine.FindOfType<PlayerEventHandler>(true);
     local.hub = hub;
     return hub;
 }

@@ -152,14 +152,14 @@ void QueueElement::CancelCrafting() {
         }
     }
     Cancel.Send(this);
-    engine().Destroy(gameObject());
+    engine().Destroy(owner());
 }
 
 void QueueElement::Finish() {
     m_Ended = true;
     m_Crafting = false;
     Complete.Send();
-    engine().Destroy(gameObject());
+    engine().Destroy(owner());
 }
 
 }  // namespace castaway

@@ -103,11 +103,11 @@ void SaveHutPreFebs::LoadBuildings() {
     auto& prefs = engine().prefs();
     if (prefs.GetInt(kHouseBuild, 0) != 1) return;
     engine::Object* group = engine().CreateObject("Building");
-    auto* building = group->AddComponent<survival::BuildingGroup>();
+    auto* building = group->Add<survival::BuildingGroup>();
     newBuilding = group;
     for (std::size_t k = 0; k < preFebs.size(); ++k) {
         if (k >= fileName.size()) {
-            engine().log.Error("SaveHutPreFebs on '" + gameObject()->Path() + "': template " +
+            engine().log.Error("SaveHutPreFebs on '" + owner()->Path() + "': template " +
                                std::to_string(k) + " has no file name; its pieces are not rebuilt");
             break;
         }
@@ -115,21 +115,21 @@ void SaveHutPreFebs::LoadBuildings() {
         const std::string& typeName = fileName[k];
         const int count = prefs.GetInt("Count" + typeName, 0);
         if (count > 0 && !tmpl) {
-            engine().log.Error("SaveHutPreFebs on '" + gameObject()->Path() + "': template " +
+            engine().log.Error("SaveHutPreFebs on '" + owner()->Path() + "': template " +
                                std::to_string(k) + " is missing; " + std::to_string(count) + " saved " +
                                typeName + " not rebuilt");
             continue;
         }
         for (int i = 0; i < count; ++i) {
             const auto index = static_cast<std::size_t>(i);
-            engine::Object* copy = engine().Instantiate(*tmpl);
+            engine::Object* copy = engine().Clone(*tmpl);
             if (!copy) continue;
             copy->SetPosition({prefs.GetFloat(IndexedKey("positionx", index, typeName), 0),
                                prefs.GetFloat(IndexedKey("positiony", index, typeName), 0),
                                prefs.GetFloat(IndexedKey("positionz", index, typeName), 0)});
             copy->SetRotation(
                 engine::Quat::Euler(0, prefs.GetFloat(IndexedKey("rotationy", index, typeName), 0), 0));
-            auto* piece = copy->GetComponent<survival::BuildingPiece>();
+            auto* piece = copy->Get<survival::BuildingPiece>();
             if (!piece) {
                 engine().log.Error("'" + tmpl->name + "' has no BuildingPiece; saved " + typeName +
                                    " not rebuilt");

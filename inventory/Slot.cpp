@@ -24,7 +24,7 @@ std::string StackText(int count) { return "x" + std::to_string(count); }
 // The slot under the pointer, as the drag handling sees it.
 const survival::SlotBase* SlotAt(const engine::Object* hovered) {
     for (const engine::Object* o = hovered; o; o = o->parent())
-        if (auto* s = o->GetComponent<survival::SlotBase>(); s && s->enabled()) return s;
+        if (auto* s = o->Get<survival::SlotBase>(); s && s->enabled()) return s;
     return nullptr;
 }
 
@@ -56,8 +56,8 @@ Slot::Slot(const Slot& o)
 Slot::~Slot() { Unlink(); }
 
 survival::ItemCollection* Slot::Parent() const {
-    if (!parent_ && gameObject() && gameObject()->parent())
-        parent_ = gameObject()->parent()->GetComponentInParent<survival::ItemCollection>();
+    if (!parent_ && owner() && owner()->parent())
+        parent_ = owner()->parent()->GetAbove<survival::ItemCollection>();
     return parent_.get();
 }
 
@@ -103,7 +103,7 @@ void Slot::Draw(bool campaignSteps) {
     if (m_ItemIcon) m_ItemIcon->SetEnabled(has);
     if (m_RecipeName) m_RecipeName->SetEnabled(has);
     if (m_StackDisplayer) m_StackDisplayer->SetEnabled(has && item->CurrentInStack() > 1);
-    if (m_DurabilityBar) m_DurabilityBar->SetActive(durability != nullptr);
+    if (m_DurabilityBar) m_DurabilityBar->SwitchOn(durability != nullptr);
 
     if (campaignSteps) {
         CheckCampfire();
@@ -164,22 +164,22 @@ void Slot::CheckClothIsWooden() {
 }
 
 engine::Object* Slot::GetDragTemplate(const survival::ItemRecord& item, float alpha) {
-    engine::Object* copy = engine().Instantiate(*gameObject(), gameObject()->root());
+    engine::Object* copy = engine().Clone(*owner(), owner()->root());
     if (engine::Object* frame = copy->FindDescendant("Frame")) {
-        frame->SetActive(false);
+        frame->SwitchOn(false);
         engine().Destroy(frame);
     }
-    auto* slot = copy->GetComponent<Slot>();
+    auto* slot = copy->Get<Slot>();
     slot->SetEnabled(false);
-    if (auto* background = copy->GetComponent<engine::Image>()) background->SetEnabled(false);
+    if (auto* background = copy->Get<engine::Image>()) background->SetEnabled(false);
     if (slot->m_ItemIcon) slot->m_ItemIcon->SetEnabled(true);
     if (slot->m_StackDisplayer) {
         slot->m_StackDisplayer->SetEnabled(item.CurrentInStack() > 1);
         if (item.CurrentInStack() > 1) slot->m_StackDisplayer->text = StackText(item.CurrentInStack());
     }
-    if (slot->m_DurabilityBar) slot->m_DurabilityBar->SetActive(item.HasProperty(kDurability));
-    auto* group = copy->GetComponent<engine::CanvasGroup>();
-    if (!group) group = copy->AddComponent<engine::CanvasGroup>();
+    if (slot->m_DurabilityBar) slot->m_DurabilityBar->SwitchOn(item.HasProperty(kDurability));
+    auto* group = copy->Get<engine::CanvasGroup>();
+    if (!group) group = copy->Add<engine::CanvasGroup>();
     group->alpha = alpha;
     // The copy follows the pointer and must not take presses meant for the slots below it.
     group->blocksRaycasts = false;
@@ -187,7 +187,7 @@ engine::Object* Slot::GetDragTemplate(const survival::ItemRecord& item, float al
 }
 
 void Slot::SetScale(engine::Vec3 target, float duration) {
-    if (destroyed_ || !gameObject() || gameObject()->destroyPending()) return;
+    if (destroyed_ || !owner() || owner()->destroyPending()) return;
     if (m_ScaleSetter) StopRoutine(m_ScaleSetter);
     m_ScaleSetter = StartRoutine(ScaleTo(target, duration), "SetScale");
 }
@@ -241,7 +241,7 @@ void Slot::OnDrag(const survival::PointerEventData& data) { Drag.Raise(data, *th
 void Slot::OnEndDrag(const survival::PointerEventData& data) {
     EndDrag.Raise(data, *this);
     if (SlotAt(data.hovered) == this) return;
-    if (auto* events = engine::EventSystem::current()) events->SetSelectedGameObject(nullptr);
+    if (auto* events = engine::EventSystem::current()) events->Select(nullptr);
     look = HasItem() ? Look::Normal : Look::Disabled;
 }
 

@@ -82,7 +82,7 @@ AdsManager* AdsManager::Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
     auto& s = e->Statics<Statics>();
-    if (!s.instance) s.instance = e->FindObjectOfType<AdsManager>();
+    if (!s.instance) s.instance = e->FindOfType<AdsManager>();
     return s.instance.get();
 }
 
@@ -174,7 +174,7 @@ void AdsManager::Awake() {
     Slot();
 
     engine().log.enabled = showLogs;
-    engine().KeepAcrossScenes(gameObject());
+    engine().KeepAcrossScenes(owner());
     engine().time.timeScale = 1;
     network().SetAppPauseWhileShowing(true);
     engine().app.sleepTimeout = engine::Application::NeverSleep;
@@ -239,9 +239,9 @@ void AdsManager::ClearHooks() {
 void AdsManager::InitAdsManager() {
     if (PlayerAcceptConcent() == -1) {
         if (adsConsentPopup)
-            adsConsentPopup->SetActive(true);
+            adsConsentPopup->SwitchOn(true);
         else
-            Error("AdsManager on '" + gameObject()->Path() + "': adsConsentPopup is not set");
+            Error("AdsManager on '" + owner()->Path() + "': adsConsentPopup is not set");
         return;
     }
     answered_ = true;
@@ -268,12 +268,12 @@ void AdsManager::SetConsent(bool Value) {
 
 void AdsManager::CheckAge() {
     if (!AgeSlider) {
-        Error("AdsManager on '" + gameObject()->Path() + "': AgeSlider is not set");
+        Error("AdsManager on '" + owner()->Path() + "': AgeSlider is not set");
         return;
     }
     float value = AgeSlider->value();
     if (value >= static_cast<float>(kAdultAge)) {
-        if (adsConsentPopup) adsConsentPopup->SetActive(true);
+        if (adsConsentPopup) adsConsentPopup->SwitchOn(true);
         return;
     }
     if (AnswerAlreadyTaken("CheckAge")) return;
@@ -288,7 +288,7 @@ void AdsManager::CheckAge() {
 
 void AdsManager::OnAgeChange() {
     if (!AgeSlider) {
-        Error("AdsManager on '" + gameObject()->Path() + "': AgeSlider is not set");
+        Error("AdsManager on '" + owner()->Path() + "': AgeSlider is not set");
         return;
     }
     float value = AgeSlider->value();
@@ -355,7 +355,7 @@ void AdsManager::HandleInitCompleteAction(const ads::InitializationStatus&) {
 
 // ---------------------------------------------------------------- scenes, pause, analytics
 
-void AdsManager::LoadNextScene(float delay) { Invoke("DeleyedForNextScane", delay); }
+void AdsManager::LoadNextScene(float delay) { CallLater("DeleyedForNextScane", delay); }
 
 void AdsManager::DeleyedForNextScane() {
     Info("comming to change scene ");

@@ -386,7 +386,7 @@ void AdsManager::ShowOpenApp(float TimeDelay, bool LoadAd) {
 }
 
 engine::Routine AdsManager::ShowOpenAppAfter(float delay, bool loadAd) {
-    co_await engine::WaitForSeconds{delay};
+    co_await engine::Wait{delay};
     if (appOpenad && appOpenad->CanShowAd()) {
         Info("showing Normal open app ");
         showingAd = true;

@@ -25,7 +25,7 @@ DelayAdsDisplayer* DelayAdsDisplayer::instance() {
 
 void DelayAdsDisplayer::Awake() {
     engine().Statics<DelayAdsDisplayerStatics>().instance = this;
-    if (!gameObject()->parent()) engine().KeepAcrossScenes(gameObject());
+    if (!owner()->parent()) engine().KeepAcrossScenes(owner());
 }
 
 void DelayAdsDisplayer::OnDestroy() {
@@ -47,14 +47,14 @@ void DelayAdsDisplayer::ShowDelayAdByIndex(int adType, float Delay, bool flag) {
 }
 
 engine::Routine DelayAdsDisplayer::showDelayed(AdType adType, float delay) {
-    if (popup) popup->SetActive(true);
+    if (popup) popup->SwitchOn(true);
     counter = delay;
     while (counter >= 0) {
         if (counterText) counterText->text = engine::FormatNumber(counter);
         co_await sec1;
         counter -= 1;
     }
-    if (popup) popup->SetActive(false);
+    if (popup) popup->SwitchOn(false);
     AdsManager* ads = AdsManager::Instance();
     if (!ads) co_return;
     // The screen goes to the ad only when there is one to show.

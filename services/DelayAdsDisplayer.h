@@ -37,7 +37,7 @@ private:
     engine::Routine showDelayed(AdType adType, float delay);
 
     // One wait object for every tick of every countdown.
-    engine::WaitForSeconds sec1{1};
+    engine::Wait sec1{1};
 };
 
 }  // namespace castaway

@@ -28,13 +28,13 @@ GenericPopup* GenericPopup::instance() {
 
 void GenericPopup::Awake() {
     engine().Statics<GenericPopupStatics>().instance = this;
-    if (!gameObject()->parent()) engine().KeepAcrossScenes(gameObject());
+    if (!owner()->parent()) engine().KeepAcrossScenes(owner());
     for (auto& p : popups) {
-        if (p.panel) p.panel->SetActive(false);
+        if (p.panel) p.panel->SwitchOn(false);
         if (p.btn_ok) {
             engine::Ref<engine::Object> panel = p.panel;
             p.btn_ok->onClick.AddListener([panel](const engine::Value&) {
-                if (panel) panel->SetActive(false);
+                if (panel) panel->SwitchOn(false);
             });
         }
     }
@@ -72,10 +72,10 @@ bool GenericPopup::ShowPopup(const std::string& name, std::string heading, std::
     if (DisablePopup) StartRoutine(okbuttonOff(chosen->panel), "okbuttonOff");
     if (chosen->heading) chosen->heading->text = std::move(heading);
     if (chosen->description) chosen->description->text = std::move(description);
-    chosen->panel->SetActive(true);
+    chosen->panel->SwitchOn(true);
     if (!chosen->additionalObjs.empty()) {
         for (auto& o : chosen->additionalObjs)
-            if (o) o->SetActive(true);
+            if (o) o->SwitchOn(true);
         StartRoutine(OnPoppersDestroy(chosen->additionalObjs, static_cast<float>(kAdditionalSeconds)),
                      "OnPoppersDestroy");
     }
@@ -84,19 +84,19 @@ bool GenericPopup::ShowPopup(const std::string& name, std::string heading, std::
 }
 
 void GenericPopup::BtnOkClick(engine::Object* target) {
-    if (target) target->SetActive(false);
+    if (target) target->SwitchOn(false);
 }
 
 engine::Routine GenericPopup::okbuttonOff(engine::Ref<engine::Object> panel) {
-    co_await engine::WaitForSeconds{kAutoHideSeconds};
-    if (panel) panel->SetActive(false);
+    co_await engine::Wait{kAutoHideSeconds};
+    if (panel) panel->SwitchOn(false);
 }
 
 engine::Routine GenericPopup::OnPoppersDestroy(std::vector<engine::Ref<engine::Object>> objects,
                                                float delay) {
-    co_await engine::WaitForSeconds{delay};
+    co_await engine::Wait{delay};
     for (auto& o : objects)
-        if (o) o->SetActive(false);
+        if (o) o->SwitchOn(false);
 }
 
 void GenericPopup::PlaySound(const Popup& popup) {

@@ -16,23 +16,23 @@ void Loading::Reflect(engine::TypeBuilder<Loading>& t) {
 }
 
 void Loading::LoadLevel(std::string sceneName, float delay) {
-    gameObject()->SetActive(true);
+    owner()->SwitchOn(true);
     StartRoutine(LoadAsyncScene(std::move(sceneName), delay), "LoadAsyncScene");
 }
 
 void Loading::LoadLevel(int buildIndex, float delay) {
-    gameObject()->SetActive(true);
+    owner()->SwitchOn(true);
     StartRoutine(LoadAsyncScene(buildIndex, delay), "LoadAsyncScene");
 }
 
 engine::Routine Loading::LoadAsyncScene(std::string sceneName, float delay) {
-    co_await engine::WaitForSeconds{delay};
+    co_await engine::Wait{delay};
     a = engine().scenes().LoadSceneAsync(sceneName);
     if (auto& ads = AdsHooks::Current(); ads.ShowAds) ads.ShowAds(false);
 }
 
 engine::Routine Loading::LoadAsyncScene(int buildIndex, float delay) {
-    co_await engine::WaitForSeconds{delay};
+    co_await engine::Wait{delay};
     if (auto& ads = AdsHooks::Current(); ads.ShowAds) ads.ShowAds(false);
     a = engine().scenes().LoadSceneAsync(buildIndex);
 }
@@ -52,7 +52,7 @@ void Loading::Update() {
     if (!a) return;
     if (loadingBar) loadingBar->SetFillAmount(a->progress());
     if (LoadingCounter) LoadingCounter->text = CounterText(a->progress());
-    if (a->isDone()) engine().Destroy(gameObject());
+    if (a->isDone()) engine().Destroy(owner());
 }
 
 }  // namespace castaway

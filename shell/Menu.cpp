@@ -41,12 +41,12 @@ void Menu::Awake() {
     if (gameprogress)
         gameprogress->text = progress + "%";
     else
-        engine().log.Error("Menu on '" + gameObject()->Path() + "': gameprogress is not set");
+        engine().log.Error("Menu on '" + owner()->Path() + "': gameprogress is not set");
     if (progress == "0") {
         if (ContinueBTN)
-            ContinueBTN->SetActive(false);
+            ContinueBTN->SwitchOn(false);
         else
-            engine().log.Error("Menu on '" + gameObject()->Path() + "': ContinueBTN is not set");
+            engine().log.Error("Menu on '" + owner()->Path() + "': ContinueBTN is not set");
     }
 }
 
@@ -72,9 +72,9 @@ void Menu::CheckToResetGame() {
         return;
     }
     if (newGamePopUp)
-        newGamePopUp->SetActive(true);
+        newGamePopUp->SwitchOn(true);
     else
-        engine().log.Error("Menu on '" + gameObject()->Path() + "': newGamePopUp is not set");
+        engine().log.Error("Menu on '" + owner()->Path() + "': newGamePopUp is not set");
 }
 
 void Menu::StartNewGame() {
@@ -93,7 +93,7 @@ void Menu::ExitGame() { engine().app.Quit(); }
 
 bool Menu::HasLoadingPanel() {
     if (LoadingPanel) return true;
-    engine().log.Error("Menu on '" + gameObject()->Path() + "': LoadingPanel is not set");
+    engine().log.Error("Menu on '" + owner()->Path() + "': LoadingPanel is not set");
     return false;
 }
 

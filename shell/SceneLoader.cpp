@@ -17,11 +17,11 @@ void SceneLoader::Awake() {
 
 void SceneLoader::Spawn(const engine::Prefab& prefab, std::string_view field) {
     if (!prefab.root) {
-        engine().log.Error("SceneLoader on '" + gameObject()->Path() + "': no " + std::string(field) +
+        engine().log.Error("SceneLoader on '" + owner()->Path() + "': no " + std::string(field) +
                            " template is set");
         return;
     }
-    if (engine::Object* copy = engine().Instantiate(*prefab.root)) copy->SetActive(true);
+    if (engine::Object* copy = engine().Clone(*prefab.root)) copy->SwitchOn(true);
 }
 
 }  // namespace castaway

@@ -11,7 +11,7 @@ void spalsh::Reflect(engine::TypeBuilder<spalsh>& t) {
 void spalsh::Start() { StartRoutine(LoadAfterWait(), "LoadAfterWait"); }
 
 engine::Routine spalsh::LoadAfterWait() {
-    co_await engine::WaitForSeconds{static_cast<double>(waitTime)};
+    co_await engine::Wait{static_cast<double>(waitTime)};
     engine().scenes().LoadSceneAsync(sceneIndex);
 }
 

@@ -10,9 +10,9 @@ void MainThreadDispatcher::Reflect(engine::TypeBuilder<MainThreadDispatcher>& t)
 }
 
 MainThreadDispatcher& MainThreadDispatcher::Ensure(engine::Engine& engine) {
-    if (auto* d = engine.FindObjectOfType<MainThreadDispatcher>(true)) return *d;
+    if (auto* d = engine.FindOfType<MainThreadDispatcher>(true)) return *d;
     engine::Object* o = engine.CreateObject("MainThreadDispatcher");
-    return *o->AddComponent<MainThreadDispatcher>();
+    return *o->Add<MainThreadDispatcher>();
 }
 
 bool MainThreadDispatcher::Enqueue(DispatchQueue::Task task) {
@@ -23,7 +23,7 @@ bool MainThreadDispatcher::Enqueue(DispatchQueue::Task task) {
 }
 
 void MainThreadDispatcher::Awake() {
-    if (!gameObject()->parent()) engine().KeepAcrossScenes(gameObject());
+    if (!owner()->parent()) engine().KeepAcrossScenes(owner());
 }
 
 void MainThreadDispatcher::Update() { Pump(); }

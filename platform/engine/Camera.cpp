@@ -23,16 +23,16 @@ Ray Camera::ViewportPointToRay(float x, float y) const {
     return Ray{o.Position() + direction * (nearClipPlane * local.Length()), direction};
 }
 
-Camera* Camera::main(Engine& engine) {
-    for (Object* o : engine.FindGameObjectsWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
+Camera* Camera::World(Engine& engine) {
+    for (Object* o : engine.FindAllTagged("WorldCamera"))
+        for (Camera* c : o->GetAll<Camera>())
+            if (c->isOnAndEnabled()) return c;
     return nullptr;
 }
 
-Camera* Camera::main() {
+Camera* Camera::World() {
     Engine* e = Engine::TryCurrent();
-    return e ? main(*e) : nullptr;
+    return e ? World(*e) : nullptr;
 }
 
 void RegisterCameraType(TypeRegistry& registry) { registry.Add<Camera>(); }

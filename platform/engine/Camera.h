@@ -35,9 +35,9 @@ public:
     // Through the centre of the picture: what the player looks at.
     Ray CenterRay() const { return ViewportPointToRay(0.5f, 0.5f); }
 
-    // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
-    static Camera* main(Engine& engine);
-    static Camera* main();
+    // The first enabled camera on an active object tagged "WorldCamera"; null when there is none.
+    static Camera* World(Engine& engine);
+    static Camera* World();
 };
 
 void RegisterCameraType(TypeRegistry& registry);

@@ -10,12 +10,12 @@ Engine& Component::engine() const { return object_->engine(); }
 
 std::string_view Component::TypeName() const { return type_ ? std::string_view(type_->name) : std::string_view{}; }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isOnAndEnabled() const { return enabled_ && object_ && object_->isOnInTree(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!object_ || !object_->activeInHierarchy() || !awoken_ || destroyed_) return;
+    if (!object_ || !object_->isOnInTree() || !awoken_ || destroyed_) return;
     Engine& e = engine();
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
@@ -28,7 +28,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
-    if (!object_ || !object_->activeInHierarchy() || destroyed_) {
+    if (!object_ || !object_->isOnInTree() || destroyed_) {
         // Same rule as a deactivated owner: the routine would never resume, so it never starts.
         engine().log.Error("Routine '" + std::string(name) + "' couldn't be started because the object '" +
                            (object_ ? object_->name : std::string("?")) + "' is inactive");
@@ -41,13 +41,13 @@ void Component::StopRoutine(RoutineHandle handle) { engine().scheduler.Stop(hand
 void Component::StopRoutine(std::string_view name) { engine().scheduler.StopByName(this, name); }
 void Component::StopAllRoutines() { engine().scheduler.StopAllRoutines(this); }
 
-void Component::Invoke(std::string_view operation, float seconds) { InvokeRepeating(operation, seconds, 0); }
+void Component::CallLater(std::string_view operation, float seconds) { CallEvery(operation, seconds, 0); }
 
-void Component::InvokeRepeating(std::string_view operation, float seconds, float repeatRate) {
+void Component::CallEvery(std::string_view operation, float seconds, float repeatRate) {
     Engine& e = engine();
     std::string op(operation);
     if (!type_ || !type_->HasOperation(op)) {
-        e.log.Error("Trying to Invoke method: " + std::string(TypeName()) + "." + op + " couldn't be called.");
+        e.log.Error("Delayed call failed: " + std::string(TypeName()) + "." + op + " couldn't be called.");
         return;
     }
     Ref<Component> self(this);
@@ -60,11 +60,11 @@ void Component::InvokeRepeating(std::string_view operation, float seconds, float
     });
 }
 
-void Component::CancelInvoke() { engine().scheduler.CancelCalls(this); }
-void Component::CancelInvoke(std::string_view operation) {
+void Component::CancelCalls() { engine().scheduler.CancelCalls(this); }
+void Component::CancelCalls(std::string_view operation) {
     if (operation.empty()) return;
     engine().scheduler.CancelCalls(this, operation);
 }
-bool Component::IsInvoking(std::string_view operation) const { return engine().scheduler.HasCall(this, operation); }
+bool Component::IsCallPending(std::string_view operation) const { return engine().scheduler.HasCall(this, operation); }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class TypeInfo;
 class Collider;
 
 // Base of every behaviour attached to an object. The engine calls the hooks below; a
-// component never calls them on itself. Copying a component (for Instantiate) copies its
+// component never calls them on itself. Copying a component (for Clone) copies its
 // fields and its enabled flag, never its routines or its place in a scene.
 class Component : public Trackable {
 public:
@@ -24,14 +24,14 @@ public:
     ~Component() override;
 
     Object& object() const { return *object_; }
-    Object* gameObject() const { return object_; }
+    Object* owner() const { return object_; }
     Engine& engine() const;
     const TypeInfo* type() const { return type_; }
     std::string_view TypeName() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isOnAndEnabled() const;
 
     // --- lifecycle hooks ---
     virtual void Awake() {}
@@ -53,11 +53,11 @@ public:
     void StopAllRoutines();
 
     // --- delayed calls of a registered operation by name (kept across deactivation) ---
-    void Invoke(std::string_view operation, float seconds);
-    void InvokeRepeating(std::string_view operation, float seconds, float repeatRate);
-    void CancelInvoke();
-    void CancelInvoke(std::string_view operation);
-    bool IsInvoking(std::string_view operation) const;
+    void CallLater(std::string_view operation, float seconds);
+    void CallEvery(std::string_view operation, float seconds, float repeatRate);
+    void CancelCalls();
+    void CancelCalls(std::string_view operation);
+    bool IsCallPending(std::string_view operation) const;
 
 private:
     friend class Object;

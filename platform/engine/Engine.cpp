@@ -28,7 +28,7 @@ Engine::Engine(EngineOptions options)
         prefs_ = ownedPrefs_.get();
     }
     scheduler.onError = [this](const std::string& text) { ReportError(text); };
-    scenes_ = std::make_unique<SceneManager>(*this);
+    scenes_ = std::make_unique<SceneSwitcher>(*this);
     prefabs_ = std::make_unique<PrefabLibrary>(*this);
     RegisterWidgetTypes(registry);
     RegisterCameraType(registry);
@@ -44,7 +44,7 @@ Engine::~Engine() {
 }
 
 std::string Engine::HookErrorText(Component& c, const char* hook, const char* what) {
-    return std::string(c.TypeName()) + "." + hook + " on '" + (c.gameObject() ? c.gameObject()->Path() : "?") +
+    return std::string(c.TypeName()) + "." + hook + " on '" + (c.owner() ? c.owner()->Path() : "?") +
            "' failed: " + what;
 }
 
@@ -69,7 +69,7 @@ void Engine::Step(float unscaledDelta) {
         const std::size_t n = live_.size();
         for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
             Component* c = live_[i];
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+            if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->onInTree_)
                 Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
         if (onPhysicsStep) onPhysicsStep(time.fixedDeltaTime);
@@ -82,7 +82,7 @@ void Engine::Step(float unscaledDelta) {
         const std::size_t n = live_.size();
         for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
             Component* c = live_[i];
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+            if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->onInTree_)
                 Guard(*c, "Update", [c] { c->Update(); });
         }
     }
@@ -107,7 +107,7 @@ void Engine::SetApplicationPaused(bool paused) {
     if (app.isPaused == paused) return;
     app.isPaused = paused;
     for (Component* c : std::vector<Component*>(live_))
-        if (!c->destroyed_ && c->isActiveAndEnabled())
+        if (!c->destroyed_ && c->isOnAndEnabled())
             Guard(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
 }
 
@@ -117,10 +117,10 @@ void Engine::ComponentAttached(Component& c) {
     if (c.object_->isTemplate_) return;
     live_.push_back(&c);
     // Added to an object that is already running: it wakes at once.
-    if (c.object_->activeInHierarchy_) {
+    if (c.object_->onInTree_) {
         c.awoken_ = true;
         Guard(c, "Awake", [&] { c.Awake(); });
-        if (c.enabled_ && c.object_->activeInHierarchy_ && !c.enableCalled_) {
+        if (c.enabled_ && c.object_->onInTree_ && !c.enableCalled_) {
             c.enableCalled_ = true;
             Guard(c, "OnEnable", [&] { c.OnEnable(); });
             QueueStart(c);
@@ -133,12 +133,12 @@ void Engine::Activated(Object& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (c->destroyed_) continue;
-        if (!o.activeInHierarchy_) break;  // a hook switched the object off again
+        if (!o.onInTree_) break;  // a hook switched the object off again
         if (!c->awoken_) {
             c->awoken_ = true;
             Guard(*c, "Awake", [c] { c->Awake(); });
         }
-        if (c->enabled_ && o.activeInHierarchy_ && !c->enableCalled_) {
+        if (c->enabled_ && o.onInTree_ && !c->enableCalled_) {
             c->enableCalled_ = true;
             Guard(*c, "OnEnable", [c] { c->OnEnable(); });
             QueueStart(*c);
@@ -170,7 +170,7 @@ void Engine::RunStarts() {
     for (Component* c : batch) {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_) continue;
-        if (!c->isActiveAndEnabled()) continue;  // queued again on its next OnEnable
+        if (!c->isOnAndEnabled()) continue;  // queued again on its next OnEnable
         c->started_ = true;
         Guard(*c, "Start", [c] { c->Start(); });
     }
@@ -198,7 +198,7 @@ Object* Engine::CreateObject(std::string name, Object* parent) {
     return raw;
 }
 
-Object* Engine::Instantiate(const Object& original, Object* parent) {
+Object* Engine::Clone(const Object& original, Object* parent) {
     std::string error;
     auto copy = CopyTree(original, error);
     if (!copy) {
@@ -225,8 +225,8 @@ Object* Engine::Instantiate(const Object& original, Object* parent) {
     return raw;
 }
 
-Object* Engine::Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
-    Object* o = Instantiate(original, parent);
+Object* Engine::Clone(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    Object* o = Clone(original, parent);
     if (o) {
         o->SetPosition(position);
         o->SetRotation(rotation);
@@ -259,7 +259,7 @@ std::unique_ptr<Object> Engine::CopyNode(const Object& src, CopyJob& job) {
     dst->localPosition = src.localPosition;
     dst->localRotation = src.localRotation;
     dst->localScale = src.localScale;
-    dst->activeSelf_ = src.activeSelf_;  // not in a scene yet: no hooks run
+    dst->on_ = src.on_;  // not in a scene yet: no hooks run
     job.map[const_cast<Object*>(&src)] = dst.get();
     for (auto& c : src.components()) {
         if (!c->type() || !c->type()->copy) {
@@ -306,8 +306,8 @@ void Engine::Teardown(Object& o, std::vector<Component*>& dead) {
     std::vector<Object*> tree;
     o.CollectSubtree(tree);
     for (Object* x : tree)
-        if (x->activeInHierarchy_) {
-            x->activeInHierarchy_ = false;
+        if (x->onInTree_) {
+            x->onInTree_ = false;
             Deactivated(*x);
         }
     TeardownComponents(o, dead);
@@ -418,7 +418,7 @@ std::vector<Object*> Engine::Roots() const {
 
 namespace {
 Object* FindActiveByName(Object* o, std::string_view name) {
-    if (!o->activeInHierarchy()) return nullptr;
+    if (!o->isOnInTree()) return nullptr;
     if (o->name == name) return o;
     for (auto& c : o->children())
         if (Object* f = FindActiveByName(c.get(), name)) return f;
@@ -437,7 +437,7 @@ Object* FindPathIn(const std::vector<Object*>& roots, std::string_view path) {
     return nullptr;
 }
 void CollectTagged(Object* o, std::string_view tag, std::vector<Object*>& out) {
-    if (!o->activeInHierarchy()) return;
+    if (!o->isOnInTree()) return;
     if (o->tag == tag) out.push_back(o);
     for (auto& c : o->children()) CollectTagged(c.get(), tag, out);
 }
@@ -446,7 +446,7 @@ void CollectTagged(Object* o, std::string_view tag, std::vector<Object*>& out) {
 Object* Engine::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
         Object* o = FindPathIn(Roots(), nameOrPath);
-        return o && o->activeInHierarchy() ? o : nullptr;
+        return o && o->isOnInTree() ? o : nullptr;
     }
     for (Object* r : Roots())
         if (Object* f = FindActiveByName(r, nameOrPath)) return f;
@@ -455,12 +455,12 @@ Object* Engine::Find(std::string_view nameOrPath) const {
 
 Object* Engine::FindByPath(std::string_view path) const { return FindPathIn(Roots(), path); }
 
-Object* Engine::FindWithTag(std::string_view tag) const {
-    auto all = FindGameObjectsWithTag(tag);
+Object* Engine::FindTagged(std::string_view tag) const {
+    auto all = FindAllTagged(tag);
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<Object*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+std::vector<Object*> Engine::FindAllTagged(std::string_view tag) const {
     std::vector<Object*> out;
     for (Object* r : Roots()) CollectTagged(r, tag, out);
     return out;

@@ -49,7 +49,7 @@ public:
     Scheduler scheduler;
 
     PrefStore& prefs() { return *prefs_; }
-    SceneManager& scenes() { return *scenes_; }
+    SceneSwitcher& scenes() { return *scenes_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
     const std::filesystem::path& contentDir() const { return options_.contentDir; }
     const EngineOptions& options() const { return options_; }
@@ -71,8 +71,8 @@ public:
     Object* CreateObject(std::string name, Object* parent = nullptr);
     // A copy of `original` and everything below it, named "<name>(Clone)". References
     // inside the copied tree point at the copies.
-    Object* Instantiate(const Object& original, Object* parent = nullptr);
-    Object* Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+    Object* Clone(const Object& original, Object* parent = nullptr);
+    Object* Clone(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
     // Destroyed at the end of the frame (or after `delay` seconds of game time).
     void Destroy(Object* object, float delay = 0);
     void Destroy(Component* component);
@@ -83,18 +83,18 @@ public:
     Object* Find(std::string_view nameOrPath) const;
     // By path, inactive objects included: tools, scenario files and the console.
     Object* FindByPath(std::string_view path) const;
-    Object* FindWithTag(std::string_view tag) const;
-    std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+    Object* FindTagged(std::string_view tag) const;
+    std::vector<Object*> FindAllTagged(std::string_view tag) const;
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindOfType(bool includeInactive = false) const {
         for (Object* root : Roots())
-            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = root->GetBelow<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAllOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Object* root : Roots()) root->GetComponentsInChildren<T>(out, includeInactive);
+        for (Object* root : Roots()) root->GetAllBelow<T>(out, includeInactive);
         return out;
     }
     // Roots of the active scene, then those of the survivors.
@@ -122,7 +122,7 @@ public:
 private:
     friend class Object;
     friend class Component;
-    friend class SceneManager;
+    friend class SceneSwitcher;
     friend class SceneBuilder;
 
     struct StaticsBase {
@@ -168,7 +168,7 @@ private:
     EngineOptions options_;
     std::unique_ptr<PrefStore> ownedPrefs_;
     PrefStore* prefs_ = nullptr;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<SceneSwitcher> scenes_;
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;

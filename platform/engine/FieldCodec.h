@@ -180,7 +180,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
                 c.Fail("no object at \"" + path + "\"");
                 return false;
             }
-            C* comp = o->template GetComponent<C>();
+            C* comp = o->template Get<C>();
             if (!comp) {
                 c.Fail("object \"" + path + "\" has no " + Name());
                 return false;
@@ -190,12 +190,12 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         });
         return true;
     }
-    static std::string Text(const Ref<C>& v) { return v ? detail::ObjectPathText(v->gameObject()) : "null"; }
+    static std::string Text(const Ref<C>& v) { return v ? detail::ObjectPathText(v->owner()) : "null"; }
     static bool Parse(Ref<C>& v, std::string_view s, std::string& err) {
         if (s == "null" || s.empty()) return v = nullptr, true;
         Object* o = detail::FindObjectForText(s, err);
         if (!o) return false;
-        C* comp = o->template GetComponent<C>();
+        C* comp = o->template Get<C>();
         if (!comp) {
             err = "object \"" + std::string(s) + "\" has no " + Name();
             return false;

@@ -23,9 +23,9 @@ Scene* Object::scene() const {
     return o->scene_;
 }
 
-void Object::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
+void Object::SwitchOn(bool active) {
+    if (on_ == active) return;
+    on_ = active;
     RefreshActivation();
 }
 
@@ -34,12 +34,12 @@ void Object::RefreshActivation() {
     if (isTemplate_) {
         should = false;
     } else if (parent_) {
-        should = activeSelf_ && parent_->activeInHierarchy_;
+        should = on_ && parent_->onInTree_;
     } else {
-        should = activeSelf_ && scene_ && scene_->isLive();
+        should = on_ && scene_ && scene_->isLive();
     }
-    if (should == activeInHierarchy_) return;
-    activeInHierarchy_ = should;
+    if (should == onInTree_) return;
+    onInTree_ = should;
     if (should) {
         engine_->Activated(*this);
     } else {
@@ -183,13 +183,13 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
     return {safe(d.x, localScale.x), safe(d.y, localScale.y), safe(d.z, localScale.z)};
 }
 
-Component* Object::GetComponent(std::string_view typeName) const {
+Component* Object::Get(std::string_view typeName) const {
     for (auto& c : components_)
         if (c->TypeName() == typeName) return c.get();
     return nullptr;
 }
 
-Component* Object::AddComponent(std::string_view typeName) {
+Component* Object::Add(std::string_view typeName) {
     const TypeInfo* info = engine_->registry.Find(typeName);
     if (!info) {
         engine_->log.Error("Unknown component type '" + std::string(typeName) + "'");

@@ -27,9 +27,9 @@ public:
     int layer = 0;
 
     // --- activation ---
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool active);
+    bool isOn() const { return on_; }
+    bool isOnInTree() const { return onInTree_; }
+    void SwitchOn(bool active);
 
     // --- hierarchy ---
     Object* parent() const { return parent_; }
@@ -69,34 +69,34 @@ public:
 
     // --- components ---
     template <class T>
-    T* GetComponent() const {
+    T* Get() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponents() const {
+    std::vector<T*> GetAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* GetBelow(bool includeInactive = false) const;
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    void GetAllBelow(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
-    T* GetComponentInParent() const {
+    T* GetAbove() const {
         for (const Object* o = this; o; o = o->parent_)
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (auto* t = o->Get<T>()) return t;
         return nullptr;
     }
     // By registered type name ("Menu", "Text").
-    Component* GetComponent(std::string_view typeName) const;
+    Component* Get(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    T* Add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         if constexpr (requires { T::TypeName; }) {
@@ -107,7 +107,7 @@ public:
         return raw;
     }
     // By registered type name; nullptr (and an error line) when the type is unknown.
-    Component* AddComponent(std::string_view typeName);
+    Component* Add(std::string_view typeName);
 
     Engine& engine() const { return *engine_; }
     Scene* scene() const;
@@ -118,12 +118,12 @@ private:
     friend class Engine;
     friend class Component;
     friend class SceneBuilder;
-    friend class SceneManager;
+    friend class SceneSwitcher;
     friend class PrefabLibrary;
     Object(Engine& engine, std::string name);
 
     void AttachComponent(std::unique_ptr<Component> c, std::string_view typeName);
-    void RefreshActivation();  // recompute activeInHierarchy below this object and run the hooks
+    void RefreshActivation();  // recompute isOnInTree below this object and run the hooks
     void CollectSubtree(std::vector<Object*>& out);
 
     Engine* engine_;
@@ -131,28 +131,28 @@ private:
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
+    bool on_ = true;
+    bool onInTree_ = false;
     bool isTemplate_ = false;
     bool destroyPending_ = false;
     bool awakeDone_ = false;
 };
 
 template <class T>
-T* Object::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+T* Object::GetBelow(bool includeInactive) const {
+    if (!includeInactive && !onInTree_) return nullptr;
+    if (auto* t = Get<T>()) return t;
     for (auto& c : children_)
-        if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+        if (auto* t = c->GetBelow<T>(includeInactive)) return t;
     return nullptr;
 }
 
 template <class T>
-void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+void Object::GetAllBelow(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !onInTree_) return;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+    for (auto& c : children_) c->GetAllBelow<T>(out, includeInactive);
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class Engine;
 class Object;
 
 // Template object trees read from content/prefabs/NAME.json on first use. Templates never
-// wake; Engine::Instantiate makes live copies of them.
+// wake; Engine::Clone makes live copies of them.
 class PrefabLibrary {
 public:
     explicit PrefabLibrary(Engine& engine);

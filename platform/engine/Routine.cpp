@@ -6,12 +6,12 @@
 
 namespace engine {
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
+void Wait::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = RoutineWait{RoutineWait::Kind::Seconds, p.scheduler->Now() + seconds, {}, 0};
 }
 
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+void WaitUnscaled::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = RoutineWait{RoutineWait::Kind::RealSeconds, p.scheduler->RealNow() + seconds, {}, 0};
 }

@@ -72,7 +72,7 @@ private:
 // --- things a routine can co_await ---
 
 // Waits this many seconds of scaled game time (at least until the next frame).
-struct WaitForSeconds {
+struct Wait {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -80,7 +80,7 @@ struct WaitForSeconds {
 };
 
 // Waits this many seconds of unscaled time; unaffected by a time scale of 0.
-struct WaitForSecondsRealtime {
+struct WaitUnscaled {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

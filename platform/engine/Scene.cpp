@@ -6,14 +6,14 @@
 
 namespace engine {
 
-struct SceneManager::Load {
+struct SceneSwitcher::Load {
     std::string name;
     int buildIndex = -1;
     std::filesystem::path file;
     std::unique_ptr<SceneBuilder> builder;
 };
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+SceneSwitcher::SceneSwitcher(Engine& engine) : engine_(engine) {
     active_ = std::make_unique<Scene>();
     active_->name = "Untitled";
     active_->live_ = true;
@@ -22,12 +22,12 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
     survivors_->live_ = true;
 }
 
-SceneManager::~SceneManager() {
+SceneSwitcher::~SceneSwitcher() {
     pending_.reset();
     async_.clear();
 }
 
-bool SceneManager::LoadBuildList() {
+bool SceneSwitcher::LoadBuildList() {
     auto path = engine_.contentDir() / "scenes" / "build.json";
     nlohmann::json doc;
     std::string error;
@@ -51,22 +51,22 @@ bool SceneManager::LoadBuildList() {
     return true;
 }
 
-int SceneManager::BuildIndexOf(std::string_view name) const {
+int SceneSwitcher::BuildIndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < buildList_.size(); ++i)
         if (buildList_[i] == name) return static_cast<int>(i);
     return -1;
 }
 
-std::string SceneManager::NameOfBuildIndex(int index) const {
+std::string SceneSwitcher::NameOfBuildIndex(int index) const {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) return {};
     return buildList_[static_cast<std::size_t>(index)];
 }
 
-std::filesystem::path SceneManager::FileOf(std::string_view name) const {
+std::filesystem::path SceneSwitcher::FileOf(std::string_view name) const {
     return engine_.contentDir() / "scenes" / (std::string(name) + ".json");
 }
 
-std::unique_ptr<SceneManager::Load> SceneManager::Prepare(std::string_view name) {
+std::unique_ptr<SceneSwitcher::Load> SceneSwitcher::Prepare(std::string_view name) {
     int index = BuildIndexOf(name);
     if (index < 0) {
         engine_.log.Error("Scene '" + std::string(name) +
@@ -88,14 +88,14 @@ std::unique_ptr<SceneManager::Load> SceneManager::Prepare(std::string_view name)
     return load;
 }
 
-bool SceneManager::LoadScene(std::string_view name) {
+bool SceneSwitcher::LoadScene(std::string_view name) {
     auto load = Prepare(name);
     if (!load) return false;
     pending_ = std::move(load);
     return true;
 }
 
-bool SceneManager::LoadScene(int buildIndex) {
+bool SceneSwitcher::LoadScene(int buildIndex) {
     std::string name = NameOfBuildIndex(buildIndex);
     if (name.empty()) {
         engine_.log.Error("Scene with build index " + std::to_string(buildIndex) +
@@ -105,7 +105,7 @@ bool SceneManager::LoadScene(int buildIndex) {
     return LoadScene(name);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+std::shared_ptr<AsyncOperation> SceneSwitcher::LoadSceneAsync(std::string_view name) {
     auto load = Prepare(name);
     if (!load) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
@@ -114,7 +114,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+std::shared_ptr<AsyncOperation> SceneSwitcher::LoadSceneAsync(int buildIndex) {
     std::string name = NameOfBuildIndex(buildIndex);
     if (name.empty()) {
         engine_.log.Error("Scene with build index " + std::to_string(buildIndex) +
@@ -124,14 +124,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return LoadSceneAsync(name);
 }
 
-bool SceneManager::LoadSceneNow(std::string_view name) {
+bool SceneSwitcher::LoadSceneNow(std::string_view name) {
     auto load = Prepare(name);
     if (!load) return false;
     pending_.reset();
     return SwitchNow(*load);
 }
 
-bool SceneManager::SwitchNow(Load& load) {
+bool SceneSwitcher::SwitchNow(Load& load) {
     load.builder->Step(0);
     if (!Activate(load)) return false;
     // A switch at once replaces whatever was loading in the background.
@@ -145,7 +145,7 @@ bool SceneManager::SwitchNow(Load& load) {
     return true;
 }
 
-bool SceneManager::Activate(Load& load) {
+bool SceneSwitcher::Activate(Load& load) {
     if (load.builder->failed()) {
         engine_.log.Error("Scene '" + load.name + "' couldn't be loaded: " + load.builder->error());
         return false;
@@ -180,7 +180,7 @@ bool SceneManager::Activate(Load& load) {
     return true;
 }
 
-void SceneManager::EndOfFrame() {
+void SceneSwitcher::EndOfFrame() {
     if (pending_) {
         auto load = std::move(pending_);
         SwitchNow(*load);

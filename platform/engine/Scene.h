@@ -30,7 +30,7 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    friend class SceneManager;
+    friend class SceneSwitcher;
     std::vector<std::unique_ptr<Object>> roots_;
     bool live_ = false;  // its objects take part in the game (active scene or survivors)
 };
@@ -46,17 +46,17 @@ public:
     Event<AsyncOperation&> completed;
 
 private:
-    friend class SceneManager;
+    friend class SceneSwitcher;
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
     std::string sceneName_;
 };
 
-class SceneManager {
+class SceneSwitcher {
 public:
-    explicit SceneManager(Engine& engine);
-    ~SceneManager();
+    explicit SceneSwitcher(Engine& engine);
+    ~SceneSwitcher();
 
     // Reads content/scenes/build.json: the ordered list of scene names. False (and an error
     // line) when it is missing or malformed.

@@ -224,7 +224,7 @@ bool SceneBuilder::BuildOne(const Work& w) {
     }
     if (n.contains("active")) {
         if (!n["active"].is_boolean()) return Fail("\"active\" must be true or false"), false;
-        o->activeSelf_ = n["active"].get<bool>();
+        o->on_ = n["active"].get<bool>();
     }
     if (n.contains("position") && !FieldCodec<Vec3>::Read(o->localPosition, n["position"], *this)) return false;
     if (n.contains("rotation")) {

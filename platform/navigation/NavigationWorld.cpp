@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMeshInternal.h"
 #include "platform/physics/StaticGeometry.h"
 
@@ -46,8 +46,8 @@ bool SameSoup(const physics::TriangleSoup& a, const physics::TriangleSoup& b) {
     return a.vertices == b.vertices && a.indices == b.indices;
 }
 
-std::string Where(const NavMeshAgent& agent) {
-    return agent.gameObject() ? agent.gameObject()->Path() : std::string("?");
+std::string Where(const NavAgent& agent) {
+    return agent.owner() ? agent.owner()->Path() : std::string("?");
 }
 
 std::string Text(engine::Vec3 v) {
@@ -162,7 +162,7 @@ void NavigationWorld::RebuildCrowd(int capacity, float maxRadius, bool keepVeloc
         bool placed = false;
         float vel[3] = {0, 0, 0};
     };
-    std::erase_if(agents_, [](const engine::Ref<NavMeshAgent>& r) { return !r; });
+    std::erase_if(agents_, [](const engine::Ref<NavAgent>& r) { return !r; });
     std::vector<Kept> kept(agents_.size());
     if (crowd_ && keepVelocity) {
         for (std::size_t i = 0; i < agents_.size(); ++i) {
@@ -203,7 +203,7 @@ void NavigationWorld::RebuildCrowd(int capacity, float maxRadius, bool keepVeloc
     crowd_->setObstacleAvoidanceParams(2, &params);
 
     for (std::size_t i = 0; i < agents_.size(); ++i) {
-        NavMeshAgent& agent = *agents_[i];
+        NavAgent& agent = *agents_[i];
         const bool going = agent.rt_.hasDestination;
         const engine::Vec3 goal = agent.rt_.requested;
         if (!Place(agent, nullptr, !keepVelocity || !kept[i].placed)) {
@@ -223,11 +223,11 @@ int NavigationWorld::agentCount() const {
         std::count_if(agents_.begin(), agents_.end(), [](const auto& r) { return bool(r); }));
 }
 
-bool NavigationWorld::IsEnabled(const NavMeshAgent& agent) const {
+bool NavigationWorld::IsEnabled(const NavAgent& agent) const {
     return std::any_of(agents_.begin(), agents_.end(), [&](const auto& r) { return r.get() == &agent; });
 }
 
-void NavigationWorld::Enable(NavMeshAgent& agent) {
+void NavigationWorld::Enable(NavAgent& agent) {
     if (IsEnabled(agent)) return;
     // Building the mesh here, not only at the scene's announcement, lets the behaviour beside
     // an agent ask whether it stands on the mesh while the scene switches its objects on.
@@ -237,24 +237,24 @@ void NavigationWorld::Enable(NavMeshAgent& agent) {
     if (!crowd_ || !Place(agent, nullptr, true)) agent.rt_.writtenPosition = agent.object().Position();
 }
 
-void NavigationWorld::Disable(NavMeshAgent& agent) {
+void NavigationWorld::Disable(NavAgent& agent) {
     RemoveFromCrowd(agent);
-    std::erase_if(agents_, [&](const engine::Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; });
+    std::erase_if(agents_, [&](const engine::Ref<NavAgent>& r) { return !r || r.get() == &agent; });
     agent.rt_ = {};
 }
 
-void NavigationWorld::RemoveFromCrowd(NavMeshAgent& agent) {
+void NavigationWorld::RemoveFromCrowd(NavAgent& agent) {
     if (crowd_ && agent.rt_.crowdIndex >= 0) crowd_->removeAgent(agent.rt_.crowdIndex);
     agent.rt_.crowdIndex = -1;
 }
 
-engine::Vec3 NavigationWorld::FeetOf(const NavMeshAgent& agent) const {
+engine::Vec3 NavigationWorld::FeetOf(const NavAgent& agent) const {
     return agent.object().Position() - engine::Vec3{0, agent.baseOffset, 0};
 }
 
 namespace {
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
+dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
     dtCrowdAgentParams p{};
     p.radius = std::max(agent.radius, 0.01f);
     p.height = std::max(agent.height, 0.01f);
@@ -276,14 +276,14 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
 
 }  // namespace
 
-bool NavigationWorld::Place(NavMeshAgent& agent, const engine::Vec3* at, bool logFailure) {
+bool NavigationWorld::Place(NavAgent& agent, const engine::Vec3* at, bool logFailure) {
     if (!mesh_ || !crowd_) return false;
     const engine::Vec3 feet = at ? *at : FeetOf(agent);
     dtPolyRef ref = 0;
     float pos[3], d2 = 0;
     if (!detail::FindNearest(*mesh_, feet, mesh_->settings().searchExtents, ref, pos, d2)) {
         if (logFailure)
-            engine_.log.Warning("NavMeshAgent on '" + Where(agent) +
+            engine_.log.Warning("NavAgent on '" + Where(agent) +
                                 "' is not close enough to the navigation mesh at " + Text(feet));
         return false;
     }
@@ -317,7 +317,7 @@ bool NavigationWorld::Place(NavMeshAgent& agent, const engine::Vec3* at, bool lo
         dtCrowdAgentParams params = ParamsOf(agent);
         idx = crowd_->addAgent(pos, &params);
         if (idx < 0) {
-            engine_.log.Warning("NavMeshAgent on '" + Where(agent) + "' could not join the navigation crowd");
+            engine_.log.Warning("NavAgent on '" + Where(agent) + "' could not join the navigation crowd");
             return false;
         }
         agent.rt_.crowdIndex = idx;
@@ -331,7 +331,7 @@ bool NavigationWorld::Place(NavMeshAgent& agent, const engine::Vec3* at, bool lo
     return true;
 }
 
-bool NavigationWorld::Route(NavMeshAgent& agent, engine::Vec3 target) {
+bool NavigationWorld::Route(NavAgent& agent, engine::Vec3 target) {
     if (!mesh_ || !crowd_ || agent.rt_.crowdIndex < 0) return false;
     const int idx = agent.rt_.crowdIndex;
     dtCrowdAgent* ag = crowd_->getEditableAgent(idx);
@@ -374,20 +374,20 @@ bool NavigationWorld::Route(NavMeshAgent& agent, engine::Vec3 target) {
     return true;
 }
 
-void NavigationWorld::ResetPath(NavMeshAgent& agent) {
+void NavigationWorld::ResetPath(NavAgent& agent) {
     if (crowd_ && agent.rt_.crowdIndex >= 0) crowd_->resetMoveTarget(agent.rt_.crowdIndex);
     agent.rt_.hasDestination = false;
     agent.rt_.arrived = false;
     agent.rt_.status = NavMeshPathStatus::PathInvalid;
 }
 
-const dtCrowdAgent* NavigationWorld::CrowdAgent(const NavMeshAgent& agent) const {
+const dtCrowdAgent* NavigationWorld::CrowdAgent(const NavAgent& agent) const {
     if (!crowd_ || agent.rt_.crowdIndex < 0) return nullptr;
     const dtCrowdAgent* ag = crowd_->getAgent(agent.rt_.crowdIndex);
     return ag && ag->active ? ag : nullptr;
 }
 
-float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
+float NavigationWorld::RemainingDistance(const NavAgent& agent) const {
     const dtCrowdAgent* ag = CrowdAgent(agent);
     if (!ag || !agent.rt_.hasDestination) return 0;
     const dtPathCorridor& corridor = ag->corridor;
@@ -406,7 +406,7 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
     return length;
 }
 
-void NavigationWorld::SyncParameters(NavMeshAgent& agent) {
+void NavigationWorld::SyncParameters(NavAgent& agent) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.rt_.crowdIndex);
     dtCrowdAgentParams params = ParamsOf(agent);
     float top = params.maxSpeed;
@@ -436,7 +436,7 @@ void NavigationWorld::SyncParameters(NavMeshAgent& agent) {
     crowd_->updateAgentParameters(agent.rt_.crowdIndex, &params);
 }
 
-void NavigationWorld::WriteBack(NavMeshAgent& agent, float dt) {
+void NavigationWorld::WriteBack(NavAgent& agent, float dt) {
     const dtCrowdAgent* ag = CrowdAgent(agent);
     if (!ag) return;
     engine::Object& object = agent.object();
@@ -465,15 +465,15 @@ void NavigationWorld::Tick() {
 }
 
 void NavigationWorld::Step(float dt) {
-    std::erase_if(agents_, [](const engine::Ref<NavMeshAgent>& r) { return !r; });
+    std::erase_if(agents_, [](const engine::Ref<NavAgent>& r) { return !r; });
     if (!mesh() || !crowd_) return;
 
     // Snapshot: a placement may rebuild the crowd, which walks the list itself.
-    std::vector<NavMeshAgent*> order;
+    std::vector<NavAgent*> order;
     order.reserve(agents_.size());
     for (auto& r : agents_) order.push_back(r.get());
 
-    for (NavMeshAgent* agent : order) {
+    for (NavAgent* agent : order) {
         const engine::Vec3 now = agent->object().Position();
         if (DistanceSqr(now, agent->rt_.writtenPosition) > kMovedSqr) {
             // Someone moved the object: the agent goes where it was put, and on to its goal.
@@ -489,12 +489,12 @@ void NavigationWorld::Step(float dt) {
             if (going) Route(*agent, goal);
         }
     }
-    for (NavMeshAgent* agent : order)
+    for (NavAgent* agent : order)
         if (agent->rt_.crowdIndex >= 0) SyncParameters(*agent);
 
     if (dt > 0) crowd_->update(dt, nullptr);
 
-    for (NavMeshAgent* agent : order)
+    for (NavAgent* agent : order)
         if (agent->rt_.crowdIndex >= 0) WriteBack(*agent, dt);
 }
 

@@ -19,7 +19,7 @@ class Scene;
 
 namespace navigation {
 
-class NavMeshAgent;
+class NavAgent;
 
 // The navigation of one engine: the active scene's mesh and the crowd that moves its agents.
 // Kept in the engine's class-wide state, so engines never share a mesh. The mesh is built
@@ -65,7 +65,7 @@ public:
     int agentCount() const;
 
 private:
-    friend class NavMeshAgent;
+    friend class NavAgent;
 
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;
@@ -81,22 +81,22 @@ private:
     float MaxAgentRadius() const;
 
     // --- agents ---
-    void Enable(NavMeshAgent& agent);
-    void Disable(NavMeshAgent& agent);
-    bool IsEnabled(const NavMeshAgent& agent) const;
+    void Enable(NavAgent& agent);
+    void Disable(NavAgent& agent);
+    bool IsEnabled(const NavAgent& agent) const;
     // Puts the agent on the mesh at the point nearest its object's feet (or `at`); false when
     // there is no such point. Keeps its crowd slot when it has one.
-    bool Place(NavMeshAgent& agent, const engine::Vec3* at, bool logFailure);
-    void RemoveFromCrowd(NavMeshAgent& agent);
+    bool Place(NavAgent& agent, const engine::Vec3* at, bool logFailure);
+    void RemoveFromCrowd(NavAgent& agent);
     // Routes the agent to the mesh point nearest `target`; false, changing nothing, when that
     // is not near the mesh or no route starts where the agent stands.
-    bool Route(NavMeshAgent& agent, engine::Vec3 target);
-    void ResetPath(NavMeshAgent& agent);
-    const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
-    void SyncParameters(NavMeshAgent& agent);
-    void WriteBack(NavMeshAgent& agent, float dt);
-    float RemainingDistance(const NavMeshAgent& agent) const;
-    engine::Vec3 FeetOf(const NavMeshAgent& agent) const;
+    bool Route(NavAgent& agent, engine::Vec3 target);
+    void ResetPath(NavAgent& agent);
+    const dtCrowdAgent* CrowdAgent(const NavAgent& agent) const;
+    void SyncParameters(NavAgent& agent);
+    void WriteBack(NavAgent& agent, float dt);
+    float RemainingDistance(const NavAgent& agent) const;
+    engine::Vec3 FeetOf(const NavAgent& agent) const;
 
     engine::Engine& engine_;
     std::unique_ptr<NavMesh> mesh_;
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
     float crowdMaxRadius_ = 0;
-    std::vector<engine::Ref<NavMeshAgent>> agents_;  // switched on, in the order they were
+    std::vector<engine::Ref<NavAgent>> agents_;  // switched on, in the order they were
     long tickedFrame_ = -1;
 };
 

@@ -35,7 +35,7 @@ void BoxCollider::ShapeKey(std::vector<float>& out) const {
 }
 
 void BoxCollider::AppendTriangles(TriangleSoup& out) const {
-    const engine::Object& o = *gameObject();
+    const engine::Object& o = *owner();
     Vec3 h = size * 0.5f;
     auto corner = [&](int i) {
         return o.TransformPoint(center +

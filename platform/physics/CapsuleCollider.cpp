@@ -53,7 +53,7 @@ void CapsuleCollider::ShapeKey(std::vector<float>& out) const {
 }
 
 void CapsuleCollider::AppendTriangles(TriangleSoup& out) const {
-    const engine::Object& o = *gameObject();
+    const engine::Object& o = *owner();
     float r, h;
     WorldSize(WorldScale(o), r, h);
     int axis = Axis(direction);

@@ -24,15 +24,15 @@ void CharacterController::Reflect(engine::TypeBuilder<CharacterController>& t) {
         .Op("isGrounded", &CharacterController::isGrounded);
 }
 
-Vec3 CharacterController::WorldCenter() const { return gameObject()->TransformPoint(center); }
+Vec3 CharacterController::WorldCenter() const { return owner()->TransformPoint(center); }
 
 float CharacterController::WorldRadius() const {
-    Vec3 s = WorldScale(*gameObject());
+    Vec3 s = WorldScale(*owner());
     return std::max(std::abs(radius) * std::max(std::abs(s.x), std::abs(s.z)), 1e-3f);
 }
 
 float CharacterController::WorldHeight() const {
-    Vec3 s = WorldScale(*gameObject());
+    Vec3 s = WorldScale(*owner());
     return std::max(std::abs(height) * std::abs(s.y), 2 * WorldRadius());
 }
 
@@ -272,12 +272,12 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
         if (!warnedInactive_) {
             warnedInactive_ = true;
             engine().log.Warning("CharacterController.Move called on inactive controller '" +
-                                 (gameObject() ? gameObject()->Path() : std::string("?")) + "'");
+                                 (owner() ? owner()->Path() : std::string("?")) + "'");
         }
         return {};
     }
     if (!Finite(motion)) {
-        engine().log.Error("CharacterController on '" + gameObject()->Path() +
+        engine().log.Error("CharacterController on '" + owner()->Path() +
                            "' was asked to move by a non-number");
         return flags_;
     }
@@ -298,7 +298,7 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     if (stepUp > 0 && !res.landed) res = mover.Attempt(free, motion, 0, wasGrounded);
 
     Vec3 displacement = res.center - start;
-    gameObject()->SetPosition(gameObject()->Position() + displacement);
+    owner()->SetPosition(owner()->Position() + displacement);
     w->SyncCollider(*this);
     flags_ = res.flags;
     float dt = engine().time.deltaTime;

@@ -60,7 +60,7 @@ bool MeshCollider::Valid(std::string& why) const {
 
 namespace {
 std::string Where(const MeshCollider& m) {
-    return "MeshCollider on '" + (m.gameObject() ? m.gameObject()->Path() : std::string("?")) + "'";
+    return "MeshCollider on '" + (m.owner() ? m.owner()->Path() : std::string("?")) + "'";
 }
 }  // namespace
 
@@ -109,7 +109,7 @@ void MeshCollider::ShapeKey(std::vector<float>& out) const {
 void MeshCollider::AppendTriangles(TriangleSoup& out) const {
     std::string why;
     if (!Valid(why)) return;
-    const engine::Object& o = *gameObject();
+    const engine::Object& o = *owner();
     Vec3 s = WorldScale(o);
     // A mirrored object turns its faces inside out.
     bool flip = s.x * s.y * s.z < 0;

@@ -38,7 +38,7 @@ struct RaycastHit {
 };
 
 // Queries of the running engine's physics world (engine::Engine::Current()). They see the
-// colliders as of the last physics step or SyncTransforms, plus character controller moves.
+// colliders as of the last physics step or SyncColliders, plus character controller moves.
 // A zero direction or a negative distance finds nothing.
 
 // The closest hit along the ray within `maxDistance`.
@@ -65,6 +65,6 @@ void IgnoreCollision(engine::Collider& a, engine::Collider& b, bool ignore = tru
 bool GetIgnoreCollision(const engine::Collider& a, const engine::Collider& b);
 
 // Brings every collider to its object's transform now, instead of at the next physics step.
-void SyncTransforms();
+void SyncColliders();
 
 }  // namespace physics

@@ -31,8 +31,8 @@ void PhysicsCollider::OnDisable() {
 }
 
 Rigidbody* PhysicsCollider::attachedRigidbody() const {
-    if (isTrigger || !CanJoinBody() || !gameObject()) return nullptr;
-    for (auto* rb : gameObject()->GetComponents<Rigidbody>())
+    if (isTrigger || !CanJoinBody() || !owner()) return nullptr;
+    for (auto* rb : owner()->GetAll<Rigidbody>())
         if (rb->inWorld()) return rb;
     return nullptr;
 }
@@ -44,7 +44,7 @@ std::unique_ptr<btCollisionShape> PhysicsCollider::BuildBodyShape(Vec3 worldScal
 Vec3 PhysicsCollider::ScaledCenter(Vec3 worldScale) const { return Vec3::Scale(LocalCenter(), worldScale); }
 
 void PhysicsCollider::ShapePose(Vec3 worldScale, Vec3& position, engine::Quat& rotation) const {
-    const engine::Object& o = *gameObject();
+    const engine::Object& o = *owner();
     rotation = o.Rotation();
     position = o.Position() + rotation * ScaledCenter(worldScale);
 }

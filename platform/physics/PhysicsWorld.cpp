@@ -173,12 +173,12 @@ struct PhysicsWorld::Impl {
         if (co->getUserIndex() == kColliderObject) {
             auto* e = static_cast<ColliderEntry*>(co->getUserPointer());
             if (e->trigger && !hitTriggers) return false;
-            return (layerMask & (1 << (e->collider->gameObject()->layer & 31))) != 0;
+            return (layerMask & (1 << (e->collider->owner()->layer & 31))) != 0;
         }
         if (co->getUserIndex() == kBodyObject) {
             auto* b = static_cast<BodyEntry*>(co->getUserPointer());
             if (b->colliders.empty()) return false;
-            return (layerMask & (1 << (b->body->gameObject()->layer & 31))) != 0;
+            return (layerMask & (1 << (b->body->owner()->layer & 31))) != 0;
         }
         return false;
     }
@@ -222,8 +222,8 @@ struct PhysicsWorld::Impl {
     // A body and the colliders of the objects below its own move together: they never meet.
     static bool OwnPart(const btCollisionObject* body, const btCollisionObject* other) {
         if (body->getUserIndex() != kBodyObject || other->getUserIndex() != kColliderObject) return false;
-        const engine::Object* owner = static_cast<BodyEntry*>(body->getUserPointer())->body->gameObject();
-        return static_cast<ColliderEntry*>(other->getUserPointer())->collider->gameObject()->IsChildOf(owner);
+        const engine::Object* owner = static_cast<BodyEntry*>(body->getUserPointer())->body->owner();
+        return static_cast<ColliderEntry*>(other->getUserPointer())->collider->owner()->IsChildOf(owner);
     }
 
     bool IgnoredObjects(const btCollisionObject* a, const btCollisionObject* b) {
@@ -238,7 +238,7 @@ struct PhysicsWorld::Impl {
 
     BodyEntry* BodyFor(PhysicsCollider& c) {
         if (c.isTrigger || !c.CanJoinBody()) return nullptr;
-        for (auto* rb : c.gameObject()->GetComponents<Rigidbody>())
+        for (auto* rb : c.owner()->GetAll<Rigidbody>())
             if (auto* b = EntryOf(*rb)) return b;
         return nullptr;
     }
@@ -246,7 +246,7 @@ struct PhysicsWorld::Impl {
     // Whether a body moves this object: one on it or on an object above it.
     bool MovedByBody(const engine::Object& o) {
         for (const engine::Object* x = &o; x; x = x->parent())
-            for (auto* rb : x->GetComponents<Rigidbody>())
+            for (auto* rb : x->GetAll<Rigidbody>())
                 if (EntryOf(*rb)) return true;
         return false;
     }
@@ -286,7 +286,7 @@ struct PhysicsWorld::Impl {
         e.body = &b;
         // Keep the component order of the object, whatever order they joined in.
         b.colliders.push_back(&e);
-        const auto& comps = b.body->gameObject()->components();
+        const auto& comps = b.body->owner()->components();
         auto order = [&comps](ColliderEntry* x) {
             for (std::size_t i = 0; i < comps.size(); ++i)
                 if (comps[i].get() == x->collider) return i;
@@ -314,7 +314,7 @@ struct PhysicsWorld::Impl {
     // The colliders of an object and of those below it, after a body came or went there.
     void MarkObjectColliders(const engine::Object& o) {
         std::vector<PhysicsCollider*> found;
-        o.GetComponentsInChildren<PhysicsCollider>(found);
+        o.GetAllBelow<PhysicsCollider>(found);
         for (auto* c : found)
             if (auto* e = EntryOf(*c)) Place(*e);
     }
@@ -337,7 +337,7 @@ struct PhysicsWorld::Impl {
     void BuildCollider(ColliderEntry& e) {
         e.dirty = false;
         TakeOutOfBullet(e);
-        engine::Object& o = *e.collider->gameObject();
+        engine::Object& o = *e.collider->owner();
         e.scale = WorldScale(o);
         ShapeKeyOf(e, e.scale, e.key);
         e.trigger = e.collider->isTrigger;
@@ -400,7 +400,7 @@ struct PhysicsWorld::Impl {
     void BuildBody(BodyEntry& b) {
         b.dirty = false;
         Rigidbody& r = *b.body;
-        engine::Object& o = *r.gameObject();
+        engine::Object& o = *r.owner();
         for (ColliderEntry* e : b.colliders)
             if (e->dirty) BuildCollider(*e);
         b.dirty = false;  // building the colliders marked it again
@@ -512,7 +512,7 @@ struct PhysicsWorld::Impl {
         std::vector<float> key;
         for (auto& e : colliders) {
             if (e->dirty) continue;
-            engine::Object& o = *e->collider->gameObject();
+            engine::Object& o = *e->collider->owner();
             Vec3 scale = WorldScale(o);
             if (e->trigger != e->collider->isTrigger) {
                 Place(*e);
@@ -552,7 +552,7 @@ struct PhysicsWorld::Impl {
 
     void SyncBody(BodyEntry& b) {
         if (!b.inBullet) return;
-        engine::Object& o = *b.body->gameObject();
+        engine::Object& o = *b.body->owner();
         Vec3 p = o.Position();
         Quat q = o.Rotation();
         if (SamePose(p, q, b.objectPosition, b.objectRotation)) return;
@@ -585,7 +585,7 @@ struct PhysicsWorld::Impl {
             const btTransform& t = rb.getCenterOfMassTransform();
             Quat q = FromBt(t.getRotation());
             Vec3 p = FromBt(t.getOrigin()) - q * b->com;
-            engine::Object& o = *b->body->gameObject();
+            engine::Object& o = *b->body->owner();
             o.SetPosition(p);
             o.SetRotation(q);
             // Read back what the transform holds, so that only a script's move counts as one.
@@ -756,14 +756,14 @@ struct PhysicsWorld::Impl {
     }
 
     void Send(Kind kind, PhysicsCollider* self, PhysicsCollider* other) {
-        if (!self || !other || !self->gameObject()) return;
+        if (!self || !other || !self->owner()) return;
         std::vector<engine::Ref<engine::Component>> targets;
-        for (auto& c : self->gameObject()->components())
-            if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
+        for (auto& c : self->owner()->components())
+            if (c->isOnAndEnabled()) targets.emplace_back(c.get());
         engine::Ref<PhysicsCollider> otherRef(other);
         for (auto& t : targets) {
             engine::Component* c = t.get();
-            if (!c || !c->isActiveAndEnabled()) continue;
+            if (!c || !c->isOnAndEnabled()) continue;
             PhysicsCollider* o = otherRef.get();
             if (!o) return;
             engine.RunHook(*c, HookName(kind), [c, o, kind] {
@@ -863,7 +863,7 @@ void PhysicsWorld::Step(float dt) {
     m.Triggers();
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+void PhysicsWorld::SyncColliders() { impl_->SyncAll(); }
 
 void PhysicsWorld::SyncCollider(PhysicsCollider& collider) {
     impl_->Flush();
@@ -917,7 +917,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
     body.slot_.entry = entry.get();
     m.bodies.push_back(std::move(entry));
     m.dirty = true;
-    m.MarkObjectColliders(*body.gameObject());
+    m.MarkObjectColliders(*body.owner());
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
@@ -1045,7 +1045,7 @@ void PhysicsWorld::SetBodySleeping(Rigidbody& body, bool sleeping) {
 }
 
 void PhysicsWorld::MoveBody(Rigidbody& body, const Vec3* position, const Quat* rotation) {
-    engine::Object& o = *body.gameObject();
+    engine::Object& o = *body.owner();
     if (position) o.SetPosition(*position);
     if (rotation) o.SetRotation(*rotation);
     impl_->Flush();
@@ -1111,7 +1111,7 @@ RaycastHit MakeHit(ColliderEntry& e, btVector3 from, btVector3 to, float fractio
     hit.normal = FromBt(normal.length2() > 0 ? normal.normalized() : normal);
     hit.distance = fraction * length;
     hit.collider = e.collider;
-    hit.object = e.collider->gameObject();
+    hit.object = e.collider->owner();
     hit.rigidbody = e.body ? e.body->body : nullptr;
     return hit;
 }
@@ -1385,8 +1385,8 @@ bool GetIgnoreCollision(const engine::Collider& a, const engine::Collider& b) {
     return w && w->GetIgnoreCollision(a, b);
 }
 
-void SyncTransforms() {
-    if (PhysicsWorld* w = CurrentWorld()) w->SyncTransforms();
+void SyncColliders() {
+    if (PhysicsWorld* w = CurrentWorld()) w->SyncColliders();
 }
 
 }  // namespace physics

@@ -44,7 +44,7 @@ public:
     // One physics step: transforms in, simulation, simulated bodies' poses out, then trigger
     // enter, stay and exit events. The engine calls it; tests may too.
     void Step(float dt);
-    void SyncTransforms();
+    void SyncColliders();
 
     // --- queries (see Physics.h) ---
     bool Raycast(engine::Vec3 origin, engine::Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,

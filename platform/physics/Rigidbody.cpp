@@ -91,16 +91,16 @@ void Rigidbody::WakeUp() {
 void Rigidbody::MovePosition(Vec3 position) {
     if (slot_.world) {
         slot_.world->MoveBody(*this, &position, nullptr);
-    } else if (gameObject()) {
-        gameObject()->SetPosition(position);
+    } else if (owner()) {
+        owner()->SetPosition(position);
     }
 }
 
 void Rigidbody::MoveRotation(engine::Quat rotation) {
     if (slot_.world) {
         slot_.world->MoveBody(*this, nullptr, &rotation);
-    } else if (gameObject()) {
-        gameObject()->SetRotation(rotation);
+    } else if (owner()) {
+        owner()->SetRotation(rotation);
     }
 }
 

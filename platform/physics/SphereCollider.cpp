@@ -30,7 +30,7 @@ void SphereCollider::ShapeKey(std::vector<float>& out) const {
 }
 
 void SphereCollider::AppendTriangles(TriangleSoup& out) const {
-    const engine::Object& o = *gameObject();
+    const engine::Object& o = *owner();
     AddRoundSurface(out, o.TransformPoint(center), Vec3{0, 1, 0}, WorldRadius(WorldScale(o)), 0, 8, 12);
 }
 

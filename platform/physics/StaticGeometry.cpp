@@ -8,14 +8,14 @@ namespace physics {
 
 TriangleSoup CollectStaticGeometry(engine::Engine& engine, int layerMask) {
     TriangleSoup soup;
-    for (PhysicsCollider* c : engine.FindObjectsOfType<PhysicsCollider>()) {
-        if (!c->isActiveAndEnabled() || c->isTrigger || c->IsMover()) continue;
-        const engine::Object& o = *c->gameObject();
+    for (PhysicsCollider* c : engine.FindAllOfType<PhysicsCollider>()) {
+        if (!c->isOnAndEnabled() || c->isTrigger || c->IsMover()) continue;
+        const engine::Object& o = *c->owner();
         if ((layerMask & (1 << (o.layer & 31))) == 0) continue;
         // Anything a body moves (on its object or below it) may go away; kinematic ones too.
         bool carried = false;
         for (const engine::Object* x = &o; x && !carried; x = x->parent())
-            for (Rigidbody* rb : x->GetComponents<Rigidbody>()) carried = carried || rb->isActiveAndEnabled();
+            for (Rigidbody* rb : x->GetAll<Rigidbody>()) carried = carried || rb->isOnAndEnabled();
         if (carried) continue;
         c->AppendTriangles(soup);
     }

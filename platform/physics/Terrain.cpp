@@ -82,12 +82,12 @@ void Terrain::Awake() {
 bool Terrain::SetHeights(int columnCount, int rowCount, std::vector<float> normalisedHeights) {
     std::string why;
     if (!CheckGrid(columnCount, rowCount, normalisedHeights.size(), why)) {
-        engine().log.Error("Terrain on '" + gameObject()->Path() + "': " + why);
+        engine().log.Error("Terrain on '" + owner()->Path() + "': " + why);
         return false;
     }
     for (float h : normalisedHeights)
         if (!std::isfinite(h)) {
-            engine().log.Error("Terrain on '" + gameObject()->Path() + "': a height is not a number");
+            engine().log.Error("Terrain on '" + owner()->Path() + "': a height is not a number");
             return false;
         }
     grid_ = std::move(normalisedHeights);
@@ -99,7 +99,7 @@ bool Terrain::SetHeights(int columnCount, int rowCount, std::vector<float> norma
 }
 
 bool Terrain::LoadHeightmap(const std::string& name) {
-    const std::string where = "Terrain on '" + gameObject()->Path() + "'";
+    const std::string where = "Terrain on '" + owner()->Path() + "'";
     if (!engine::PrefabLibrary::IsSafeName(name)) {
         engine().log.Error(where + ": \"" + name + "\" is not a heightmap name");
         return false;
@@ -133,7 +133,7 @@ float Terrain::Grid(int column, int row) const {
 }
 
 Vec3 Terrain::Sample(int column, int row) const {
-    Vec3 o = gameObject()->Position();
+    Vec3 o = owner()->Position();
     float cx = size.x / static_cast<float>(sampleColumns_ - 1);
     float cz = size.z / static_cast<float>(sampleRows_ - 1);
     return {o.x + cx * static_cast<float>(column), o.y + Grid(column, row) * size.y,
@@ -148,7 +148,7 @@ void Terrain::Range(float& low, float& high) const {
 }
 
 bool Terrain::Contains(float x, float z) const {
-    Vec3 o = gameObject()->Position();
+    Vec3 o = owner()->Position();
     return x >= o.x && z >= o.z && x <= o.x + size.x && z <= o.z + size.z;
 }
 
@@ -176,7 +176,7 @@ CellPoint CellUnder(Vec3 origin, Vec3 size, int columns, int rows, float x, floa
 
 float Terrain::HeightAt(float x, float z) const {
     EnsureSamples();
-    Vec3 o = gameObject()->Position();
+    Vec3 o = owner()->Position();
     CellPoint p = CellUnder(o, size, sampleColumns_, sampleRows_, x, z);
     float h00 = Grid(p.i, p.j), h10 = Grid(p.i + 1, p.j), h01 = Grid(p.i, p.j + 1),
           h11 = Grid(p.i + 1, p.j + 1);
@@ -187,7 +187,7 @@ float Terrain::HeightAt(float x, float z) const {
 
 Vec3 Terrain::NormalAt(float x, float z) const {
     EnsureSamples();
-    Vec3 o = gameObject()->Position();
+    Vec3 o = owner()->Position();
     CellPoint p = CellUnder(o, size, sampleColumns_, sampleRows_, x, z);
     float h00 = Grid(p.i, p.j) * size.y, h10 = Grid(p.i + 1, p.j) * size.y;
     float h01 = Grid(p.i, p.j + 1) * size.y, h11 = Grid(p.i + 1, p.j + 1) * size.y;
@@ -206,8 +206,8 @@ Vec3 Terrain::NormalAt(float x, float z) const {
 }
 
 Terrain* Terrain::At(engine::Engine& engine, float x, float z) {
-    for (Terrain* t : engine.FindObjectsOfType<Terrain>())
-        if (t->isActiveAndEnabled() && t->Contains(x, z)) return t;
+    for (Terrain* t : engine.FindAllOfType<Terrain>())
+        if (t->isOnAndEnabled() && t->Contains(x, z)) return t;
     return nullptr;
 }
 
@@ -237,7 +237,7 @@ void Terrain::ShapePose(Vec3, Vec3& position, engine::Quat& rotation) const {
     float low, high;
     Range(low, high);
     // Bullet centres a heightfield on the middle of its box.
-    position = gameObject()->Position() + Vec3{size.x * 0.5f, (low + high) * 0.5f, size.z * 0.5f};
+    position = owner()->Position() + Vec3{size.x * 0.5f, (low + high) * 0.5f, size.z * 0.5f};
     rotation = engine::Quat::Identity();
 }
 

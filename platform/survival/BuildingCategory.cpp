@@ -23,17 +23,17 @@ BuildingCategory::BuildingCategory(const BuildingCategory& other)
 
 std::vector<BuildingPieceEntry*> BuildingCategory::Entries() const {
     std::vector<BuildingPieceEntry*> out;
-    object().GetComponentsInChildren<BuildingPieceEntry>(out, true);
+    object().GetAllBelow<BuildingPieceEntry>(out, true);
     return out;
 }
 
 void BuildingCategory::SetShowPieces(bool show) {
     m_ShowPieces = show;
     if (m_PieceHolder) {
-        m_PieceHolder->SetActive(show);
+        m_PieceHolder->SwitchOn(show);
         return;
     }
-    for (BuildingPieceEntry* entry : Entries()) entry->gameObject()->SetActive(show);
+    for (BuildingPieceEntry* entry : Entries()) entry->owner()->SwitchOn(show);
 }
 
 void BuildingCategory::SelectFirst() {

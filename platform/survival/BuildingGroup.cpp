@@ -14,7 +14,7 @@ void BuildingGroup::Reflect(engine::TypeBuilder<BuildingGroup>& t) {
 
 BuildingRecorder* BuildingGroup::Recorder() const { return m_Recorder.get(); }
 
-void BuildingGroup::OnEnable() { m_Recorder = engine().FindObjectOfType<BuildingRecorder>(); }
+void BuildingGroup::OnEnable() { m_Recorder = engine().FindOfType<BuildingRecorder>(); }
 
 void BuildingGroup::OnDisable() { m_Recorder = nullptr; }
 
@@ -25,13 +25,13 @@ int BuildingGroup::PieceCount() const {
 
 void BuildingGroup::AddPiece(BuildingPiece* piece) {
     if (!piece) return;
-    if (piece->gameObject()->parent() != gameObject()) piece->gameObject()->SetParent(gameObject(), true);
+    if (piece->owner()->parent() != owner()) piece->owner()->SetParent(owner(), true);
     piece->SetBuilding(this);
     piece->SetPreview(false);
     if (std::find(m_Pieces.begin(), m_Pieces.end(), piece) == m_Pieces.end()) m_Pieces.emplace_back(piece);
     // A recorder that came into the scene after the group was switched on still hears of it.
-    if (!m_Recorder && isActiveAndEnabled()) m_Recorder = engine().FindObjectOfType<BuildingRecorder>();
-    if (m_Recorder) m_Recorder->SaveItemInList(piece->gameObject());
+    if (!m_Recorder && isOnAndEnabled()) m_Recorder = engine().FindOfType<BuildingRecorder>();
+    if (m_Recorder) m_Recorder->SaveItemInList(piece->owner());
 }
 
 }  // namespace survival

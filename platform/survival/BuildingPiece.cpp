@@ -35,12 +35,12 @@ BuildingGroup* BuildingPiece::Building() const { return m_Building.get(); }
 void BuildingPiece::SetBuilding(BuildingGroup* group) { m_Building = group; }
 
 bool BuildingPiece::IsSolid() const {
-    const engine::Object* o = gameObject();
-    return o && !m_IsPreview && !o->isTemplate() && !o->destroyPending() && o->activeInHierarchy();
+    const engine::Object* o = owner();
+    return o && !m_IsPreview && !o->isTemplate() && !o->destroyPending() && o->isOnInTree();
 }
 
 bool BuildingPiece::Owns(const engine::Object* object) const {
-    return object && object->IsChildOf(gameObject());
+    return object && object->IsChildOf(owner());
 }
 
 engine::Vec3 BuildingPiece::BottomCenter() const {
@@ -50,7 +50,7 @@ engine::Vec3 BuildingPiece::BottomCenter() const {
 
 bool BuildingPiece::HasSupport(std::vector<BuildingHit>& supports) const {
     supports.clear();
-    if (const auto* custom = object().GetComponent<BuildingSupport>())
+    if (const auto* custom = object().Get<BuildingSupport>())
         return custom->FindSupport(*this, supports);
     const engine::Vec3 down = object().Rotation() * engine::Vec3{0, -1, 0};
     const engine::Vec3 origin = BottomCenter() - down * kProbeLift;

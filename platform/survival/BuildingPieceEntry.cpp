@@ -14,7 +14,7 @@ void BuildingPieceEntry::Reflect(engine::TypeBuilder<BuildingPieceEntry>& t) {
 BuildingPiece* BuildingPieceEntry::Piece() const {
     const engine::Object* tmpl = m_Piece.root.get();
     if (!tmpl) return nullptr;
-    auto* piece = tmpl->GetComponent<BuildingPiece>();
+    auto* piece = tmpl->Get<BuildingPiece>();
     if (!piece)
         engine().log.Error("Piece entry '" + m_Name + "': template '" + m_Piece.name +
                            "' has no BuildingPiece");

@@ -32,9 +32,9 @@ BuildingPiece* BuildingPlacer::Selection() const { return m_Source ? m_Source() 
 
 const engine::Object* BuildingPlacer::ViewObject() const {
     if (m_View) return m_View.get();
-    if (const engine::Camera* cam = engine::Camera::main(engine())) return cam->gameObject();
-    if (const engine::Object* tagged = engine().FindWithTag("MainCamera")) return tagged;
-    return gameObject();
+    if (const engine::Camera* cam = engine::Camera::World(engine())) return cam->owner();
+    if (const engine::Object* tagged = engine().FindTagged("WorldCamera")) return tagged;
+    return owner();
 }
 
 engine::Vec3 BuildingPlacer::FindPlacement() const {
@@ -81,11 +81,11 @@ bool BuildingPlacer::PlaceAt(engine::Vec3 position, float heading) {
 BuildingPiece* BuildingPlacer::Place(engine::Engine& engine, const BuildingPiece& tmpl, engine::Vec3 position,
                                      float heading) {
     engine::Object* copy =
-        engine.Instantiate(*tmpl.gameObject(), position, engine::Quat::Euler(0, heading, 0));
+        engine.Clone(*tmpl.owner(), position, engine::Quat::Euler(0, heading, 0));
     if (!copy) return nullptr;
-    auto* piece = copy->GetComponent<BuildingPiece>();
+    auto* piece = copy->Get<BuildingPiece>();
     if (!piece) {
-        engine.log.Error("'" + tmpl.gameObject()->name + "' has no BuildingPiece to place");
+        engine.log.Error("'" + tmpl.owner()->name + "' has no BuildingPiece to place");
         engine.Destroy(copy);
         return nullptr;
     }
@@ -98,7 +98,7 @@ BuildingPiece* BuildingPlacer::Place(engine::Engine& engine, const BuildingPiece
             break;
         }
     BuildingGroup* group = restsOn ? restsOn->Building() : nullptr;
-    if (!group) group = engine.CreateObject("Building")->AddComponent<BuildingGroup>();
+    if (!group) group = engine.CreateObject("Building")->Add<BuildingGroup>();
     piece->SetAttachedTo(restsOn);
     group->AddPiece(piece);
     return piece;
@@ -108,8 +108,8 @@ void BuildingPlacer::Update() {
     BuildingPiece* selection = Selection();
     if (selection != m_Template.get() || (selection && !m_Preview)) RefreshPreview(selection);
     if (BuildingPiece* preview = m_Preview.get()) {
-        preview->gameObject()->SetPosition(FindPlacement());
-        preview->gameObject()->SetRotation(engine::Quat::Euler(0, m_Heading, 0));
+        preview->owner()->SetPosition(FindPlacement());
+        preview->owner()->SetRotation(engine::Quat::Euler(0, m_Heading, 0));
     }
 }
 
@@ -119,9 +119,9 @@ void BuildingPlacer::RefreshPreview(BuildingPiece* selection) {
     if (!selection) return;
     // The preview is a bare box with the piece's shape: a full copy would bring the piece's own
     // behaviour and tags into the world before it is placed.
-    engine::Object* ghost = engine().CreateObject(selection->gameObject()->name + "(Preview)");
-    ghost->layer = selection->gameObject()->layer;
-    auto* shape = ghost->AddComponent<BuildingPiece>();
+    engine::Object* ghost = engine().CreateObject(selection->owner()->name + "(Preview)");
+    ghost->layer = selection->owner()->layer;
+    auto* shape = ghost->Add<BuildingPiece>();
     shape->SetPreview(true);
     shape->m_Name = selection->m_Name;
     shape->m_BoundsCenter = selection->m_BoundsCenter;
@@ -130,7 +130,7 @@ void BuildingPlacer::RefreshPreview(BuildingPiece* selection) {
 }
 
 void BuildingPlacer::DropPreview() {
-    if (BuildingPiece* preview = m_Preview.get()) engine().Destroy(preview->gameObject());
+    if (BuildingPiece* preview = m_Preview.get()) engine().Destroy(preview->owner());
     m_Preview = nullptr;
     m_Template = nullptr;
 }

@@ -17,7 +17,7 @@ void BuildingRaycast::PhysicsCast(engine::Engine& engine, engine::Vec3 origin, e
     physics::PhysicsWorld& world = physics::PhysicsWorld::Of(engine);
     // Pieces and scenery moved by game code since the last physics step are met where they
     // now stand, not where the step left them.
-    world.SyncTransforms();
+    world.SyncColliders();
     for (const physics::RaycastHit& h :
          world.RaycastAll(origin, direction, maxDistance, layerMask, physics::TriggerQuery::Ignore)) {
         engine::Object* object = h.object.get();
@@ -37,7 +37,7 @@ std::vector<BuildingHit> BuildingRaycast::All(engine::Engine& engine, engine::Ve
     else
         PhysicsCast(engine, origin, dir, maxDistance, layerMask, hits);
     for (BuildingHit& h : hits)
-        if (h.object && !h.piece) h.piece = h.object->GetComponentInParent<BuildingPiece>();
+        if (h.object && !h.piece) h.piece = h.object->GetAbove<BuildingPiece>();
     std::erase_if(hits, [](const BuildingHit& h) { return h.piece && !h.piece->IsSolid(); });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const BuildingHit& a, const BuildingHit& b) { return a.distance < b.distance; });

@@ -13,9 +13,9 @@ void DurabilityBar::Reflect(engine::TypeBuilder<DurabilityBar>& t) {
         .Op("FillAmount", &DurabilityBar::FillAmount);
 }
 
-void DurabilityBar::SetActive(bool active) {
-    if (m_Background) m_Background->SetActive(active);
-    if (m_Bar) m_Bar->gameObject()->SetActive(active);
+void DurabilityBar::SwitchOn(bool active) {
+    if (m_Background) m_Background->SwitchOn(active);
+    if (m_Bar) m_Bar->owner()->SwitchOn(active);
     m_Active = active;
 }
 

@@ -24,7 +24,7 @@ public:
     std::vector<engine::Color> m_ColorGradient;
 
     // Shows or hides background and bar together.
-    void SetActive(bool active);
+    void SwitchOn(bool active);
     bool Active() const { return m_Active; }
     // Fills the bar to `ratio` (0 to 1) in the gradient's colour there.
     void SetFillAmount(float ratio);

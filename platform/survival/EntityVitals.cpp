@@ -12,9 +12,9 @@ void EntityVitals::Reflect(engine::TypeBuilder<EntityVitals>& t) {
 }
 
 void EntityVitals::Awake() {
-    hub_ = gameObject()->GetComponent<EntityEventHandler>();
+    hub_ = owner()->Get<EntityEventHandler>();
     if (!hub_) {
-        engine().log.Error("EntityVitals on '" + gameObject()->Path() +
+        engine().log.Error("EntityVitals on '" + owner()->Path() +
                            "' needs an entity hub on the same object");
         return;
     }

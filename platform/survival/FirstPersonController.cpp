@@ -45,7 +45,7 @@ void FirstPersonController::Reflect(engine::TypeBuilder<FirstPersonController>& 
 }
 
 physics::CharacterController* FirstPersonController::Controller() {
-    auto* controller = object().GetComponent<physics::CharacterController>();
+    auto* controller = object().Get<physics::CharacterController>();
     if (!controller && !warnedNoController_) {
         warnedNoController_ = true;
         engine().log.Error("FirstPersonController on '" + object().Path() + "' needs a CharacterController");
@@ -54,7 +54,7 @@ physics::CharacterController* FirstPersonController::Controller() {
 }
 
 bool FirstPersonController::isGrounded() const {
-    auto* controller = object().GetComponent<physics::CharacterController>();
+    auto* controller = object().Get<physics::CharacterController>();
     return controller && controller->isGrounded();
 }
 

@@ -12,7 +12,7 @@ void FirstPersonView::Reflect(engine::TypeBuilder<FirstPersonView>& t) {
 }
 
 void FirstPersonView::Awake() {
-    if (!m_WorldCamera) m_WorldCamera = object().GetComponentInChildren<engine::Camera>(true);
+    if (!m_WorldCamera) m_WorldCamera = object().GetBelow<engine::Camera>(true);
     if (!m_WorldCamera) engine().log.Warning("FirstPersonView on '" + object().Path() + "' has no camera");
 }
 
@@ -26,7 +26,7 @@ bool FirstPersonView::Raycast(physics::RaycastHit& hit, float maxDistance) const
     for (physics::RaycastHit& h :
          physics::RaycastAll(ray.origin, ray.direction, maxDistance, m_LayerMask, physics::TriggerQuery::Ignore)) {
         engine::Object* o = h.object.get();
-        if (o && (o == gameObject() || o->IsChildOf(gameObject()))) continue;
+        if (o && (o == owner() || o->IsChildOf(owner()))) continue;
         hit = std::move(h);
         return true;
     }

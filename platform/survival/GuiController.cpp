@@ -14,13 +14,13 @@ void GuiController::Reflect(engine::TypeBuilder<GuiController>& t) {
 }
 
 GuiController* GuiController::Instance(engine::Engine& engine) {
-    return engine.FindObjectOfType<GuiController>(true);
+    return engine.FindOfType<GuiController>(true);
 }
 
 void GuiController::Start() {
     inventory_ = InventoryControllerBase::Instance(engine());
     if (!inventory_) {
-        engine().log.Warning("GuiController on '" + gameObject()->Path() +
+        engine().log.Warning("GuiController on '" + owner()->Path() +
                              "': there is no inventory controller");
         return;
     }

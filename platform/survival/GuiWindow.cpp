@@ -14,23 +14,23 @@ void GuiWindow::Reflect(engine::TypeBuilder<GuiWindow>& t) {
         .Op("IsOpen", &GuiWindow::IsOpen);
 }
 
-bool GuiWindow::IsOpen() const { return Content()->activeSelf(); }
+bool GuiWindow::IsOpen() const { return Content()->isOn(); }
 
 void GuiWindow::Open() {
     bool was = IsOpen();
-    Content()->SetActive(true);
+    Content()->SwitchOn(true);
     if (!was) Opened.Send();
 }
 
 void GuiWindow::Close() {
     bool was = IsOpen();
-    Content()->SetActive(false);
+    Content()->SwitchOn(false);
     if (was) Closed.Send();
 }
 
 void GuiWindow::Refresh() {
     std::vector<SlotBase*> slots;
-    Content()->GetComponentsInChildren<SlotBase>(slots, true);
+    Content()->GetAllBelow<SlotBase>(slots, true);
     for (SlotBase* s : slots) s->Refresh();
     Refreshed.Send();
 }

@@ -29,7 +29,7 @@ public:
     bool IsOpen() const;
 
 private:
-    engine::Object* Content() const { return m_Content ? m_Content.get() : gameObject(); }
+    engine::Object* Content() const { return m_Content ? m_Content.get() : owner(); }
 };
 
 }  // namespace survival

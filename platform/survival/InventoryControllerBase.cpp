@@ -13,8 +13,8 @@ struct Cached {
 InventoryControllerBase* InventoryControllerBase::Instance(engine::Engine& engine) {
     auto& cached = engine.Statics<Cached>();
     InventoryControllerBase* c = cached.instance.get();
-    if (!c || c->gameObject()->destroyPending()) {
-        c = engine.FindObjectOfType<InventoryControllerBase>(true);
+    if (!c || c->owner()->destroyPending()) {
+        c = engine.FindOfType<InventoryControllerBase>(true);
         cached.instance = c;
     }
     return c;

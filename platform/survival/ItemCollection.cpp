@@ -17,7 +17,7 @@ void ItemCollection::Reflect(engine::TypeBuilder<ItemCollection>& t) {
 
 ItemCollection::~ItemCollection() { Unbind(); }
 
-const std::string& ItemCollection::Name() const { return gameObject()->name; }
+const std::string& ItemCollection::Name() const { return owner()->name; }
 
 std::vector<SlotBase*> ItemCollection::Slots() const {
     std::vector<SlotBase*> out;
@@ -73,13 +73,13 @@ void ItemCollection::Listen(Bound& b) {
 void ItemCollection::Setup(const std::vector<ItemHolderBase*>& holders) {
     Unbind();
     std::vector<SlotBase*> found;
-    gameObject()->GetComponentsInChildren<SlotBase>(found, true);
-    engine::Object* parent = m_SlotParent ? m_SlotParent.get() : gameObject();
+    owner()->GetAllBelow<SlotBase>(found, true);
+    engine::Object* parent = m_SlotParent ? m_SlotParent.get() : owner();
     if (found.size() < holders.size() && m_SlotTemplate) {
         for (std::size_t k = found.size(); k < holders.size(); ++k) {
-            engine::Object* made = engine().Instantiate(*m_SlotTemplate.root, parent);
+            engine::Object* made = engine().Clone(*m_SlotTemplate.root, parent);
             made->name = "Slot" + std::to_string(k);
-            SlotBase* s = made->GetComponent<SlotBase>();
+            SlotBase* s = made->Get<SlotBase>();
             if (!s) {
                 engine().log.Error("Slot template '" + m_SlotTemplate.name + "' of collection '" + Name() +
                                    "' has no slot");
@@ -168,7 +168,7 @@ ItemCollection* ItemCollectionRegistry::Find(engine::Engine& engine, std::string
 }
 
 std::vector<ItemCollection*> ItemCollectionRegistry::All(engine::Engine& engine) {
-    return engine.FindObjectsOfType<ItemCollection>(true);
+    return engine.FindAllOfType<ItemCollection>(true);
 }
 
 }  // namespace survival

@@ -14,7 +14,7 @@ namespace {
 // Drag copies carry a switched-off slot and are skipped.
 SlotBase* SlotUnder(engine::Object* hovered) {
     for (engine::Object* o = hovered; o; o = o->parent())
-        if (auto* s = o->GetComponent<SlotBase>(); s && s->enabled()) return s;
+        if (auto* s = o->Get<SlotBase>(); s && s->enabled()) return s;
     return nullptr;
 }
 
@@ -202,7 +202,7 @@ void ItemDragHandler::Finish() {
 }
 
 void ItemDragHandler::ShowPopup(bool shown) {
-    if (engine::Object* p = m_DropPopup.get()) p->SetActive(shown);
+    if (engine::Object* p = m_DropPopup.get()) p->SwitchOn(shown);
 }
 
 }  // namespace survival

@@ -43,11 +43,11 @@ const ItemRecord::Ptr& ItemPickup::Item() {
 void ItemPickup::Start() {
     if (engine::Object* thrower = m_IgnoreCollisionWith.get()) {
         std::vector<engine::Collider*> theirs;
-        thrower->GetComponentsInChildren(theirs, true);
-        for (engine::Collider* mine : object().GetComponents<engine::Collider>())
+        thrower->GetAllBelow(theirs, true);
+        for (engine::Collider* mine : object().GetAll<engine::Collider>())
             for (engine::Collider* other : theirs) physics::IgnoreCollision(*mine, *other);
     }
-    auto* body = object().GetComponent<physics::Rigidbody>();
+    auto* body = object().Get<physics::Rigidbody>();
     if (!body) return;
     constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
     body->AddForce(m_LaunchVelocity, physics::ForceMode::VelocityChange);
@@ -70,7 +70,7 @@ int ItemPickup::PickUp() {
     inventory->UpdatePrefsInventory();
     if (!rest) {
         item_ = nullptr;
-        engine().Destroy(gameObject());
+        engine().Destroy(owner());
     } else {
         item->SetCurrentInStack(rest->CurrentInStack());
     }

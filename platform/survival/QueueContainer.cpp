@@ -25,7 +25,7 @@ QueueContainer::QueueContainer(const QueueContainer& o)
       m_InventoryName(o.m_InventoryName) {}
 
 void QueueContainer::Awake() {
-    if (m_QueueElementTemplate) m_QueueElementTemplate->SetActive(false);
+    if (m_QueueElementTemplate) m_QueueElementTemplate->SwitchOn(false);
     Attach(false);
 }
 
@@ -51,7 +51,7 @@ void QueueContainer::OnDestroy() {
 std::vector<QueueElementBase*> QueueContainer::Entries() const {
     std::vector<QueueElementBase*> out;
     for (const auto& e : m_Queue)
-        if (QueueElementBase* entry = e.get(); entry && !entry->gameObject()->destroyPending())
+        if (QueueElementBase* entry = e.get(); entry && !entry->owner()->destroyPending())
             out.push_back(entry);
     return out;
 }
@@ -92,9 +92,9 @@ bool QueueContainer::TryCraft(const CraftData& data) {
         log.Error("QueueContainer on '" + object().Path() + "' has no entry template");
         return false;
     }
-    engine::Object* area = m_QueueArea ? m_QueueArea.get() : gameObject();
-    engine::Object* made = engine().Instantiate(*m_QueueElementTemplate, area);
-    auto* entry = made ? made->GetComponent<QueueElementBase>() : nullptr;
+    engine::Object* area = m_QueueArea ? m_QueueArea.get() : owner();
+    engine::Object* made = engine().Clone(*m_QueueElementTemplate, area);
+    auto* entry = made ? made->Get<QueueElementBase>() : nullptr;
     if (!entry) {
         log.Error("QueueContainer on '" + object().Path() + "': the entry template has no queue element");
         if (made) engine().Destroy(made);
@@ -102,7 +102,7 @@ bool QueueContainer::TryCraft(const CraftData& data) {
     }
     made->localPosition = {};
     made->localScale = {1, 1, 1};
-    made->SetActive(true);
+    made->SwitchOn(true);
     made->SetAsFirstSibling();
     entry->Initialize(data, backpack);
     m_Queue.emplace_back(entry);

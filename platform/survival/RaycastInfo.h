@@ -25,7 +25,7 @@ struct RaycastHitInfo {
 // made for every cast, so the hub's RaycastData changes with each one.
 struct RaycastInfo {
     bool IsInteractive = false;
-    engine::Ref<engine::Object> GameObject;
+    engine::Ref<engine::Object> HitObject;
     engine::Ref<survival::InteractableObject> Interactable;
     RaycastHitInfo RaycastHit;
 };

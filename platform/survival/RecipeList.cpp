@@ -26,8 +26,8 @@ RecipeList::RecipeList(const RecipeList& o)
       m_Inspector(o.m_Inspector) {}
 
 void RecipeList::Awake() {
-    if (m_SlotTemplate) m_SlotTemplate->SetActive(false);
-    CraftingMenuBase* menu = m_Menu ? m_Menu.get() : object().GetComponentInParent<CraftingMenuBase>();
+    if (m_SlotTemplate) m_SlotTemplate->SwitchOn(false);
+    CraftingMenuBase* menu = m_Menu ? m_Menu.get() : object().GetAbove<CraftingMenuBase>();
     if (!menu) {
         engine().log.Error("RecipeList on '" + object().Path() + "' has no crafting menu to follow");
         return;
@@ -49,9 +49,9 @@ RecipeSlot* RecipeList::SlotAt(std::size_t index) {
             engine().log.Error("RecipeList on '" + object().Path() + "' has no slot template");
             return nullptr;
         }
-        engine::Object* parent = m_SlotParent ? m_SlotParent.get() : gameObject();
-        engine::Object* made = engine().Instantiate(*m_SlotTemplate, parent);
-        auto* slot = made ? made->GetComponent<RecipeSlot>() : nullptr;
+        engine::Object* parent = m_SlotParent ? m_SlotParent.get() : owner();
+        engine::Object* made = engine().Clone(*m_SlotTemplate, parent);
+        auto* slot = made ? made->Get<RecipeSlot>() : nullptr;
         if (!slot) {
             engine().log.Error("RecipeList on '" + object().Path() +
                                "': the slot template has no RecipeSlot");
@@ -78,22 +78,22 @@ void RecipeList::Show(CraftingCategory* category) {
             ++used;
             slot->SetItem(item);
             // Named after the item, so a player's press can be written as a path.
-            slot->gameObject()->name = item->Name;
-            slot->gameObject()->SetActive(true);
+            slot->owner()->name = item->Name;
+            slot->owner()->SwitchOn(true);
         }
     }
     for (std::size_t i = used; i < m_Slots.size(); ++i)
         if (RecipeSlot* slot = m_Slots[i].get()) {
             slot->SetItem(nullptr);
-            slot->gameObject()->name = "Slot";
-            slot->gameObject()->SetActive(false);
+            slot->owner()->name = "Slot";
+            slot->owner()->SwitchOn(false);
         }
 }
 
 std::vector<RecipeSlot*> RecipeList::Slots() const {
     std::vector<RecipeSlot*> out;
     for (const auto& s : m_Slots)
-        if (s && s->Item() && s->gameObject()->activeSelf()) out.push_back(s.get());
+        if (s && s->Item() && s->owner()->isOn()) out.push_back(s.get());
     return out;
 }
 

@@ -23,7 +23,7 @@ protected:
             {"name": "Panel", "children": [
               {"name": "Title", "components": [{"type": "Text", "text": "Hello there"}]},
               {"name": "CloseBTN", "components": [{"type": "Button",
-                 "onClick": [{"target": "/Canvas/Panel", "component": "GameObject", "op": "SetActive", "args": [false]}]}],
+                 "onClick": [{"target": "/Canvas/Panel", "component": "Object", "op": "SwitchOn", "args": [false]}]}],
                "children": [{"name": "Label", "components": [{"type": "Text", "text": "Close"}]}]},
               {"name": "Age", "components": [{"type": "Slider", "minValue": 1, "maxValue": 60}]}
             ]},

@@ -89,12 +89,12 @@ TEST_F(LookControllersTest, lookAtFacesItsTargetAndSwitchesItselfOffWhenTheTarge
 
     engine.Destroy(At("/Bird"));
     engine.RunFrames(2);
-    auto* look = At("/Turret")->GetComponent<castaway::LookAt>();
+    auto* look = At("/Turret")->Get<castaway::LookAt>();
     EXPECT_FALSE(look->enabled());
     ExpectNear(At("/Turret")->Forward(), {0, 0, -1});  // stays as it last looked
 }
 
-TEST_F(LookControllersTest, lookAtCameraFollowsTheMainCameraUnlessItLooksOnlyOnce) {
+TEST_F(LookControllersTest, lookAtCameraFollowsTheWorldCameraUnlessItLooksOnlyOnce) {
     struct Case {
         bool onlyOnce;
         Vec3 forwardAfterTheCameraMoved;
@@ -107,7 +107,7 @@ TEST_F(LookControllersTest, lookAtCameraFollowsTheMainCameraUnlessItLooksOnlyOnc
         content.Write("scenes/test.json", std::string(R"({"objects": [
           {"name": "Sign", "components": [{"type": "LookAtCamera", "lookOnlyOnAwake": )") +
                                               (c.onlyOnce ? "true" : "false") + R"(}]},
-          {"name": "Eye", "tag": "MainCamera", "position": [0, 0, 10], "components": [{"type": "Camera"}]}
+          {"name": "Eye", "tag": "WorldCamera", "position": [0, 0, 10], "components": [{"type": "Camera"}]}
         ]})");
         ASSERT_TRUE(e.scenes().LoadBuildList() && e.scenes().LoadSceneNow("test"));
         e.Step();

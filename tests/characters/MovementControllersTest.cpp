@@ -22,7 +22,7 @@ constexpr const char* kLadderYard = R"({"objects": [
 TEST_F(MovementControllersTest, onALadderThePlayerClimbsAndHangsWithoutFallingAndGravityReturnsOffIt) {
     ASSERT_TRUE(Load(kLadderYard));
     Object* walker = At("/Walker");
-    auto* controller = walker->GetComponent<castaway::PlayerController>();
+    auto* controller = walker->Get<castaway::PlayerController>();
     RunSeconds(0.1);
     ASSERT_TRUE(controller->isClimbing());
 

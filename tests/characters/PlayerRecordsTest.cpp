@@ -16,16 +16,16 @@ TEST_F(PlayerRecordsTest, theRecordsNpcsReadComeFromTheScenesPlayerObjectAndFoll
          "leanCol": "/Player/Lean"}],
       "children": [{"name": "Lean", "components": [{"type": "CapsuleCollider", "radius": 0.2}]}]}]})"));
     Object* player = At("/Player");
-    EXPECT_TRUE(player->GetComponent<castaway::Player>()->invisible);
-    auto* walker = player->GetComponent<castaway::FPSRigidBodyWalkerS>();
-    EXPECT_EQ(walker->capsule.get(), player->GetComponent<physics::CapsuleCollider>());
-    EXPECT_EQ(walker->leanCol.get(), At("/Player/Lean")->GetComponent<physics::CapsuleCollider>());
+    EXPECT_TRUE(player->Get<castaway::Player>()->invisible);
+    auto* walker = player->Get<castaway::FPSRigidBodyWalkerS>();
+    EXPECT_EQ(walker->capsule.get(), player->Get<physics::CapsuleCollider>());
+    EXPECT_EQ(walker->leanCol.get(), At("/Player/Lean")->Get<physics::CapsuleCollider>());
     EXPECT_FLOAT_EQ(walker->leanAmt, 0.25f);
 
     // A copy of the player points at its own capsule and lean object, not the original's.
-    Object* copy = engine.Instantiate(*player);
-    auto* copied = copy->GetComponent<castaway::FPSRigidBodyWalkerS>();
-    EXPECT_EQ(copied->capsule.get(), copy->GetComponent<physics::CapsuleCollider>());
+    Object* copy = engine.Clone(*player);
+    auto* copied = copy->Get<castaway::FPSRigidBodyWalkerS>();
+    EXPECT_EQ(copied->capsule.get(), copy->Get<physics::CapsuleCollider>());
     EXPECT_EQ(copied->leanObj.get(), copy->FindChild("Lean"));
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using SwitchesTest = CharacterTest;
 
-bool Active(Object* o) { return o && o->activeInHierarchy(); }
+bool Active(Object* o) { return o && o->isOnInTree(); }
 
 TEST_F(SwitchesTest, theDistanceSwitchTurnsEverythingBelowItOnInsideThirtyOffBeyondThirtyFiveAndHoldsBetween) {
     ASSERT_TRUE(Load(R"({"objects": [
@@ -29,7 +29,7 @@ TEST_F(SwitchesTest, theDistanceSwitchTurnsEverythingBelowItOnInsideThirtyOffBey
         for (const char* path : {"/Ruins/Wall", "/Ruins/Wall/Torch", "/Ruins/Gate"}) {
             EXPECT_EQ(Active(At(path)), s.on) << path;
             // Every descendant is switched itself, not only hidden through its parent.
-            EXPECT_EQ(At(path)->activeSelf(), s.on) << path;
+            EXPECT_EQ(At(path)->isOn(), s.on) << path;
         }
         EXPECT_TRUE(Active(At("/Ruins")));
     }

@@ -25,7 +25,7 @@ TEST_F(CameraTest, theCentreRayStartsOnTheNearPlaneAndFollowsTheCamerasForward) 
     Object* o = engine.CreateObject("Eye");
     o->localPosition = {1, 2, 3};
     o->SetEulerAngles({0, 90, 0});
-    auto* cam = o->AddComponent<Camera>();
+    auto* cam = o->Add<Camera>();
     cam->nearClipPlane = 0.5f;
     engine::Ray ray = cam->CenterRay();
     ExpectNear(ray.direction, {1, 0, 0});
@@ -34,7 +34,7 @@ TEST_F(CameraTest, theCentreRayStartsOnTheNearPlaneAndFollowsTheCamerasForward) 
 }
 
 TEST_F(CameraTest, theTopAndRightEdgesOfThePictureLieHalfTheFieldOfViewAway) {
-    auto* cam = engine.CreateObject("Eye")->AddComponent<Camera>();
+    auto* cam = engine.CreateObject("Eye")->Add<Camera>();
     cam->fieldOfView = 90;
     cam->aspect = 2;
     engine::Ray top = cam->ViewportPointToRay(0.5f, 1);
@@ -45,20 +45,20 @@ TEST_F(CameraTest, theTopAndRightEdgesOfThePictureLieHalfTheFieldOfViewAway) {
     EXPECT_NEAR(right.origin.z, cam->nearClipPlane, 1e-4f);
 }
 
-TEST_F(CameraTest, theMainCameraIsTheFirstEnabledOneTaggedMainCameraOnAnActiveObject) {
+TEST_F(CameraTest, theWorldCameraIsTheFirstEnabledOneTaggedWorldCameraOnAnActiveObject) {
     ASSERT_TRUE(LoadNow("view", R"json({"objects": [
-      {"name": "Hidden", "tag": "MainCamera", "active": false, "components": [{"type": "Camera"}]},
-      {"name": "Off", "tag": "MainCamera", "components": [{"type": "Camera", "enabled": false}]},
+      {"name": "Hidden", "tag": "WorldCamera", "active": false, "components": [{"type": "Camera"}]},
+      {"name": "Off", "tag": "WorldCamera", "components": [{"type": "Camera", "enabled": false}]},
       {"name": "Untagged", "components": [{"type": "Camera"}]},
-      {"name": "World", "tag": "MainCamera", "components": [{"type": "Camera", "farClipPlane": 150}]}
+      {"name": "World", "tag": "WorldCamera", "components": [{"type": "Camera", "farClipPlane": 150}]}
     ]})json"));
-    Camera* main = Camera::main(engine);
+    Camera* main = Camera::World(engine);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->object().name, "World");
     EXPECT_FLOAT_EQ(main->farClipPlane, 150);
 
-    engine.FindByPath("/World")->SetActive(false);
-    EXPECT_EQ(Camera::main(engine), nullptr);
+    engine.FindByPath("/World")->SwitchOn(false);
+    EXPECT_EQ(Camera::World(engine), nullptr);
 }
 
 }  // namespace

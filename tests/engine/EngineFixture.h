@@ -59,7 +59,7 @@ public:
 private:
     void Note(const char* hook) {
         engine().Statics<Journal>().lines.push_back(std::string(hook) + ":" +
-                                                    (label.empty() ? gameObject()->name : label));
+                                                    (label.empty() ? owner()->name : label));
     }
 };
 
@@ -107,7 +107,7 @@ public:
     void NoteFlag(bool on) { Write(std::string("Flag:") + (on ? "true" : "false")); }
     void Ping() {
         ++pings;
-        Write("Ping:" + gameObject()->name);
+        Write("Ping:" + owner()->name);
     }
     // A routine started by name: one line per frame until stopped.
     engine::Routine Fly() {

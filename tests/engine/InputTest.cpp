@@ -20,7 +20,7 @@ protected:
     // A component that notes, in its Update, what the game sees of key "w" in that frame:
     // "D" down this frame, "H" held, "U" up this frame; "-" for nothing.
     void WatchKey(const std::string& key) {
-        auto* s = engine.CreateObject("Watcher")->AddComponent<Scripted>();
+        auto* s = engine.CreateObject("Watcher")->Add<Scripted>();
         s->onUpdate = [this, key](Scripted&) {
             std::string seen;
             if (input().GetKeyDown(key)) seen += "D";
@@ -61,7 +61,7 @@ TEST_F(InputTest, keyEdgesShowInExactlyTheFrameAfterTheyWereFed) {
         engine::Engine e(engine::EngineOptions{.contentDir = content.path()});
         auto& in = engine::Input::Of(e);
         std::vector<std::string> seen;
-        auto* s = e.CreateObject("Watcher")->AddComponent<Scripted>();
+        auto* s = e.CreateObject("Watcher")->Add<Scripted>();
         s->onUpdate = [&](Scripted&) {
             std::string f;
             if (in.GetKeyDown("w")) f += "D";
@@ -79,7 +79,7 @@ TEST_F(InputTest, keyEdgesShowInExactlyTheFrameAfterTheyWereFed) {
 
 TEST_F(InputTest, aKeyPressedDuringAFrameCountsFromTheNextFrameForEveryone) {
     // The presser updates before the watcher, as a touch control's handler might.
-    auto* presser = engine.CreateObject("Presser")->AddComponent<Scripted>();
+    auto* presser = engine.CreateObject("Presser")->Add<Scripted>();
     presser->onUpdate = [this](Scripted&) {
         if (engine.time.frameCount == 1) input().SetKey("space", true);
     };

@@ -26,7 +26,7 @@ TEST_F(LifecycleTest, aLoadedSceneWakesActiveObjectsAndDisabledComponentsGetAwak
                                     "Awake:Tent", "OnEnable:Tent"));
 
     // The stash and the coin under it wake the first time they become active, and only then.
-    engine.FindByPath("/Stash")->SetActive(true);
+    engine.FindByPath("/Stash")->SwitchOn(true);
     EXPECT_THAT(Take(), ElementsAre("Awake:Stash", "OnEnable:Stash", "Awake:Coin", "OnEnable:Coin"));
 }
 
@@ -38,7 +38,7 @@ TEST_F(LifecycleTest, startRunsOnceBeforeTheFirstUpdateAfterEveryObjectOfTheScen
                                     "Update:Fire", "Update:Tent", "Update:Fire", "Update:Tent"));
 
     // A disabled component starts only once it is enabled, and then before its first Update.
-    auto* off = engine.Find("Camp")->GetComponents<Recorder>()[1];
+    auto* off = engine.Find("Camp")->GetAll<Recorder>()[1];
     off->updates = true;
     off->SetEnabled(true);
     engine.Step();
@@ -52,14 +52,14 @@ TEST_F(LifecycleTest, deactivatingAParentDisablesItsSubtreeAndReactivatingEnable
     Object* camp = engine.Find("Camp");
     Object* fire = engine.Find("Fire");
 
-    camp->SetActive(false);
+    camp->SwitchOn(false);
     EXPECT_THAT(Take(), ElementsAre("OnDisable:Camp", "OnDisable:Fire"));
-    EXPECT_TRUE(fire->activeSelf());
-    EXPECT_FALSE(fire->activeInHierarchy());
+    EXPECT_TRUE(fire->isOn());
+    EXPECT_FALSE(fire->isOnInTree());
     engine.Step();
     EXPECT_THAT(Take(), ElementsAre("Update:Tent"));
 
-    camp->SetActive(true);
+    camp->SwitchOn(true);
     engine.Step();
     EXPECT_THAT(Take(), ElementsAre("OnEnable:Camp", "OnEnable:Fire", "Update:Fire", "Update:Tent"));
 }
@@ -69,35 +69,35 @@ TEST_F(LifecycleTest, anObjectUnderAnInactiveParentIsNotActiveInHierarchyAndDoes
     Take();
     Object* coin = engine.FindByPath("/Stash/Coin");
     ASSERT_NE(coin, nullptr);
-    EXPECT_TRUE(coin->activeSelf());
-    EXPECT_FALSE(coin->activeInHierarchy());
+    EXPECT_TRUE(coin->isOn());
+    EXPECT_FALSE(coin->isOnInTree());
 
-    coin->SetActive(false);
-    coin->SetActive(true);
+    coin->SwitchOn(false);
+    coin->SwitchOn(true);
     engine.Step();
     for (auto& line : Take()) EXPECT_EQ(line.find("Coin"), std::string::npos) << line;
-    EXPECT_FALSE(coin->activeInHierarchy());
+    EXPECT_FALSE(coin->isOnInTree());
 }
 
 TEST_F(LifecycleTest, aComponentAddedToAnActiveObjectWakesAtOnceAndStartsBeforeItsFirstUpdate) {
     Object* active = engine.CreateObject("Raft");
     Object* hidden = engine.CreateObject("Crate");
-    hidden->SetActive(false);
+    hidden->SwitchOn(false);
 
-    active->AddComponent<Recorder>()->updates = true;
-    hidden->AddComponent<Recorder>();
+    active->Add<Recorder>()->updates = true;
+    hidden->Add<Recorder>();
     EXPECT_THAT(Take(), ElementsAre("Awake:Raft", "OnEnable:Raft"));
 
     engine.Step();
     EXPECT_THAT(Take(), ElementsAre("Start:Raft", "Update:Raft"));
 
     // Added by name, the way scene data and the console do it.
-    EXPECT_NE(active->AddComponent("Recorder"), nullptr);
+    EXPECT_NE(active->Add("Recorder"), nullptr);
     EXPECT_THAT(Take(), ElementsAre("Awake:Raft", "OnEnable:Raft"));
-    EXPECT_EQ(active->AddComponent("Nothing"), nullptr);
+    EXPECT_EQ(active->Add("Nothing"), nullptr);
     EXPECT_TRUE(engine.log.Contains("Unknown component type 'Nothing'"));
 
-    hidden->SetActive(true);
+    hidden->SwitchOn(true);
     EXPECT_THAT(Take(), ElementsAre("Awake:Crate", "OnEnable:Crate"));
 }
 
@@ -107,10 +107,10 @@ TEST_F(LifecycleTest, destroyWaitsForTheEndOfTheFrameThenDisablesAndDestroys) {
     Take();
     Object* tent = engine.Find("Tent");
     Ref<Object> ref(tent);
-    Ref<Recorder> recorder(tent->GetComponent<Recorder>());
+    Ref<Recorder> recorder(tent->Get<Recorder>());
 
     // Destroyed from inside the frame: still there, and findable, for the rest of it.
-    auto* killer = engine.Find("Camp")->AddComponent<Scripted>();
+    auto* killer = engine.Find("Camp")->Add<Scripted>();
     bool foundDuringFrame = false;
     killer->onUpdate = [&](Scripted& s) {
         if (!ref) return;
@@ -152,19 +152,19 @@ TEST_F(LifecycleTest, destroyingOneComponentLeavesTheOthersOnItsObject) {
     ASSERT_TRUE(LoadNow("camp", kCamp));
     Take();
     Object* camp = engine.Find("Camp");
-    auto* first = camp->GetComponent<Recorder>();
+    auto* first = camp->Get<Recorder>();
     engine.Destroy(first);
     EXPECT_EQ(camp->components().size(), 2u);  // still there until the end of the frame
     engine.Step();
     EXPECT_THAT(Take(), ElementsAre("Start:Camp", "Start:Fire", "Start:Tent", "Update:Fire", "Update:Tent",
                                     "OnDisable:Camp", "OnDestroy:Camp"));
     ASSERT_EQ(camp->components().size(), 1u);
-    EXPECT_EQ(camp->GetComponent<Recorder>()->label, "off");
+    EXPECT_EQ(camp->Get<Recorder>()->label, "off");
 }
 
 TEST_F(LifecycleTest, aDelayedDestroyWaitsItsSecondsOfGameTime) {
     Object* flare = engine.CreateObject("Flare");
-    flare->AddComponent<Recorder>();
+    flare->Add<Recorder>();
     Take();
     engine.Destroy(flare, 1.0f);
     engine.RunFrames(3, 0.25f);
@@ -183,8 +183,8 @@ TEST_F(LifecycleTest, applicationPauseReachesActiveEnabledComponentsOnce) {
         Counter(int* p, int* r) : pauses(p), resumes(r) {}
         void OnApplicationPause(bool paused) override { ++*(paused ? pauses : resumes); }
     };
-    a->AddComponent<Counter>(&pauses, &resumes);
-    engine.CreateObject("B")->AddComponent<Counter>(&pauses, &resumes)->SetEnabled(false);
+    a->Add<Counter>(&pauses, &resumes);
+    engine.CreateObject("B")->Add<Counter>(&pauses, &resumes)->SetEnabled(false);
     engine.SetApplicationPaused(true);
     engine.SetApplicationPaused(true);
     engine.SetApplicationPaused(false);
@@ -231,14 +231,14 @@ TEST_F(LifecycleTest, findByNameSeesActiveObjectsOnlyAndByPathSeesInactiveOnesTo
 TEST_F(LifecycleTest, findByTagSeesActiveObjectsOnlyAndChildrenAreFoundByIndex) {
     ASSERT_TRUE(LoadNow("island", kIsland));
     std::vector<std::string> trees;
-    for (Object* o : engine.FindGameObjectsWithTag("Tree")) trees.push_back(o->Path());
+    for (Object* o : engine.FindAllTagged("Tree")) trees.push_back(o->Path());
     EXPECT_THAT(trees, ElementsAre("/Island/Palm", "/Island/Pine", "/Sea/Palm"));
-    EXPECT_EQ(engine.FindWithTag("Loot"), nullptr);
-    EXPECT_EQ(engine.FindWithTag("Land"), engine.Find("Island"));
+    EXPECT_EQ(engine.FindTagged("Loot"), nullptr);
+    EXPECT_EQ(engine.FindTagged("Land"), engine.Find("Island"));
 
-    engine.FindByPath("/Island/Cave")->SetActive(true);
-    ASSERT_NE(engine.FindWithTag("Loot"), nullptr);
-    EXPECT_EQ(engine.FindWithTag("Loot")->Path(), "/Island/Cave/Chest");
+    engine.FindByPath("/Island/Cave")->SwitchOn(true);
+    ASSERT_NE(engine.FindTagged("Loot"), nullptr);
+    EXPECT_EQ(engine.FindTagged("Loot")->Path(), "/Island/Cave/Chest");
 
     Object* island = engine.Find("Island");
     ASSERT_EQ(island->childCount(), 3);

@@ -16,17 +16,17 @@ struct Screen {
     Object* overlay = e.CreateObject("Overlay", canvas);
 
     Screen() {
-        canvas->AddComponent<Canvas>();
-        button->AddComponent<Button>();
-        overlay->AddComponent<CanvasGroup>();
-        overlay->SetActive(false);
+        canvas->Add<Canvas>();
+        button->Add<Button>();
+        overlay->Add<CanvasGroup>();
+        overlay->SwitchOn(false);
     }
 };
 
 TEST(PointerBlocking, anActiveOverlayPanelCoversThePanelsDrawnBeforeIt) {
     Screen s;
     EXPECT_TRUE(ReachesPointer(*s.button));
-    s.overlay->SetActive(true);
+    s.overlay->SwitchOn(true);
     EXPECT_EQ(CoveringPanel(*s.button), s.overlay);
     EXPECT_FALSE(ReachesPointer(*s.button));
     // A panel drawn before the widget's own does not cover it.
@@ -37,19 +37,19 @@ TEST(PointerBlocking, anActiveOverlayPanelCoversThePanelsDrawnBeforeIt) {
 
 TEST(PointerBlocking, aGroupThatLetsPressesThroughNeitherCoversNorTakesPresses) {
     Screen s;
-    s.overlay->SetActive(true);
-    s.overlay->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    s.overlay->SwitchOn(true);
+    s.overlay->Get<CanvasGroup>()->blocksRaycasts = false;
     EXPECT_TRUE(ReachesPointer(*s.button));
-    s.menu->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    s.menu->Add<CanvasGroup>()->blocksRaycasts = false;
     EXPECT_FALSE(ReachesPointer(*s.button));
 }
 
 TEST(PointerBlocking, canvasesDrawnLaterCoverEarlierOnes) {
     Screen s;
     Object* popups = s.e.CreateObject("Popups");
-    auto* popupCanvas = popups->AddComponent<Canvas>();
+    auto* popupCanvas = popups->Add<Canvas>();
     Object* popup = s.e.CreateObject("Popup", popups);
-    popup->AddComponent<CanvasGroup>();
+    popup->Add<CanvasGroup>();
     EXPECT_EQ(CoveringPanel(*s.button), popup);
 
     popupCanvas->sortingOrder = -1;  // now drawn under the menu

@@ -85,7 +85,7 @@ TEST_F(ReflectionTest, everyKindOfFieldIsReadFromSceneData) {
     ASSERT_TRUE(LoadBoat(R"("count": 3.0, "speed": 2.5, "on": true, "title": "Skiff", "offset": [1, -2, 3.5],
         "tint": [0.5, 0.25, 1], "target": "/Boat/Oar", "recorder": "/Dock", "numbers": [4, 5, 6],
         "targets": ["/Dock", "/Boat/Oar"], "crate": "crate", "level": 9)"));
-    auto* s = engine.Find("Boat")->GetComponent<Sample>();
+    auto* s = engine.Find("Boat")->Get<Sample>();
     ASSERT_NE(s, nullptr);
     Object* dock = engine.Find("Dock");
     Object* oar = engine.Find("Oar");
@@ -96,7 +96,7 @@ TEST_F(ReflectionTest, everyKindOfFieldIsReadFromSceneData) {
     EXPECT_EQ(s->offset, (engine::Vec3{1, -2, 3.5f}));
     EXPECT_EQ(s->tint, (engine::Color{0.5f, 0.25f, 1, 1}));
     EXPECT_EQ(s->target.get(), oar);  // a child built after the component: resolved once all exist
-    EXPECT_EQ(s->recorder.get(), dock->GetComponent<Recorder>());
+    EXPECT_EQ(s->recorder.get(), dock->Get<Recorder>());
     EXPECT_THAT(s->numbers, ElementsAre(4, 5, 6));
     ASSERT_EQ(s->targets.size(), 2u);
     EXPECT_EQ(s->targets[0].get(), dock);
@@ -150,7 +150,7 @@ TEST_F(ReflectionTest, aFieldOfTheWrongKindNamesTheFileTheObjectTheFieldAndThePr
 
 TEST_F(ReflectionTest, aPropertySetFromTextGoesThroughItsSetter) {
     ASSERT_TRUE(LoadBoat(R"("level": 2)"));
-    auto* s = engine.Find("Boat")->GetComponent<Sample>();
+    auto* s = engine.Find("Boat")->Get<Sample>();
     const engine::FieldInfo* f = s->type()->Field("level");
     ASSERT_NE(f, nullptr);
     std::string error;
@@ -165,7 +165,7 @@ TEST_F(ReflectionTest, aPropertySetFromTextGoesThroughItsSetter) {
 
 TEST_F(ReflectionTest, operationsArePickedByTheirArgumentsAndReturnTheirResults) {
     Object* boat = engine.CreateObject("Boat");
-    auto* s = boat->AddComponent<Sample>();
+    auto* s = boat->Add<Sample>();
     s->title = "Skiff";
     s->count = 2;
     Object* gull = engine.CreateObject("Gull");
@@ -200,7 +200,7 @@ TEST_F(ReflectionTest, operationsArePickedByTheirArgumentsAndReturnTheirResults)
 }
 
 TEST_F(ReflectionTest, argumentsThatFitNoOverloadGiveAClearError) {
-    auto* s = engine.CreateObject("Boat")->AddComponent<Sample>();
+    auto* s = engine.CreateObject("Boat")->Add<Sample>();
     struct Case {
         const char* op;
         std::vector<Value> args;

@@ -40,7 +40,7 @@ Routine AfterWait(Wait wait, const engine::Time& time, long& resumedAt) {
 }
 
 TEST_F(RoutineTest, aRoutineRunsAtOnceToItsFirstWaitThenOneStepPerFrame) {
-    auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
     std::vector<std::string> trace;
     RoutineHandle h = host->StartRoutine(Steps(trace, "walk", 2), "walk");
     EXPECT_THAT(trace, ElementsAre("walk:0"));
@@ -61,16 +61,16 @@ TEST_F(RoutineTest, aWaitBegunDuringAFramesUpdateEndsNoEarlierThanTheNextFrame) 
     };
     const Case cases[] = {
         {"NextFrame", [](const engine::Time& t, long& at) { return AfterWait(NextFrame{}, t, at); }},
-        {"WaitForSeconds(0)", [](const engine::Time& t, long& at) { return AfterWait(engine::WaitForSeconds{0}, t, at); }},
-        {"WaitForSecondsRealtime(0)",
-         [](const engine::Time& t, long& at) { return AfterWait(engine::WaitForSecondsRealtime{0}, t, at); }},
+        {"Wait(0)", [](const engine::Time& t, long& at) { return AfterWait(engine::Wait{0}, t, at); }},
+        {"WaitUnscaled(0)",
+         [](const engine::Time& t, long& at) { return AfterWait(engine::WaitUnscaled{0}, t, at); }},
         {"WaitUntil(true)",
          [](const engine::Time& t, long& at) { return AfterWait(engine::WaitUntil{[] { return true; }}, t, at); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Object* o = engine.CreateObject(c.name);
-        auto* host = o->AddComponent<Scripted>();
+        auto* host = o->Add<Scripted>();
         long startedAt = 0, resumedAt = 0;
         host->onUpdate = [&](Scripted& s) {
             if (startedAt) return;
@@ -86,7 +86,7 @@ TEST_F(RoutineTest, aWaitBegunDuringAFramesUpdateEndsNoEarlierThanTheNextFrame) 
 }
 
 TEST_F(RoutineTest, aRoutineStartedBetweenFramesResumesInTheNextFrame) {
-    auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
     long resumedAt = 0;
     host->StartRoutine(AfterWait(NextFrame{}, engine.time, resumedAt));
     engine.Step();
@@ -114,13 +114,13 @@ TEST_F(RoutineTest, secondsOfWaitFollowTheTimeScaleAndRealtimeIgnoresIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Engine e(engine::EngineOptions{.contentDir = content.path()});
-        auto* host = e.CreateObject("Host")->AddComponent<Scripted>();
+        auto* host = e.CreateObject("Host")->Add<Scripted>();
         e.time.timeScale = c.scale;
         long resumedAt = 0;
         if (c.realtime)
-            host->StartRoutine(AfterWait(engine::WaitForSecondsRealtime{1}, e.time, resumedAt));
+            host->StartRoutine(AfterWait(engine::WaitUnscaled{1}, e.time, resumedAt));
         else
-            host->StartRoutine(AfterWait(engine::WaitForSeconds{1}, e.time, resumedAt));
+            host->StartRoutine(AfterWait(engine::Wait{1}, e.time, resumedAt));
         for (int f = 0; f < 200 && resumedAt == 0; ++f) {
             if (f == c.switchAfter) e.time.timeScale = c.scaleAfter;
             e.Step(0.25f);
@@ -130,7 +130,7 @@ TEST_F(RoutineTest, secondsOfWaitFollowTheTimeScaleAndRealtimeIgnoresIt) {
 }
 
 TEST_F(RoutineTest, waitUntilResumesInTheFirstFrameItsConditionHolds) {
-    auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
     bool ready = false;
     int checks = 0;
     long resumedAt = 0;
@@ -150,7 +150,7 @@ Routine Waiter(RoutineHandle other, std::vector<std::string>& trace, const engin
 }
 
 TEST_F(RoutineTest, aRoutineWaitingForAnotherResumesWhenThatOneEndsOrIsStopped) {
-    auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
     std::vector<std::string> trace;
 
     RoutineHandle walk = host->StartRoutine(Steps(trace, "walk", 2));
@@ -187,22 +187,22 @@ TEST_F(RoutineTest, stoppedRoutinesNeverResumeAndOthersGoOn) {
         {"all of the owner", [](engine::Engine&, Scripted& h, auto&) { h.StopAllRoutines(); }, {false, false, false, true}},
         {"by deactivating, even after reactivation",
          [](engine::Engine& e, Scripted& h, auto&) {
-             h.gameObject()->SetActive(false);
+             h.owner()->SwitchOn(false);
              e.Step();
-             h.gameObject()->SetActive(true);
+             h.owner()->SwitchOn(true);
          },
          {false, false, false, true}},
         {"by disabling the parent",
-         [](engine::Engine&, Scripted& h, auto&) { h.gameObject()->parent()->SetActive(false); },
+         [](engine::Engine&, Scripted& h, auto&) { h.owner()->parent()->SwitchOn(false); },
          {false, false, false, true}},
-        {"by destroying the owner", [](engine::Engine& e, Scripted& h, auto&) { e.Destroy(h.gameObject()); },
+        {"by destroying the owner", [](engine::Engine& e, Scripted& h, auto&) { e.Destroy(h.owner()); },
          {false, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         engine::Engine e(engine::EngineOptions{.contentDir = content.path()});
-        auto* host = e.CreateObject("Host", e.CreateObject("Camp"))->AddComponent<Scripted>();
-        auto* other = e.CreateObject("Other")->AddComponent<Scripted>();
+        auto* host = e.CreateObject("Host", e.CreateObject("Camp"))->Add<Scripted>();
+        auto* other = e.CreateObject("Other")->Add<Scripted>();
         std::vector<int> resumes(4, 0);
         std::vector<RoutineHandle> handles = {
             host->StartRoutine(Forever(resumes[0]), "x"), host->StartRoutine(Forever(resumes[1]), "x"),
@@ -233,7 +233,7 @@ TEST_F(RoutineTest, aRoutineThatStopsItselfRunsToItsNextWaitAndEnds) {
     for (bool atOnce : {true, false}) {
         SCOPED_TRACE(atOnce ? "in its first step" : "in a later step");
         Object* o = engine.CreateObject("Host");
-        auto* host = o->AddComponent<Scripted>();
+        auto* host = o->Add<Scripted>();
         std::vector<std::string> trace;
         RoutineHandle h = host->StartRoutine(StopsItself(*host, trace, atOnce), "self");
         engine.RunFrames(3);
@@ -260,7 +260,7 @@ Routine Parent(engine::Component& owner, std::vector<std::string>& trace) {
 }
 
 TEST_F(RoutineTest, aRoutineStoppedByOneItStartedFinishesItsStepAndNeverResumes) {
-    auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
     std::vector<std::string> trace;
     RoutineHandle h = host->StartRoutine(Parent(*host, trace), "parent");
     engine.RunFrames(2);
@@ -275,8 +275,8 @@ Routine Sinks(bool atOnce) {
 }
 
 TEST_F(RoutineTest, anErrorInsideARoutineIsLoggedTheRoutineEndsAndTheFrameGoesOn) {
-    engine.CreateObject("Watch")->AddComponent<Recorder>()->updates = true;
-    auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
+    engine.CreateObject("Watch")->Add<Recorder>()->updates = true;
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
     RoutineHandle first = host->StartRoutine(Sinks(true), "launch");
     EXPECT_FALSE(engine.scheduler.IsRunning(first));
     EXPECT_TRUE(engine.log.Contains("Routine 'launch' stopped by an error: the raft sank"));
@@ -290,7 +290,7 @@ TEST_F(RoutineTest, anErrorInsideARoutineIsLoggedTheRoutineEndsAndTheFrameGoesOn
 }
 
 TEST_F(RoutineTest, aFailingWaitConditionEndsItsRoutineAndTheFrameGoesOn) {
-    auto* host = engine.CreateObject("Host")->AddComponent<Scripted>();
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
     bool resumed = false;
     auto waits = [](bool* after) -> engine::Routine {
         co_await engine::WaitUntil{[]() -> bool { throw std::runtime_error("no tide table"); }};
@@ -305,8 +305,8 @@ TEST_F(RoutineTest, aFailingWaitConditionEndsItsRoutineAndTheFrameGoesOn) {
 
 TEST_F(RoutineTest, aRoutineCannotStartOnAnInactiveObject) {
     Object* o = engine.CreateObject("Sleeper");
-    auto* host = o->AddComponent<Scripted>();
-    o->SetActive(false);
+    auto* host = o->Add<Scripted>();
+    o->SwitchOn(false);
     std::vector<std::string> trace;
     RoutineHandle h = host->StartRoutine(Steps(trace, "nap", 1), "nap");
     EXPECT_FALSE(h);
@@ -317,21 +317,21 @@ TEST_F(RoutineTest, aRoutineCannotStartOnAnInactiveObject) {
 // ---------------------------------------------------------------- delayed calls
 
 TEST_F(RoutineTest, invokeCallsTheOperationOnceAfterItsDelay) {
-    auto* probe = engine.CreateObject("Buoy")->AddComponent<Probe>();
-    probe->Invoke("Ping", 1);
+    auto* probe = engine.CreateObject("Buoy")->Add<Probe>();
+    probe->CallLater("Ping", 1);
     engine.RunFrames(3, 0.25f);
     EXPECT_EQ(probe->pings, 0);
-    EXPECT_TRUE(probe->IsInvoking("Ping"));
+    EXPECT_TRUE(probe->IsCallPending("Ping"));
     engine.Step(0.25f);
     EXPECT_EQ(probe->pings, 1);
-    EXPECT_FALSE(probe->IsInvoking("Ping"));
+    EXPECT_FALSE(probe->IsCallPending("Ping"));
     engine.RunFrames(8, 0.25f);
     EXPECT_EQ(probe->pings, 1);
 }
 
 TEST_F(RoutineTest, invokeRepeatingCallsAtItsRateUntilCancelled) {
-    auto* probe = engine.CreateObject("Buoy")->AddComponent<Probe>();
-    probe->InvokeRepeating("Ping", 0.5f, 0.25f);
+    auto* probe = engine.CreateObject("Buoy")->Add<Probe>();
+    probe->CallEvery("Ping", 0.5f, 0.25f);
     std::vector<int> perFrame;
     for (int i = 0; i < 4; ++i) {
         engine.Step(0.25f);
@@ -339,37 +339,37 @@ TEST_F(RoutineTest, invokeRepeatingCallsAtItsRateUntilCancelled) {
     }
     EXPECT_THAT(perFrame, ElementsAre(0, 1, 2, 3));
 
-    probe->CancelInvoke("Other");
-    EXPECT_TRUE(probe->IsInvoking("Ping"));
-    probe->CancelInvoke("Ping");
-    EXPECT_FALSE(probe->IsInvoking("Ping"));
+    probe->CancelCalls("Other");
+    EXPECT_TRUE(probe->IsCallPending("Ping"));
+    probe->CancelCalls("Ping");
+    EXPECT_FALSE(probe->IsCallPending("Ping"));
     engine.RunFrames(4, 0.25f);
     EXPECT_EQ(probe->pings, 3);
 
-    probe->InvokeRepeating("Ping", 0.25f, 0.25f);
-    probe->Invoke("Ping", 0.5f);
-    probe->CancelInvoke();
+    probe->CallEvery("Ping", 0.25f, 0.25f);
+    probe->CallLater("Ping", 0.5f);
+    probe->CancelCalls();
     engine.RunFrames(4, 0.25f);
     EXPECT_EQ(probe->pings, 3);
 }
 
 TEST_F(RoutineTest, invokingAnUnknownOperationLogsAnErrorAndSchedulesNothing) {
-    auto* probe = engine.CreateObject("Buoy")->AddComponent<Probe>();
-    probe->Invoke("Pong", 0.5f);
-    EXPECT_TRUE(engine.log.Contains("Trying to Invoke method: Probe.Pong couldn't be called."));
-    EXPECT_FALSE(probe->IsInvoking("Pong"));
+    auto* probe = engine.CreateObject("Buoy")->Add<Probe>();
+    probe->CallLater("Pong", 0.5f);
+    EXPECT_TRUE(engine.log.Contains("Delayed call failed: Probe.Pong couldn't be called."));
+    EXPECT_FALSE(probe->IsCallPending("Pong"));
     EXPECT_EQ(engine.scheduler.Count(), 0u);
 }
 
 TEST_F(RoutineTest, delayedCallsSurviveDeactivationButNotDestruction) {
     Object* asleep = engine.CreateObject("Asleep");
-    auto* sleeper = asleep->AddComponent<Probe>();
+    auto* sleeper = asleep->Add<Probe>();
     Object* gone = engine.CreateObject("Gone");
-    auto* dead = gone->AddComponent<Probe>();
+    auto* dead = gone->Add<Probe>();
     Take();
-    sleeper->Invoke("Ping", 0.5f);
-    dead->InvokeRepeating("Ping", 0.5f, 0.25f);  // due only after the end of the first frame
-    asleep->SetActive(false);
+    sleeper->CallLater("Ping", 0.5f);
+    dead->CallEvery("Ping", 0.5f, 0.25f);  // due only after the end of the first frame
+    asleep->SwitchOn(false);
     engine.Destroy(gone);
     engine.RunFrames(4, 0.25f);
     EXPECT_THAT(Take(), ElementsAre("Ping:Asleep"));
@@ -377,8 +377,8 @@ TEST_F(RoutineTest, delayedCallsSurviveDeactivationButNotDestruction) {
 }
 
 TEST_F(RoutineTest, anOperationReturningARoutineStartsItWhenCalledByName) {
-    auto* probe = engine.CreateObject("Gull")->AddComponent<Probe>();
-    probe->Invoke("Fly", 0.5f);
+    auto* probe = engine.CreateObject("Gull")->Add<Probe>();
+    probe->CallLater("Fly", 0.5f);
     engine.Step(0.25f);
     EXPECT_TRUE(Take().empty());
     engine.RunFrames(2, 0.25f);

@@ -170,7 +170,7 @@ TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSce
          {"bad.json: ", "(/Raft)", "Recorder.updates", R"(expected true or false, found "yes")"}},
         {"a reference to a missing path",
          R"({"objects": [{"name": "Raft", "components": [{"type": "Button", "onClick": [
-             {"target": "/Raft/Mast", "component": "GameObject", "op": "SetActive", "args": [false]}]}]}]})",
+             {"target": "/Raft/Mast", "component": "Object", "op": "SwitchOn", "args": [false]}]}]}]})",
          {"bad.json: ", "(/Raft)", "Button.onClick", R"(no object at "/Raft/Mast")"}},
         {"an action whose component is not a name",
          R"({"objects": [{"name": "Raft", "components": [{"type": "Button", "onClick": [

@@ -20,7 +20,7 @@ constexpr const char* kMenu = R"json({"objects": [
     {"name": "Panel", "components": [{"type": "Probe"}]},
     {"name": "Go", "components": [{"type": "Button", "onClick": [
       {"target": "/Canvas/Panel", "component": "Probe", "op": "Note", "args": ["first"]},
-      {"target": "/Canvas/Panel", "component": "GameObject", "op": "SetActive", "args": [false]},
+      {"target": "/Canvas/Panel", "component": "Object", "op": "SwitchOn", "args": [false]},
       {"target": "/Canvas/Panel", "component": "Probe", "op": "NoteValue", "args": [2]},
       {"target": "/Canvas/Panel", "component": "Probe", "op": "Note", "args": ["last"]}]}]},
     {"name": "Mute", "components": [{"type": "Toggle",
@@ -45,7 +45,7 @@ protected:
     template <class W>
     W* Widget(const char* name) {
         Object* o = engine.FindByPath(std::string("/Canvas/") + name);
-        return o ? o->GetComponent<W>() : nullptr;
+        return o ? o->Get<W>() : nullptr;
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(WidgetTest, aClickRunsTheBoundActionsInOrderThenTheListeners) {
     go->onClick.AddListener([this](const engine::Value&) { journal().push_back("listener"); });
     EXPECT_TRUE(go->Click());
     EXPECT_THAT(Take(), ElementsAre("Note:first", "Value:2", "Note:last", "listener"));
-    EXPECT_FALSE(engine.FindByPath("/Canvas/Panel")->activeSelf());
+    EXPECT_FALSE(engine.FindByPath("/Canvas/Panel")->isOn());
     EXPECT_TRUE(Errors().empty());
 
     // The console and scenario files press it by name.
@@ -70,22 +70,22 @@ TEST_F(WidgetTest, aClickDoesNothingWhenTheButtonCannotBePressed) {
         std::function<void(engine::Engine&)> setUp;
     };
     const Case cases[] = {
-        {"its object is inactive", [](engine::Engine& e) { e.FindByPath("/Canvas/Go")->SetActive(false); }},
-        {"its parent is inactive", [](engine::Engine& e) { e.Find("Canvas")->SetActive(false); }},
-        {"it is disabled", [](engine::Engine& e) { e.Find("Go")->GetComponent<Button>()->SetEnabled(false); }},
-        {"it is not interactable", [](engine::Engine& e) { e.Find("Go")->GetComponent<Button>()->interactable = false; }},
+        {"its object is inactive", [](engine::Engine& e) { e.FindByPath("/Canvas/Go")->SwitchOn(false); }},
+        {"its parent is inactive", [](engine::Engine& e) { e.Find("Canvas")->SwitchOn(false); }},
+        {"it is disabled", [](engine::Engine& e) { e.Find("Go")->Get<Button>()->SetEnabled(false); }},
+        {"it is not interactable", [](engine::Engine& e) { e.Find("Go")->Get<Button>()->interactable = false; }},
         {"its canvas group is not interactable",
-         [](engine::Engine& e) { e.Find("Canvas")->GetComponent<CanvasGroup>()->interactable = false; }},
+         [](engine::Engine& e) { e.Find("Canvas")->Get<CanvasGroup>()->interactable = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ASSERT_TRUE(LoadNow("menu", kMenu));
         Take();
-        auto* go = engine.FindByPath("/Canvas/Go")->GetComponent<Button>();
+        auto* go = engine.FindByPath("/Canvas/Go")->Get<Button>();
         c.setUp(engine);
         EXPECT_FALSE(go->Click());
         EXPECT_THAT(Take(), IsEmpty());
-        EXPECT_TRUE(engine.FindByPath("/Canvas/Panel")->activeSelf());
+        EXPECT_TRUE(engine.FindByPath("/Canvas/Panel")->isOn());
     }
 }
 
@@ -139,30 +139,30 @@ TEST_F(WidgetTest, aSliderClampsAndRaisesItsNewValueOnlyWhenItChanges) {
 TEST_F(WidgetTest, theEventSystemKeepsTheSelectedWidget) {
     EventSystem* events = EventSystem::current();
     ASSERT_NE(events, nullptr);
-    EXPECT_EQ(events->gameObject(), engine.Find("Events"));
+    EXPECT_EQ(events->owner(), engine.Find("Events"));
     EXPECT_EQ(events->pixelDragThreshold, 5);
     auto* go = Widget<Button>("Go");
     auto* mute = Widget<Toggle>("Mute");
 
     go->Select();
-    EXPECT_EQ(events->currentSelectedGameObject(), go->gameObject());
+    EXPECT_EQ(events->currentSelection(), go->owner());
     EXPECT_TRUE(go->isSelected());
     mute->Select();
     EXPECT_FALSE(go->isSelected());
     go->Deselect();  // not the selected one: nothing changes
-    EXPECT_EQ(events->currentSelectedGameObject(), mute->gameObject());
+    EXPECT_EQ(events->currentSelection(), mute->owner());
     mute->Deselect();
-    EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(events->currentSelection(), nullptr);
 
     // Selected by name, as an action does; a selected widget switched off lets go of the selection.
     engine::Value result;
     std::string error;
     ASSERT_TRUE(mute->type()->Call(*mute, "Select", {}, result, error)) << error;
     EXPECT_TRUE(mute->isSelected());
-    mute->gameObject()->SetActive(false);
-    EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+    mute->owner()->SwitchOn(false);
+    EXPECT_EQ(events->currentSelection(), nullptr);
 
-    engine.Find("Events")->SetActive(false);
+    engine.Find("Events")->SwitchOn(false);
     EXPECT_EQ(EventSystem::current(), nullptr);
     go->Select();
     EXPECT_FALSE(go->isSelected());

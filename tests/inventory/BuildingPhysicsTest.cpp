@@ -34,7 +34,7 @@ protected:
     }
     BuildingPiece* Template(const std::string& name) {
         Object* root = w.e().prefabs().Get(name);
-        return root ? root->GetComponent<BuildingPiece>() : nullptr;
+        return root ? root->Get<BuildingPiece>() : nullptr;
     }
     BuildingPiece* Build(const std::string& name, Vec3 at, float heading = 0) {
         BuildingPiece* tmpl = Template(name);
@@ -42,7 +42,7 @@ protected:
         return tmpl ? survival::BuildingPlacer::Place(w.e(), *tmpl, at, heading) : nullptr;
     }
     Object* player() { return w.e().FindByPath("/Player"); }
-    survival::FirstPersonController& body() { return *player()->GetComponent<survival::FirstPersonController>(); }
+    survival::FirstPersonController& body() { return *player()->Get<survival::FirstPersonController>(); }
     survival::BuildingPlacer& builder() { return *w.Find<survival::BuildingPlacer>(); }
     Object* camera() { return w.At("LookRoot/WorldCamera"); }
     engine::Input& input() { return engine::Input::Of(w.e()); }
@@ -65,14 +65,14 @@ TEST_F(BuildingPhysics, theViewRayLandsThePieceOnTerrainSceneryOrGround) {
         {"rock", [](engine::Engine& e) {
              Object* rock = e.CreateObject("Rock");
              rock->localPosition = {0, 0.25f, 1.5f};
-             rock->AddComponent<physics::BoxCollider>()->size = {2, 0.5f, 2};
+             rock->Add<physics::BoxCollider>()->size = {2, 0.5f, 2};
              return rock;
          },
          0.5f},
         {"terrain", [](engine::Engine& e) {
              Object* hill = e.CreateObject("Hill");
              hill->localPosition = {-5, 0, 0.8f};
-             auto* t = hill->AddComponent<physics::Terrain>();
+             auto* t = hill->Add<physics::Terrain>();
              t->size = {10, 1, 10};
              EXPECT_TRUE(t->SetHeights(2, 2, {0.5f, 0.5f, 0.5f, 0.5f}));
              return hill;
@@ -95,7 +95,7 @@ TEST_F(BuildingPhysics, theViewRayLandsThePieceOnTerrainSceneryOrGround) {
 
         ASSERT_TRUE(builder().PlaceObject());
         BuildingPiece* floor = builder().LastPlaced();
-        EXPECT_NEAR(floor->gameObject()->Position().y, c.height, 1e-3f);
+        EXPECT_NEAR(floor->owner()->Position().y, c.height, 1e-3f);
         std::vector<survival::BuildingHit> supports;
         ASSERT_TRUE(floor->HasSupport(supports));
         EXPECT_EQ(supports.front().object, scenery);
@@ -105,7 +105,7 @@ TEST_F(BuildingPhysics, theViewRayLandsThePieceOnTerrainSceneryOrGround) {
 
 TEST_F(BuildingPhysics, thePlayerHoldsNothingUp) {
     // Just above the player's head, where the support probe meets the top of its capsule.
-    const float head = player()->Position().y + player()->GetComponent<physics::CharacterController>()->height;
+    const float head = player()->Position().y + player()->Get<physics::CharacterController>()->height;
     BuildingPiece* floor = Build("Floor_Wood", {0, head + 0.1f, 0});
     ASSERT_NE(floor, nullptr);
     EXPECT_FALSE(floor->HasSupport());
@@ -118,9 +118,9 @@ TEST_F(BuildingPhysics, thePreviewNeitherBlocksNorIsMetByRays) {
     BuildingPiece* preview = builder().Preview();
     ASSERT_NE(preview, nullptr);
     std::vector<engine::Collider*> colliders;
-    preview->gameObject()->GetComponentsInChildren<engine::Collider>(colliders);
+    preview->owner()->GetAllBelow<engine::Collider>(colliders);
     EXPECT_TRUE(colliders.empty());
-    const Vec3 at = preview->gameObject()->Position();
+    const Vec3 at = preview->owner()->Position();
     survival::BuildingHit hit;
     ASSERT_TRUE(survival::BuildingRaycast::First(w.e(), at + Vec3{0, 2, 0}, {0, -1, 0}, 5, hit));
     EXPECT_EQ(hit.object, w.e().FindByPath("/Ground"));
@@ -131,7 +131,7 @@ TEST_F(BuildingPhysics, aPlacedFloorCarriesThePlayer) {
     body().Teleport(0, 2.5f, 4);
     Run(1.5);
     EXPECT_TRUE(body().isGrounded());
-    const float skin = player()->GetComponent<physics::CharacterController>()->skinWidth;
+    const float skin = player()->Get<physics::CharacterController>()->skinWidth;
     EXPECT_NEAR(player()->Position().y, 1.2f + skin, 0.02f);
 }
 
@@ -157,7 +157,7 @@ TEST_F(BuildingPhysics, wallsStopThePlayerAndOpeningsLetThemThrough) {
         Run(2);
         input().SetAxis("Vertical", 0);
         const float z = player()->Position().z;
-        const float radius = player()->GetComponent<physics::CharacterController>()->radius;
+        const float radius = player()->Get<physics::CharacterController>()->radius;
         if (c.blockedAt > 0) {
             EXPECT_LT(z, c.blockedAt - radius + 0.01f);
             EXPECT_GT(z, c.blockedAt - radius - 0.2f);  // walked up to it

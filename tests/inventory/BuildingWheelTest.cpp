@@ -50,7 +50,7 @@ TEST(BuildingWheel, opensOnlyWithABuildingToolInHandAndTheInventoryClosed) {
         }
         EXPECT_EQ(s.Open(), c.opens);
         EXPECT_EQ(w.player().SelectBuildable.Active(), c.opens);
-        EXPECT_EQ(s.content()->activeSelf(), c.opens);
+        EXPECT_EQ(s.content()->isOn(), c.opens);
         EXPECT_EQ(w.player().ViewLocked.Get(), c.opens);
     }
 }
@@ -58,11 +58,11 @@ TEST(BuildingWheel, opensOnlyWithABuildingToolInHandAndTheInventoryClosed) {
 TEST(BuildingWheel, isClosedAtStartWithEveryCategoryHidingItsPieces) {
     CraftingWorld w;
     Wheel s{w};
-    EXPECT_FALSE(s.content()->activeSelf());
+    EXPECT_FALSE(s.content()->isOn());
     ASSERT_EQ(s.wheel().m_Categories.size(), 8u);
     for (auto& c : s.wheel().m_Categories) EXPECT_FALSE(c->ShowPieces());
-    EXPECT_FALSE(w.At("PlayerBuilding/BuildingWheel/Wheel/PieceName")->activeSelf());
-    EXPECT_FALSE(s.placeButton()->activeSelf());
+    EXPECT_FALSE(w.At("PlayerBuilding/BuildingWheel/Wheel/PieceName")->isOn());
+    EXPECT_FALSE(s.placeButton()->isOn());
 }
 
 TEST(BuildingWheel, placesTheHighlightOnItsCircleTurnedWithTheCategory) {
@@ -103,7 +103,7 @@ TEST(BuildingWheel, choosingACategoryShowsItsPiecesWithTheFirstHighlightedAndAga
     survival::BuildingCategory* walls = wheel.m_Categories[2].get();
     EXPECT_TRUE(walls->ShowPieces());
     EXPECT_EQ(wheel.m_HighlightedPiece.get(), walls->Entries()[0]);
-    EXPECT_EQ(w.At("PlayerBuilding/BuildingWheel/Wheel/CategoryName")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(w.At("PlayerBuilding/BuildingWheel/Wheel/CategoryName")->Get<engine::Text>()->text,
               "Walls");
     const int plays = w.Find<survival::BuildingSoundPlayer>()->PlayCount();
 
@@ -128,22 +128,22 @@ TEST(BuildingWheel, choosingAPieceSelectsItsTemplateShowsThePlaceButtonAndCloses
     s.wheel().SelectPiece(1);
     survival::BuildingPiece* chosen = w.player().SelectedBuildable.Get();
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(chosen->gameObject()->name, "Platform_Wood");
+    EXPECT_EQ(chosen->owner()->name, "Platform_Wood");
     EXPECT_EQ(s.wheel().SelectedPieceName(), "Wooden Platform");
-    EXPECT_EQ(w.At("PlayerBuilding/BuildingWheel/Wheel/PieceName")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(w.At("PlayerBuilding/BuildingWheel/Wheel/PieceName")->Get<engine::Text>()->text,
               "Wooden Platform");
-    EXPECT_TRUE(s.placeButton()->activeSelf());
+    EXPECT_TRUE(s.placeButton()->isOn());
     EXPECT_FALSE(w.player().SelectBuildable.Active());
-    EXPECT_FALSE(s.content()->activeSelf());
+    EXPECT_FALSE(s.content()->isOn());
     EXPECT_FALSE(w.player().ViewLocked.Get());
 
     // The builder previews it; the place button puts it down.
     w.e().Step();
     auto* builder = w.Find<survival::BuildingPlacer>();
     ASSERT_NE(builder->Preview(), nullptr);
-    ASSERT_TRUE(s.placeButton()->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(s.placeButton()->Get<engine::Button>()->Click());
     ASSERT_NE(builder->LastPlaced(), nullptr);
-    EXPECT_EQ(builder->LastPlaced()->gameObject()->name, "Platform_Wood(Clone)");
+    EXPECT_EQ(builder->LastPlaced()->owner()->name, "Platform_Wood(Clone)");
 }
 
 TEST(BuildingWheel, closeEntryClearsTheSelectionAndHidesThePlaceButton) {
@@ -155,11 +155,11 @@ TEST(BuildingWheel, closeEntryClearsTheSelectionAndHidesThePlaceButton) {
     s.wheel().SelectPiece(0);
     ASSERT_TRUE(s.Open());
     ASSERT_TRUE(
-        w.At("PlayerBuilding/BuildingWheel/Wheel/Categories/Close")->GetComponent<engine::Button>()->Click());
+        w.At("PlayerBuilding/BuildingWheel/Wheel/Categories/Close")->Get<engine::Button>()->Click());
     EXPECT_EQ(w.player().SelectedBuildable.Get(), nullptr);
     EXPECT_FALSE(w.player().SelectBuildable.Active());
-    EXPECT_FALSE(s.placeButton()->activeSelf());
-    EXPECT_FALSE(s.content()->activeSelf());
+    EXPECT_FALSE(s.placeButton()->isOn());
+    EXPECT_FALSE(s.content()->isOn());
 }
 
 TEST(BuildingWheel, openingTheInventoryClosesTheWheel) {
@@ -170,7 +170,7 @@ TEST(BuildingWheel, openingTheInventoryClosesTheWheel) {
     w.e().RunSeconds(0.6);
     ASSERT_TRUE(w.inventory().SetState.Try(InventoryState::Normal));
     EXPECT_FALSE(w.player().SelectBuildable.Active());
-    EXPECT_FALSE(s.content()->activeSelf());
+    EXPECT_FALSE(s.content()->isOn());
     EXPECT_FALSE(w.player().ViewLocked.Get());
 }
 

@@ -19,7 +19,7 @@ const char* kExtraItems = R"([
 struct Body {
     InventoryWorld& w;
     bool Shown(const char* part) {
-        return w.e().FindByPath(std::string("/Player/Body/") + part)->activeSelf();
+        return w.e().FindByPath(std::string("/Player/Body/") + part)->isOn();
     }
 };
 
@@ -48,9 +48,9 @@ TEST(CharacterEquipment, clothesShowWhileWornAndCoverTheUnderwear) {
 
 TEST(CharacterEquipment, swappingHelmetsSwitchesBothVisualsInOneChange) {
     InventoryWorld w(kExtraItems);
-    auto* equipment = w.e().FindObjectOfType<castaway::CharacterEquipment>();
+    auto* equipment = w.e().FindOfType<castaway::CharacterEquipment>();
     engine::Object* hat = w.e().CreateObject("StrawHat", w.e().FindByPath("/Player/Body"));
-    hat->SetActive(false);
+    hat->SwitchOn(false);
     equipment->m_EquipmentPieces.push_back({nullptr, "Straw Hat", hat});
     Body body{w};
 
@@ -58,7 +58,7 @@ TEST(CharacterEquipment, swappingHelmetsSwitchesBothVisualsInOneChange) {
     ASSERT_TRUE(body.Shown("LeatherHelmet"));
     w.Put("Head Equipment", 0, "Straw Hat");
     EXPECT_FALSE(body.Shown("LeatherHelmet"));
-    EXPECT_TRUE(hat->activeSelf());
+    EXPECT_TRUE(hat->isOn());
 }
 
 TEST(CharacterEquipment, aPieceWithoutAVisualChangesNothing) {

@@ -29,14 +29,14 @@ TEST(CraftingMenu, startsOnTheFirstCategoryWithTheHighlightBehindTheButtons) {
     auto* menu = w.Find<castaway::CraftingMenu>();
     auto* list = w.Find<survival::RecipeList>();
     engine::Object* tools = w.At(kMenu + "Categories/Tools");
-    EXPECT_EQ(menu->SelectedCategory.Get(), tools->GetComponent<survival::CraftingCategory>());
+    EXPECT_EQ(menu->SelectedCategory.Get(), tools->Get<survival::CraftingCategory>());
     engine::Object* highlight = menu->m_SpawnedBackground.get();
     ASSERT_NE(highlight, nullptr);
-    EXPECT_TRUE(highlight->activeInHierarchy());
+    EXPECT_TRUE(highlight->isOnInTree());
     EXPECT_EQ(highlight->parent(), tools->parent());
     EXPECT_EQ(highlight->SiblingIndex(), 0);
     EXPECT_EQ(highlight->Position(), tools->Position());
-    EXPECT_EQ(w.At(kMenu + "CategoryName")->GetComponent<engine::Text>()->text, "Tools");
+    EXPECT_EQ(w.At(kMenu + "CategoryName")->Get<engine::Text>()->text, "Tools");
     EXPECT_EQ(Shown(*list), (std::vector<std::string>{"Hatchet", "Pickaxe", "Axe", "Torch", "Building Plan",
                                                       "Spike", "Twine"}));
 }
@@ -48,7 +48,7 @@ TEST(CraftingMenu, pressingACategoryMovesTheHighlightAndListsItsRecipesOnlyWhenI
     engine::Object* weapons = w.At(kMenu + "Categories/Weapons");
     weapons->localPosition = {0, -40, 0};
     const int shows = list->ShowCount();
-    ASSERT_TRUE(weapons->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(weapons->Get<engine::Button>()->Click());
     EXPECT_EQ(menu->SelectedCategoryName(), "Weapons");
     EXPECT_EQ(menu->m_SpawnedBackground->Position(), weapons->Position());
     EXPECT_EQ(menu->m_SpawnedBackground->SiblingIndex(), 0);
@@ -56,14 +56,14 @@ TEST(CraftingMenu, pressingACategoryMovesTheHighlightAndListsItsRecipesOnlyWhenI
               (std::vector<std::string>{"Bone Club", "Bow", "Arrow", "Wood Spear", "Iron Spear"}));
     EXPECT_EQ(list->ShowCount(), shows + 1);
 
-    weapons->GetComponent<engine::Button>()->Click();
+    weapons->Get<engine::Button>()->Click();
     EXPECT_EQ(list->ShowCount(), shows + 1);  // the same category: the list is not told again
-    EXPECT_EQ(w.At(kMenu + "Recipes/List/Bow"), list->Slots()[1]->gameObject());
+    EXPECT_EQ(w.At(kMenu + "Recipes/List/Bow"), list->Slots()[1]->owner());
 }
 
 TEST(CraftingMenu, withoutCategoriesWarnsThatItIsUseless) {
     CraftingWorld w;
-    w.e().CreateObject("Empty Menu")->AddComponent<castaway::CraftingMenu>();
+    w.e().CreateObject("Empty Menu")->Add<castaway::CraftingMenu>();
     EXPECT_TRUE(w.e().log.Contains("No categories were found as children, this menu is useless!"));
 }
 
@@ -80,7 +80,7 @@ TEST(RecipeInspector, showsWhatARecipeNeedsAgainstTheBackpackAndCraftsTheChosenA
     ASSERT_TRUE(spike->Click());
     EXPECT_EQ(inspector->InspectedName(), "Spike");
     auto text = [&](const char* child) {
-        return w.At(kMenu + "Inspector/" + child)->GetComponent<engine::Text>()->text;
+        return w.At(kMenu + "Inspector/" + child)->Get<engine::Text>()->text;
     };
     EXPECT_EQ(text("Requirements"), "Wood 5/2, Stone 1/1");
     EXPECT_EQ(text("Duration"), "5s");
@@ -92,7 +92,7 @@ TEST(RecipeInspector, showsWhatARecipeNeedsAgainstTheBackpackAndCraftsTheChosenA
     EXPECT_EQ(w.Count("Wood"), 5);
 
     inspector->DecreaseAmount();
-    ASSERT_TRUE(w.At(kMenu + "Inspector/CraftBTN")->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(w.At(kMenu + "Inspector/CraftBTN")->Get<engine::Button>()->Click());
     EXPECT_EQ(w.Count("Wood"), 3);
     EXPECT_EQ(text("Requirements"), "Wood 3/2, Stone 0/1");
 }

@@ -95,9 +95,9 @@ TEST(CraftingQueue, cancelButtonOfAnEntryCancelsThatEntry) {
     w.Give("Wood", 2);
     w.Give("Stone", 1);
     ASSERT_TRUE(w.Craft("Spike", 1));
-    engine::Object* button = q.entry(0)->gameObject()->FindChild("CancelBTN");
+    engine::Object* button = q.entry(0)->owner()->FindChild("CancelBTN");
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(button->Get<engine::Button>()->Click());
     EXPECT_EQ(w.Count("Wood"), 2);
     EXPECT_EQ(w.Count("Stone"), 1);
     EXPECT_EQ(q.container().Count(), 0);
@@ -108,9 +108,9 @@ TEST(CraftingQueue, entryTakesTheIngredientsOnceAndWaitsForItsInitialization) {
     Queue q{w};
     w.Give("Wood", 10);
     w.Give("Stone", 10);
-    engine::Object* made = w.e().Instantiate(*q.container().m_QueueElementTemplate, w.At("PlayerCrafting"));
-    made->SetActive(true);
-    auto* entry = made->GetComponent<QueueElement>();
+    engine::Object* made = w.e().Clone(*q.container().m_QueueElementTemplate, w.At("PlayerCrafting"));
+    made->SwitchOn(true);
+    auto* entry = made->Get<QueueElement>();
     entry->StartCrafting();  // not initialised yet: ignored
     EXPECT_FALSE(entry->IsCrafting());
     entry->Initialize({w.def("Spike"), 2}, &w.backpack());
@@ -161,7 +161,7 @@ TEST(CraftingQueue, goesOnWhileTheCraftingWindowIsSwitchedOff) {
     w.Give("Stone", 2);
     ASSERT_TRUE(w.Craft("Spike", 1));
     ASSERT_TRUE(w.Craft("Spike", 1));
-    w.At("PlayerCrafting")->SetActive(false);
+    w.At("PlayerCrafting")->SwitchOn(false);
     w.e().RunSeconds(10.2);
     EXPECT_EQ(w.Count("Spike"), 2);
 }
@@ -188,7 +188,7 @@ TEST(CraftingQueue, newestEntryIsDrawnFirstAndAFullQueueRefuses) {
     const int max = q.container().m_MaxQueueLength;
     for (int i = 0; i < max; ++i) ASSERT_TRUE(w.Craft("Spike", 1)) << i;
     engine::Object* area = w.At("PlayerCrafting/CraftingMenu/Queue/Area");
-    EXPECT_EQ(area->GetChild(0), q.entry(max - 1)->gameObject());
+    EXPECT_EQ(area->GetChild(0), q.entry(max - 1)->owner());
     EXPECT_FALSE(w.Craft("Twine", 1));
     EXPECT_EQ(w.Count("Leaves"), 1);
     EXPECT_TRUE(w.e().log.Contains("The crafting queue is full"));
@@ -217,7 +217,7 @@ TEST(CraftingQueue, unitWithoutRoomInTheBackpackIsDroppedBesideThePlayer) {
     ASSERT_TRUE(w.Craft("Spike", 1));
     w.e().RunSeconds(5.1);
     EXPECT_EQ(w.Count("Spike"), 0);
-    auto pickups = w.e().FindObjectsOfType<survival::ItemPickup>();
+    auto pickups = w.e().FindAllOfType<survival::ItemPickup>();
     ASSERT_EQ(pickups.size(), 1u);
     EXPECT_EQ(pickups[0]->HeldItemName(), "Spike");
     EXPECT_EQ(pickups[0]->HeldCount(), 1);
@@ -232,7 +232,7 @@ TEST(CraftingQueue, refundWithoutRoomIsDroppedBesideThePlayer) {
     w.Give("Leather", 20 * 24);
     q.entry(0)->CancelCrafting();
     int wood = 0, stone = 0;
-    for (auto* p : w.e().FindObjectsOfType<survival::ItemPickup>()) {
+    for (auto* p : w.e().FindAllOfType<survival::ItemPickup>()) {
         if (p->HeldItemName() == "Wood") wood += p->HeldCount();
         if (p->HeldItemName() == "Stone") stone += p->HeldCount();
     }

@@ -33,7 +33,7 @@ public:
     engine::Object* At(const std::string& below) { return engine_->FindByPath("/Player/" + below); }
     template <class T>
     T* Find() {
-        return engine_->FindObjectOfType<T>(true);
+        return engine_->FindOfType<T>(true);
     }
 };
 

@@ -24,7 +24,7 @@ struct Place {
 void DragTo(InventoryWorld& w, const Place& from, engine::Object* target, bool split = false) {
     auto& source = w.slot(from.collection, from.slot);
     survival::PointerEventData data;
-    data.hovered = source.gameObject();
+    data.hovered = source.owner();
     data.splitKeyHeld = split;
     source.OnPointerDown(data);
     source.OnBeginDrag(data);
@@ -36,7 +36,7 @@ void DragTo(InventoryWorld& w, const Place& from, engine::Object* target, bool s
 }
 
 survival::ItemDragHandler& Handler(InventoryWorld& w) {
-    return *w.e().FindObjectOfType<survival::ItemDragHandler>();
+    return *w.e().FindOfType<survival::ItemDragHandler>();
 }
 
 TEST(DragAndDrop, movesItemsBetweenSlotsAsEachOutcomeSays) {
@@ -133,12 +133,12 @@ TEST(DragAndDrop, movesItemsBetweenSlotsAsEachOutcomeSays) {
         InventoryWorld w;
         ASSERT_TRUE(w.Request(survival::InventoryState::Normal));
         c.setup(w);
-        DragTo(w, c.from, w.slot(c.to.collection, c.to.slot).gameObject(), c.split);
+        DragTo(w, c.from, w.slot(c.to.collection, c.to.slot).owner(), c.split);
         for (const auto& [place, holds] : c.after)
             EXPECT_EQ(w.Holds(place.collection, place.slot), holds) << place.collection << " " << place.slot;
         EXPECT_FALSE(Handler(w).IsDragging());
         w.e().Step();
-        EXPECT_EQ(w.e().FindObjectsOfType<castaway::Slot>(true).size(), 24u + 6u + 4u + 12u)
+        EXPECT_EQ(w.e().FindAllOfType<castaway::Slot>(true).size(), 24u + 6u + 4u + 12u)
             << "the drag copy is gone";
     }
 }
@@ -147,10 +147,10 @@ TEST(DragAndDrop, noDragWhileTheInventoryIsClosedOrFromAnEmptySlot) {
     InventoryWorld w;
     w.e().RunSeconds(0.6);
     w.Put("Hotbar", 0, "Axe");
-    DragTo(w, {"Hotbar", 0}, w.slot("Hotbar", 1).gameObject());
+    DragTo(w, {"Hotbar", 0}, w.slot("Hotbar", 1).owner());
     EXPECT_EQ(w.Holds("Hotbar", 0), "Axe x1") << "closed inventory";
     ASSERT_TRUE(w.Request(survival::InventoryState::Normal));
-    DragTo(w, {"Hotbar", 3}, w.slot("Hotbar", 1).gameObject());
+    DragTo(w, {"Hotbar", 3}, w.slot("Hotbar", 1).owner());
     EXPECT_FALSE(Handler(w).IsDragging());
     EXPECT_EQ(w.Holds("Hotbar", 1), "empty");
 }
@@ -159,7 +159,7 @@ TEST(DragAndDrop, aSlotWithoutHolderIsReportedAndTheItemReturns) {
     InventoryWorld w;
     ASSERT_TRUE(w.Request(survival::InventoryState::Normal));
     w.Put("Inventory", 0, "Torch");
-    engine::Object* loose = w.e().Instantiate(*w.e().prefabs().Get("inventory-slot"));
+    engine::Object* loose = w.e().Clone(*w.e().prefabs().Get("inventory-slot"));
     DragTo(w, {"Inventory", 0}, loose);
     EXPECT_TRUE(
         w.e().log.Contains("You tried to drop an item over a Slot which is not linked with any holder."));
@@ -188,15 +188,15 @@ TEST(DragAndDrop, outsideTheGuiAsksAndTheAnswerDecides) {
         DragTo(w, {"Inventory", 7}, nullptr);
         engine::Object* popup = w.e().FindByPath("/Player/Canvas/DropPopup");
         ASSERT_TRUE(popup);
-        EXPECT_TRUE(popup->activeSelf());
+        EXPECT_TRUE(popup->isOn());
         EXPECT_TRUE(Handler(w).IsAwaitingDrop());
         EXPECT_EQ(w.Holds("Inventory", 7), "empty") << "held by the drag meanwhile";
         if (c.confirm)
             Handler(w).ConfirmDrop();
         else
             Handler(w).CancelDrop();
-        EXPECT_FALSE(popup->activeSelf());
-        auto pickups = w.e().FindObjectsOfType<survival::ItemPickup>();
+        EXPECT_FALSE(popup->isOn());
+        auto pickups = w.e().FindAllOfType<survival::ItemPickup>();
         EXPECT_EQ(pickups.size(), c.inWorld ? 1u : 0u);
         survival::ItemRecord::Ptr kept = c.inWorld ? pickups[0]->Item() : w.item("Inventory", c.backAt);
         ASSERT_TRUE(kept);
@@ -227,12 +227,12 @@ TEST(DragAndDrop, aReleaseOverTheSameSlotKeepsItsLookAndSelection) {
     ASSERT_TRUE(w.Request(survival::InventoryState::Normal));
     w.Put("Inventory", 1, "Bow");
     auto& slot = dynamic_cast<castaway::Slot&>(w.slot("Inventory", 1));
-    slot.OnSelect({slot.gameObject()});
-    DragTo(w, {"Inventory", 1}, slot.gameObject());
+    slot.OnSelect({slot.owner()});
+    DragTo(w, {"Inventory", 1}, slot.owner());
     EXPECT_EQ(slot.LookName(), "selected");
     EXPECT_TRUE(slot.isSelected());
 
-    DragTo(w, {"Inventory", 1}, w.slot("Inventory", 2).gameObject());
+    DragTo(w, {"Inventory", 1}, w.slot("Inventory", 2).owner());
     EXPECT_FALSE(slot.isSelected()) << "a release elsewhere clears the selection";
     EXPECT_EQ(slot.LookName(), "disabled") << "the slot is empty now";
 }
@@ -245,10 +245,10 @@ TEST(DragAndDrop, aFilledSlotKeepsItsSelectionWhileThePointerIsOverTheInspector)
     int deselected = 0;
     slot.E_Deselect.Subscribe(
         [&](const survival::SelectionEventData&, survival::SlotBase&) { ++deselected; });
-    slot.OnSelect({slot.gameObject()});
+    slot.OnSelect({slot.owner()});
     engine::Object* inspector = w.e().FindByPath("/Player/Canvas/InventoryPanel/Inspector");
     ASSERT_TRUE(inspector);
-    engine::EventSystem::current()->SetSelectedGameObject(nullptr);
+    engine::EventSystem::current()->Select(nullptr);
     slot.OnDeselect({inspector});
     EXPECT_EQ(deselected, 0);
     w.e().Step();

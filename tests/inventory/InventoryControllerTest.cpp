@@ -77,7 +77,7 @@ TEST(InventoryController, withoutADatabaseItIsDisabledAndAnswersFalse) {
     w.inventory().UpdatePrefsInventory();
     // The same player, but its database left out, as a scene made without one would be.
     auto* tmpl = w.e().prefabs().Get("player");
-    auto* c = tmpl->GetComponent<castaway::InventoryController>();
+    auto* c = tmpl->Get<castaway::InventoryController>();
     auto db = c->m_ItemDatabase;
     c->m_ItemDatabase = nullptr;
     w.e().log.ClearCaptured();
@@ -184,18 +184,18 @@ TEST(InventoryController, dropPutsThatVeryItemInFrontOfTheCameraWithItsLaunch) {
     InventoryWorld w;
     auto axe = w.Put("Inventory", 5, "Axe");
     axe->SetPropertyValue("Durability", 40);
-    engine::Object* camera = w.e().FindWithTag("MainCamera");
+    engine::Object* camera = w.e().FindTagged("WorldCamera");
     ASSERT_TRUE(camera);
-    w.player().gameObject()->SetPosition({10, 0, 5});
-    w.player().gameObject()->SetEulerAngles({0, 90, 0});  // facing +x
+    w.player().owner()->SetPosition({10, 0, 5});
+    w.player().owner()->SetEulerAngles({0, 90, 0});  // facing +x
 
     ASSERT_TRUE(w.inventory().Try_DropItem(axe, &w.slot("Inventory", 5)));
     EXPECT_EQ(w.Holds("Inventory", 5), "empty");
-    auto pickups = w.e().FindObjectsOfType<survival::ItemPickup>();
+    auto pickups = w.e().FindAllOfType<survival::ItemPickup>();
     ASSERT_EQ(pickups.size(), 1u);
     survival::ItemPickup& p = *pickups[0];
     EXPECT_EQ(p.Item(), axe) << "stack and durability travel with the record";
-    engine::Vec3 at = p.gameObject()->Position();
+    engine::Vec3 at = p.owner()->Position();
     EXPECT_NEAR(at.x, 10.8f, 1e-4);
     EXPECT_NEAR(at.y, 1.7f, 1e-4);
     EXPECT_NEAR(at.z, 5.0f, 1e-4);
@@ -206,7 +206,7 @@ TEST(InventoryController, dropPutsThatVeryItemInFrontOfTheCameraWithItsLaunch) {
         EXPECT_GE(spin, 0.0f);
         EXPECT_LT(spin, 360.0f * 150.0f);
     }
-    EXPECT_EQ(p.m_IgnoreCollisionWith.get(), w.player().gameObject());
+    EXPECT_EQ(p.m_IgnoreCollisionWith.get(), w.player().owner());
 }
 
 TEST(InventoryController, refusesToDropWhatCannotLieInTheWorld) {
@@ -218,7 +218,7 @@ TEST(InventoryController, refusesToDropWhatCannotLieInTheWorld) {
         EXPECT_EQ(w.item("Inventory", 0), item);
     }
     EXPECT_FALSE(w.inventory().Try_DropItem(nullptr, nullptr));
-    EXPECT_TRUE(w.e().FindObjectsOfType<survival::ItemPickup>().empty());
+    EXPECT_TRUE(w.e().FindAllOfType<survival::ItemPickup>().empty());
 }
 
 TEST(InventoryController, pickingUpFillsTheBackpackSavesAndLeavesWhatDoesNotFit) {
@@ -226,8 +226,8 @@ TEST(InventoryController, pickingUpFillsTheBackpackSavesAndLeavesWhatDoesNotFit)
     for (int k = 1; k < 24; ++k) w.Put("Inventory", k, "Stone", 30);
     w.Put("Inventory", 0, "Wood", 25);
     auto* tmpl = w.e().prefabs().Get("item-pickup");
-    auto* placed = w.e().Instantiate(*tmpl);
-    auto* pickup = placed->GetComponent<survival::ItemPickup>();
+    auto* placed = w.e().Clone(*tmpl);
+    auto* pickup = placed->Get<survival::ItemPickup>();
     pickup->m_ItemName = "Wood";
     pickup->m_Amount = 8;
     EXPECT_EQ(pickup->PickUp(), 5);
@@ -237,7 +237,7 @@ TEST(InventoryController, pickingUpFillsTheBackpackSavesAndLeavesWhatDoesNotFit)
     w.inventory().RemoveItems("Wood", 30);
     EXPECT_EQ(pickup->PickUp(), 3);
     w.e().Step();
-    EXPECT_TRUE(w.e().FindObjectsOfType<survival::ItemPickup>().empty());
+    EXPECT_TRUE(w.e().FindAllOfType<survival::ItemPickup>().empty());
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ using survival::BuildingPiece;
 
 BuildingPiece* Build(CraftingWorld& w, const std::string& prefab, engine::Vec3 at, float heading = 0) {
     engine::Object* tmpl = w.e().prefabs().Get(prefab);
-    return survival::BuildingPlacer::Place(w.e(), *tmpl->GetComponent<BuildingPiece>(), at, heading);
+    return survival::BuildingPlacer::Place(w.e(), *tmpl->Get<BuildingPiece>(), at, heading);
 }
 
 std::vector<BuildingPiece*> Live(CraftingWorld& w, const std::string& typeName) {
     std::vector<BuildingPiece*> out;
-    for (auto* p : w.e().FindObjectsOfType<BuildingPiece>())
-        if (p->gameObject()->name == typeName && !p->IsPreview()) out.push_back(p);
+    for (auto* p : w.e().FindAllOfType<BuildingPiece>())
+        if (p->owner()->name == typeName && !p->IsPreview()) out.push_back(p);
     return out;
 }
 
@@ -59,8 +59,8 @@ TEST(SaveHutPreFebs, leavesOutPiecesOfOtherNames) {
     CraftingWorld w;
     BuildingPiece* odd = Build(w, "Floor_Wood", {0, 0, 0});
     w.e().prefs().DeleteAll();
-    odd->gameObject()->name = "Odd Floor";
-    w.Find<castaway::SaveHutPreFebs>()->SaveItemInList(odd->gameObject());
+    odd->owner()->name = "Odd Floor";
+    w.Find<castaway::SaveHutPreFebs>()->SaveItemInList(odd->owner());
     EXPECT_EQ(w.Find<castaway::SaveHutPreFebs>()->m_Floor_Wood.size(), 1u);  // the first record only
     EXPECT_EQ(w.prefs().GetInt("CountFloor_Wood(Clone)"), 1);
 }
@@ -77,7 +77,7 @@ TEST(SaveHutPreFebs, rebuildsThePiecesAtTheNextStartInOneBuilding) {
     ASSERT_EQ(floors.size(), 1u);
     ASSERT_EQ(walls.size(), 1u);
     ASSERT_EQ(Live(w, "Campfire(Clone)(Clone)").size(), 1u);
-    EXPECT_EQ(walls[0]->gameObject()->Position(), (engine::Vec3{0, 0.2f, 1.4f}));
+    EXPECT_EQ(walls[0]->owner()->Position(), (engine::Vec3{0, 0.2f, 1.4f}));
     EXPECT_FLOAT_EQ(walls[0]->Heading(), 90);
     EXPECT_EQ(walls[0]->AttachedTo(), floors[0]);
     EXPECT_EQ(floors[0]->AttachedTo(), nullptr);  // on the ground
@@ -85,7 +85,7 @@ TEST(SaveHutPreFebs, rebuildsThePiecesAtTheNextStartInOneBuilding) {
     ASSERT_TRUE(saver->newBuilding);
     EXPECT_EQ(saver->newBuilding->name, "Building");
     EXPECT_EQ(walls[0]->Building(), floors[0]->Building());
-    EXPECT_EQ(walls[0]->Building()->gameObject(), saver->newBuilding.get());
+    EXPECT_EQ(walls[0]->Building()->owner(), saver->newBuilding.get());
     EXPECT_EQ(saver->m_Floor_Wood.size(), 1u);  // recorded again as they came back
     EXPECT_EQ(w.prefs().GetInt("CountFloor_Wood(Clone)"), 1);
 }
@@ -94,14 +94,14 @@ TEST(SaveHutPreFebs, destroyedPieceKeepsItsPlaceAndComesBack) {
     CraftingWorld w;
     Build(w, "Floor_Wood", {0, 0, 0});
     BuildingPiece* second = Build(w, "Floor_Wood", {3, 0, 0});
-    w.e().Destroy(second->gameObject());
+    w.e().Destroy(second->owner());
     w.e().Step();
     Build(w, "Floor_Wood", {6, 0, 0});
     EXPECT_EQ(w.prefs().GetInt("CountFloor_Wood(Clone)"), 3);
     EXPECT_FLOAT_EQ(w.prefs().GetFloat("positionx1Floor_Wood(Clone)"), 3);
     w.Restart();
     std::vector<float> xs;
-    for (auto* f : Live(w, "Floor_Wood(Clone)")) xs.push_back(f->gameObject()->Position().x);
+    for (auto* f : Live(w, "Floor_Wood(Clone)")) xs.push_back(f->owner()->Position().x);
     EXPECT_EQ(xs, (std::vector<float>{0, 3, 6}));
 }
 

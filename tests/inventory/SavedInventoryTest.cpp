@@ -90,7 +90,7 @@ TEST(SavedInventory, startUpItemsComeFirstThenTheSavedEntries) {
     w.prefs().Set("InventoryItemQuantity0", 4);
     // The scene's own list is empty; give it one as the editor would before it starts.
     ASSERT_TRUE(w.e().scenes().LoadSceneNow("inventory-test"));
-    auto* startup = w.e().FindObjectOfType<castaway::StartupItems>();
+    auto* startup = w.e().FindOfType<castaway::StartupItems>();
     ASSERT_TRUE(startup);
     startup->m_InventoryItems = {{"Hatchet", 1}, {"Stone", 2}};
     startup->m_HotbarItems = {{"Torch", 1}};

@@ -52,7 +52,7 @@ TEST(Slot, showsIconNameCountAndDurabilityAsTheItemNeeds) {
             EXPECT_EQ(slot.m_StackDisplayer->text, c.stackText);
         }
         EXPECT_EQ(slot.m_DurabilityBar->Active(), c.barShown);
-        EXPECT_EQ(slot.m_DurabilityBar->m_Bar->gameObject()->activeSelf(), c.barShown);
+        EXPECT_EQ(slot.m_DurabilityBar->m_Bar->owner()->isOn(), c.barShown);
         if (c.barShown) {
             EXPECT_FLOAT_EQ(slot.m_DurabilityBar->FillAmount(), c.fill);
             EXPECT_EQ(slot.m_DurabilityBar->m_Bar->color, slot.m_DurabilityBar->Evaluate(c.fill));
@@ -127,15 +127,15 @@ TEST(Slot, theDragCopyShowsTheDraggedItemWithoutFrameOrSlotBehaviour) {
     survival::ItemRecord wood(w.def("Wood"), 12);
     engine::Object* copy = slot.GetDragTemplate(wood, 0.6f);
     ASSERT_TRUE(copy);
-    auto* copied = copy->GetComponent<castaway::Slot>();
+    auto* copied = copy->Get<castaway::Slot>();
     EXPECT_FALSE(copied->enabled());
-    EXPECT_FALSE(copy->GetComponent<engine::Image>()->enabled()) << "no background";
-    EXPECT_FALSE(copy->FindDescendant("Frame") && copy->FindDescendant("Frame")->activeSelf());
+    EXPECT_FALSE(copy->Get<engine::Image>()->enabled()) << "no background";
+    EXPECT_FALSE(copy->FindDescendant("Frame") && copy->FindDescendant("Frame")->isOn());
     EXPECT_TRUE(copied->m_ItemIcon->enabled());
     EXPECT_EQ(copied->m_StackDisplayer->text, "x12");
     EXPECT_TRUE(copied->m_StackDisplayer->enabled());
     EXPECT_FALSE(copied->m_DurabilityBar->Active()) << "wood has no durability";
-    EXPECT_FLOAT_EQ(copy->GetComponent<engine::CanvasGroup>()->alpha, 0.6f);
+    EXPECT_FLOAT_EQ(copy->Get<engine::CanvasGroup>()->alpha, 0.6f);
     EXPECT_EQ(copied->GetItemHolder(), nullptr);
     EXPECT_EQ(slot.CurrentItem(), axe) << "the slot itself is untouched";
 }
@@ -143,7 +143,7 @@ TEST(Slot, theDragCopyShowsTheDraggedItemWithoutFrameOrSlotBehaviour) {
 TEST(Slot, scalesTowardTheTargetOverTheDuration) {
     InventoryWorld w;
     auto& slot = AsSlot(w.slot("Hotbar", 0));
-    engine::Object& o = *slot.gameObject();
+    engine::Object& o = *slot.owner();
     o.localScale = {1, 1, 1};
     slot.SetScale({1.2f, 1.2f, 1.2f}, 0.5f);
     w.e().RunSeconds(0.25);

@@ -15,7 +15,7 @@ using survival::BuildingPiece;
 
 BuildingPiece* Build(CraftingWorld& w, const std::string& prefab, engine::Vec3 at, float heading = 0) {
     engine::Object* tmpl = w.e().prefabs().Get(prefab);
-    return survival::BuildingPlacer::Place(w.e(), *tmpl->GetComponent<BuildingPiece>(), at, heading);
+    return survival::BuildingPlacer::Place(w.e(), *tmpl->Get<BuildingPiece>(), at, heading);
 }
 
 TEST(StabilityPoint, startsAsADownwardProbeAndClonesByValue) {
@@ -63,7 +63,7 @@ TEST(StabilityPoint, probesOfAWallFindTheFloorItStandsOn) {
     CraftingWorld w;
     BuildingPiece* floor = Build(w, "Floor_Wood", {0, 0, 0});
     BuildingPiece* wall = Build(w, "Wall_Wood", {0, 0.2f, 0}, 30);
-    ASSERT_NE(wall->gameObject()->GetComponent<castaway::BuildingStability>(), nullptr);
+    ASSERT_NE(wall->owner()->Get<castaway::BuildingStability>(), nullptr);
     std::vector<survival::BuildingHit> supports;
     ASSERT_TRUE(wall->HasSupport(supports));
     EXPECT_EQ(supports.front().piece, floor);

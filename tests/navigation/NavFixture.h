@@ -8,7 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMesh.h"
-#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -18,7 +18,7 @@
 namespace navtest {
 
 using engine::Vec3;
-using navigation::NavMeshAgent;
+using navigation::NavAgent;
 using navigation::NavMeshHit;
 using navigation::NavMeshPath;
 using navigation::NavMeshPathStatus;
@@ -90,10 +90,10 @@ protected:
     }
 
     // An agent on a new object at `at`.
-    NavMeshAgent* Agent(Vec3 at, const std::string& name = "Walker") {
+    NavAgent* Agent(Vec3 at, const std::string& name = "Walker") {
         engine::Object* o = engine.CreateObject(name);
         o->SetPosition(at);
-        return o->AddComponent<NavMeshAgent>();
+        return o->Add<NavAgent>();
     }
 
     // Frames of 1/60 s until `done` holds or `seconds` have passed; whether it held.

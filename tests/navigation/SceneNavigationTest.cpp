@@ -14,7 +14,7 @@ public:
     static constexpr std::string_view TypeName = "MeshAsker";
     static void Reflect(engine::TypeBuilder<MeshAsker>&) {}
     void OnEnable() override {
-        if (auto* agent = object().GetComponent<NavMeshAgent>()) onMesh = agent->isOnNavMesh();
+        if (auto* agent = object().Get<NavAgent>()) onMesh = agent->isOnNavMesh();
     }
     bool onMesh = false;
 };
@@ -27,7 +27,7 @@ const char* kYard = R"({
     {"name": "Wall", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [1, 3, 16]}]},
     {"name": "Walker", "position": [-10, 0, 0], "components": [
       {"type": "MeshAsker"},
-      {"type": "NavMeshAgent", "speed": 5, "acceleration": 20, "stoppingDistance": 0.5, "angularSpeed": 360,
+      {"type": "NavAgent", "speed": 5, "acceleration": 20, "stoppingDistance": 0.5, "angularSpeed": 360,
        "radius": 0.4, "height": 1.8, "baseOffset": 1, "updateRotation": false, "obstacleAvoidanceType": 3}
     ]}
   ]
@@ -36,7 +36,7 @@ const char* kYard = R"({
 class SceneNavigationTest : public NavTest {
 protected:
     SceneNavigationTest() { engine.registry.Add<MeshAsker>(); }
-    NavMeshAgent* Walker() { return engine.Find("Walker")->GetComponent<NavMeshAgent>(); }
+    NavAgent* Walker() { return engine.Find("Walker")->Get<NavAgent>(); }
 };
 
 TEST_F(SceneNavigationTest, sceneGetsItsMeshOnLoadAndItsAgentsFromData) {
@@ -44,9 +44,9 @@ TEST_F(SceneNavigationTest, sceneGetsItsMeshOnLoadAndItsAgentsFromData) {
     EXPECT_TRUE(navigation::HasNavMesh(engine));
     EXPECT_EQ(world().buildCount(), 1)
         << "the mesh an agent asked for while the scene switched on was complete";
-    EXPECT_TRUE(engine.Find("Walker")->GetComponent<MeshAsker>()->onMesh);
+    EXPECT_TRUE(engine.Find("Walker")->Get<MeshAsker>()->onMesh);
 
-    NavMeshAgent* a = Walker();
+    NavAgent* a = Walker();
     EXPECT_FLOAT_EQ(a->speed, 5);
     EXPECT_FLOAT_EQ(a->acceleration, 20);
     EXPECT_FLOAT_EQ(a->stoppingDistance, 0.5f);
@@ -63,13 +63,13 @@ TEST_F(SceneNavigationTest, sceneGetsItsMeshOnLoadAndItsAgentsFromData) {
 
 TEST_F(SceneNavigationTest, sceneWithoutWalkableGeometryLeavesAgentsOffTheMesh) {
     for (const char* scene :
-         {R"({"objects": [{"name": "Walker", "components": [{"type": "NavMeshAgent"}]}]})",
+         {R"({"objects": [{"name": "Walker", "components": [{"type": "NavAgent"}]}]})",
           R"({"objects": [
           {"name": "Pole", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 10, 0.2]}]},
-          {"name": "Walker", "components": [{"type": "NavMeshAgent"}]}]})"}) {
+          {"name": "Walker", "components": [{"type": "NavAgent"}]}]})"}) {
         ASSERT_TRUE(Load(scene));
         EXPECT_FALSE(navigation::HasNavMesh(engine));
-        NavMeshAgent* a = Walker();
+        NavAgent* a = Walker();
         EXPECT_FALSE(a->isOnNavMesh());
         EXPECT_FALSE(a->SetDestination({1, 0, 1}));
         EXPECT_TRUE(engine.log.Contains("it is not on the navigation mesh"));
@@ -91,7 +91,7 @@ TEST_F(SceneNavigationTest, meshFollowsSceneChangesAndRebuildsOnDemand) {
     // New scenery counts once the mesh is rebuilt: a second wall closes the gap at z > 8.
     engine::Object* block = engine.CreateObject("Block");
     block->SetPosition({0, 1.5f, 14});
-    block->AddComponent<physics::BoxCollider>()->size = {1, 3, 12};
+    block->Add<physics::BoxCollider>()->size = {1, 3, 12};
     ASSERT_TRUE(navigation::RebuildNavMesh(engine));
     std::vector<Vec3> after;
     ASSERT_TRUE(navigation::CalculatePath(engine, {-10, 0, 0}, {10, 0, 0}, after));
@@ -107,7 +107,7 @@ TEST_F(SceneNavigationTest, meshFollowsSceneChangesAndRebuildsOnDemand) {
 
 TEST_F(SceneNavigationTest, walkingAgentCarriesOnAcrossARebuild) {
     ASSERT_TRUE(Load(kYard));
-    NavMeshAgent* a = Walker();
+    NavAgent* a = Walker();
     ASSERT_TRUE(a->SetDestination({10, 0, 0}));
     engine.RunSeconds(1);
     ASSERT_TRUE(navigation::RebuildNavMesh(engine));
@@ -151,11 +151,11 @@ protected:
 TEST_F(TestIslandTest, walkersOfTheIslandStandOnTheMeshAndReachTheirGoal) {
     ASSERT_TRUE(LoadIsland());
     ASSERT_TRUE(navigation::HasNavMesh(engine));
-    auto walkers = engine.FindObjectsOfType<NavMeshAgent>();
+    auto walkers = engine.FindAllOfType<NavAgent>();
     ASSERT_FALSE(walkers.empty()) << "the island declares its walkers";
-    for (NavMeshAgent* w : walkers) EXPECT_TRUE(w->isOnNavMesh()) << w->object().Path();
+    for (NavAgent* w : walkers) EXPECT_TRUE(w->isOnNavMesh()) << w->object().Path();
 
-    NavMeshAgent* walker = engine.Find("Walker")->GetComponent<NavMeshAgent>();
+    NavAgent* walker = engine.Find("Walker")->Get<NavAgent>();
     const Vec3 goal = At("AgentGoal");
     ASSERT_TRUE(walker->SetDestination(goal));
     EXPECT_EQ(walker->pathStatus(), NavMeshPathStatus::PathComplete);

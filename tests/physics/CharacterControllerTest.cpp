@@ -108,7 +108,7 @@ TEST_F(ControllerTest, slidesDownASlopeTooSteepToStandOn) {
     Ramp(60);
     engine.Step();
     // Dropped onto the plank, with only its own gravity as the owner adds it.
-    walker->gameObject()->localPosition = {6.5f, 4.5f, 0};
+    walker->owner()->localPosition = {6.5f, 4.5f, 0};
     engine.Step();
     Walk(walker, {}, 180, 0.1f);
     EXPECT_LT(Feet(walker), 0.3f);
@@ -136,7 +136,7 @@ TEST_F(ControllerTest, slidesAlongAWallItWalksIntoAtAnAngle) {
 TEST_F(ControllerTest, walksThroughAColliderItIgnores) {
     Object* wall = Box("Wall", {0, 1.5f, 0}, {0.4f, 3, 20});
     engine.Step();
-    physics::IgnoreCollision(*walker, *wall->GetComponent<physics::BoxCollider>());
+    physics::IgnoreCollision(*walker, *wall->Get<physics::BoxCollider>());
     Walk(walker, {0.05f, 0, 0}, 120);
     EXPECT_GT(walker->WorldCenter().x, 2.0f);
 }
@@ -148,11 +148,11 @@ TEST_F(ControllerTest, reportsItsVelocityOverTheFrameTime) {
 }
 
 TEST_F(ControllerTest, staysWhereItIsWhenSwitchedOffAndSaysSoOnce) {
-    walker->gameObject()->SetActive(false);
-    Vec3 before = walker->gameObject()->Position();
+    walker->owner()->SwitchOn(false);
+    Vec3 before = walker->owner()->Position();
     EXPECT_TRUE(walker->Move({1, 0, 0}).none());
     walker->Move({1, 0, 0});
-    EXPECT_EQ(walker->gameObject()->Position(), before);
+    EXPECT_EQ(walker->owner()->Position(), before);
     EXPECT_EQ(std::count_if(engine.log.Captured().begin(), engine.log.Captured().end(),
                             [](const engine::LogLine& l) {
                                 return l.text.find("inactive controller") != std::string::npos;
@@ -161,7 +161,7 @@ TEST_F(ControllerTest, staysWhereItIsWhenSwitchedOffAndSaysSoOnce) {
 }
 
 TEST_F(ControllerTest, aTeleportedControllerMovesFromItsNewPlace) {
-    walker->gameObject()->SetPosition({20, 5, 0});
+    walker->owner()->SetPosition({20, 5, 0});
     Walk(walker, {}, 60);
     EXPECT_NEAR(walker->WorldCenter().x, 20, 1e-3f);
     EXPECT_TRUE(walker->isGrounded());
@@ -172,7 +172,7 @@ TEST(ControllerOnTerrain, isGroundedOnTheIslandAndStaysOnItsSurfaceWalking) {
     Sandbox s;
     Object* ground = s.engine.CreateObject("Terrain");
     ground->localPosition = {-64, 0, -64};
-    auto* terrain = ground->AddComponent<physics::Terrain>();
+    auto* terrain = ground->Add<physics::Terrain>();
     terrain->size = {128, 20, 128};
     ASSERT_TRUE(terrain->LoadHeightmap("test-island"));
     // On the side of the hill.

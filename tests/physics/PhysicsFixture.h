@@ -41,8 +41,8 @@ public:
 
 private:
     void Note(const char* hook, engine::Collider& other) {
-        engine().Statics<Journal>().lines.push_back(gameObject()->name + ":" + hook + ":" +
-                                                    other.gameObject()->name);
+        engine().Statics<Journal>().lines.push_back(owner()->name + ":" + hook + ":" +
+                                                    other.owner()->name);
     }
 };
 
@@ -61,7 +61,7 @@ public:
     Object* Box(const std::string& name, Vec3 position, Vec3 size, bool trigger = false) {
         Object* o = engine.CreateObject(name);
         o->localPosition = position;
-        auto* b = o->AddComponent<physics::BoxCollider>();
+        auto* b = o->Add<physics::BoxCollider>();
         b->size = size;
         b->isTrigger = trigger;
         return o;
@@ -71,7 +71,7 @@ public:
     physics::Terrain* FlatGround(float y = 0, float extent = 50) {
         Object* o = engine.CreateObject("Ground");
         o->localPosition = {-extent, y, -extent};
-        auto* t = o->AddComponent<physics::Terrain>();
+        auto* t = o->Add<physics::Terrain>();
         t->size = {2 * extent, 1, 2 * extent};
         t->SetHeights(3, 3, std::vector<float>(9, 0.0f));
         return t;
@@ -81,7 +81,7 @@ public:
     physics::CharacterController* Walker(const std::string& name, Vec3 feet) {
         Object* o = engine.CreateObject(name);
         o->localPosition = feet + Vec3{0, 1, 0};
-        return o->AddComponent<physics::CharacterController>();
+        return o->Add<physics::CharacterController>();
     }
 
     // Moves `cc` by `perFrame` each frame for `frames` frames, adding a fall when airborne,

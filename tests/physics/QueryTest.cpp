@@ -31,7 +31,7 @@ TEST_F(QueryTest, aRayHitReportsPointNormalDistanceColliderAndObject) {
     EXPECT_NEAR(hit.point.x, 5.5f, 1e-3f);
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
-    EXPECT_EQ(hit.collider.get(), near->GetComponent<physics::BoxCollider>());
+    EXPECT_EQ(hit.collider.get(), near->Get<physics::BoxCollider>());
     EXPECT_EQ(hit.object.get(), near);
     EXPECT_EQ(hit.rigidbody.get(), nullptr);
 }
@@ -118,11 +118,11 @@ TEST_F(QueryTest, aLinecastStopsAtItsEnd) {
 }
 
 TEST_F(QueryTest, collidersOfInactiveObjectsAreNotThere) {
-    near->SetActive(false);
+    near->SwitchOn(false);
     RaycastHit hit;
     ASSERT_TRUE(physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, physics::kAllLayers, TriggerQuery::Ignore));
     EXPECT_EQ(hit.object->name, "Far");
-    near->SetActive(true);
+    near->SwitchOn(true);
     ASSERT_TRUE(physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, physics::kAllLayers, TriggerQuery::Ignore));
     EXPECT_EQ(hit.object->name, "Near");
 }
@@ -137,11 +137,11 @@ TEST_F(QueryTest, aHitKeptAcrossFramesReadsAsEmptyOnceItsObjectIsGone) {
 }
 
 TEST_F(QueryTest, bodiesAreHitWithTheirColliderAndReportedBody) {
-    near->AddComponent<physics::Rigidbody>()->useGravity = false;
+    near->Add<physics::Rigidbody>()->useGravity = false;
     RaycastHit hit;
     ASSERT_TRUE(physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, physics::kAllLayers, TriggerQuery::Ignore));
-    EXPECT_EQ(hit.collider.get(), near->GetComponent<physics::BoxCollider>());
-    EXPECT_EQ(hit.rigidbody.get(), near->GetComponent<physics::Rigidbody>());
+    EXPECT_EQ(hit.collider.get(), near->Get<physics::BoxCollider>());
+    EXPECT_EQ(hit.rigidbody.get(), near->Get<physics::Rigidbody>());
 }
 
 TEST_F(QueryTest, queriesWithNothingToLookAlongFindNothing) {
@@ -154,7 +154,7 @@ TEST_F(QueryTest, queriesWithNothingToLookAlongFindNothing) {
 TEST_F(QueryTest, anOverlapFindsTheCollidersAroundAPoint) {
     auto found = physics::OverlapSphere({6, 0, 0}, 1, physics::kAllLayers, TriggerQuery::Collide);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0]->gameObject(), near);
+    EXPECT_EQ(found[0]->owner(), near);
     found = physics::OverlapSphere({4.5f, 0, 0}, 2, physics::kAllLayers, TriggerQuery::Collide);
     EXPECT_EQ(found.size(), 2u);
     found = physics::OverlapSphere({4.5f, 0, 0}, 2, physics::kAllLayers, TriggerQuery::Ignore);
@@ -173,12 +173,12 @@ TEST(BodyShapes, aBodyOfSeveralCollidersIsHitOnEachAndFallsAsOne) {
     // A hammer: a long handle and a head off to one side, on one body.
     Object* hammer = s.engine.CreateObject("Hammer");
     hammer->localPosition = {0, 3, 0};
-    auto* handle = hammer->AddComponent<physics::BoxCollider>();
+    auto* handle = hammer->Add<physics::BoxCollider>();
     handle->size = {0.2f, 1.0f, 0.2f};
-    auto* head = hammer->AddComponent<physics::BoxCollider>();
+    auto* head = hammer->Add<physics::BoxCollider>();
     head->size = {0.6f, 0.3f, 0.3f};
     head->center = {0, 0.5f, 0};
-    auto* body = hammer->AddComponent<physics::Rigidbody>();
+    auto* body = hammer->Add<physics::Rigidbody>();
     s.engine.Step();
     physics::RaycastHit hit;
     ASSERT_TRUE(physics::Raycast({-2, 3.55f, 0}, {1, 0, 0}, hit));
@@ -200,7 +200,7 @@ TEST(BodyShapes, aBodyOfSeveralCollidersIsHitOnEachAndFallsAsOne) {
 TEST(BodyShapes, aMeshIsHitOnItsTrianglesAndUsedAsAHullOnAMovingBody) {
     Sandbox s;
     Object* o = s.engine.CreateObject("Roof");
-    auto* mesh = o->AddComponent<physics::MeshCollider>();
+    auto* mesh = o->Add<physics::MeshCollider>();
     // Two triangles making a square roof at height 2, facing up.
     mesh->SetMesh({{-1, 2, -1}, {1, 2, -1}, {1, 2, 1}, {-1, 2, 1}}, {0, 2, 1, 0, 3, 2});
     physics::RaycastHit hit;
@@ -212,7 +212,7 @@ TEST(BodyShapes, aMeshIsHitOnItsTrianglesAndUsedAsAHullOnAMovingBody) {
     ASSERT_EQ(soup.indices.size(), 6u);
 
     mesh->SetMesh({{-1, 2, -1}, {1, 2, -1}, {1, 2, 1}, {-1, 2, 1}, {0, 1, 0}}, {0, 2, 1, 0, 3, 2});
-    o->AddComponent<physics::Rigidbody>();
+    o->Add<physics::Rigidbody>();
     s.engine.RunFrames(3);
     EXPECT_TRUE(s.engine.log.Contains("only takes hulls"));
     EXPECT_LT(o->Position().y, 0);  // and it falls, as a hull
@@ -221,7 +221,7 @@ TEST(BodyShapes, aMeshIsHitOnItsTrianglesAndUsedAsAHullOnAMovingBody) {
 TEST(BodyShapes, aMeshWithBadIndicesIsReportedAndLeftOut) {
     Sandbox s;
     Object* o = s.engine.CreateObject("Broken");
-    o->AddComponent<physics::MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});
+    o->Add<physics::MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});
     EXPECT_FALSE(physics::Raycast({0.2f, 5, 0.2f}, {0, -1, 0}));
     ASSERT_EQ(s.Errors().size(), 1u);
     EXPECT_NE(s.Errors()[0].find("index 7 is outside its 3 vertices"), std::string::npos) << s.Errors()[0];

@@ -14,14 +14,14 @@ protected:
     // A crate of 0.5 m on its own body, `height` above flat ground.
     Rigidbody* Crate(const std::string& name, Vec3 at) {
         Object* o = Box(name, at, {0.5f, 0.5f, 0.5f});
-        return o->AddComponent<Rigidbody>();
+        return o->Add<Rigidbody>();
     }
 };
 
 TEST_F(BodyTest, aBodyFallsOntoTheTerrainComesToRestAndSleeps) {
     Object* ground = engine.CreateObject("Terrain");
     ground->localPosition = {-64, 0, -64};
-    auto* terrain = ground->AddComponent<physics::Terrain>();
+    auto* terrain = ground->Add<physics::Terrain>();
     terrain->size = {128, 20, 128};
     ASSERT_TRUE(terrain->LoadHeightmap("test-island"));
     Rigidbody* body = Crate("Crate", {3, 8, -5});
@@ -30,13 +30,13 @@ TEST_F(BodyTest, aBodyFallsOntoTheTerrainComesToRestAndSleeps) {
     EXPECT_FALSE(body->IsSleeping());
 
     engine.RunSeconds(6);
-    Vec3 p = body->gameObject()->Position();
+    Vec3 p = body->owner()->Position();
     EXPECT_NEAR(p.y, terrain->HeightAt(p.x, p.z) + 0.25f, 0.03f);
     EXPECT_TRUE(body->IsSleeping());
     EXPECT_NEAR(body->velocity().Length(), 0, 1e-3f);
     // Asleep, it stays put.
     engine.RunSeconds(1);
-    EXPECT_EQ(body->gameObject()->Position(), p);
+    EXPECT_EQ(body->owner()->Position(), p);
 }
 
 TEST_F(BodyTest, aVelocityChangeAndAnImpulseSetItMovingWithoutGravity) {
@@ -53,7 +53,7 @@ TEST_F(BodyTest, aVelocityChangeAndAnImpulseSetItMovingWithoutGravity) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         Sandbox s;
         Object* o = s.Box("Crate", {0, 10, 0}, {0.5f, 0.5f, 0.5f});
-        auto* body = o->AddComponent<Rigidbody>();
+        auto* body = o->Add<Rigidbody>();
         body->mass = c.mass;
         body->useGravity = false;
         s.engine.Step();
@@ -72,7 +72,7 @@ TEST_F(BodyTest, spinIsClampedToItsMaximumAndTurnsTheObject) {
     body->SetAngularVelocity({0, 150, 0});
     EXPECT_NEAR(body->angularVelocity().Length(), body->maxAngularVelocity, 1e-3f);
     engine.RunSeconds(0.1);
-    EXPECT_NE(body->gameObject()->Rotation(), engine::Quat::Identity());
+    EXPECT_NE(body->owner()->Rotation(), engine::Quat::Identity());
     EXPECT_NEAR(body->angularVelocity().Length(), body->maxAngularVelocity, 0.05f);
 }
 
@@ -81,8 +81,8 @@ TEST_F(BodyTest, aKinematicBodyFollowsItsTransformAndIgnoresGravity) {
     Rigidbody* body = Crate("Lift", {0, 2, 0});
     body->isKinematic = true;
     engine.RunSeconds(1);
-    EXPECT_EQ(body->gameObject()->Position(), (Vec3{0, 2, 0}));
-    body->gameObject()->SetPosition({0, 3, 0});
+    EXPECT_EQ(body->owner()->Position(), (Vec3{0, 2, 0}));
+    body->owner()->SetPosition({0, 3, 0});
     engine.RunFrames(2);
     physics::RaycastHit hit;
     ASSERT_TRUE(physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
@@ -94,13 +94,13 @@ TEST_F(BodyTest, aBodyIgnoringAColliderFallsThroughIt) {
     Object* shelf = Box("Shelf", {0, 2, 0}, {4, 0.2f, 4});
     Rigidbody* kept = Crate("Kept", {1, 4, 0});
     Rigidbody* dropped = Crate("Dropped", {-1, 4, 0});
-    physics::IgnoreCollision(*dropped->gameObject()->GetComponent<physics::BoxCollider>(),
-                             *shelf->GetComponent<physics::BoxCollider>());
+    physics::IgnoreCollision(*dropped->owner()->Get<physics::BoxCollider>(),
+                             *shelf->Get<physics::BoxCollider>());
     engine.RunSeconds(3);
-    EXPECT_NEAR(kept->gameObject()->Position().y, 2.1f + 0.25f, 0.03f);
-    EXPECT_NEAR(dropped->gameObject()->Position().y, 0.25f, 0.03f);
-    EXPECT_TRUE(physics::GetIgnoreCollision(*shelf->GetComponent<physics::BoxCollider>(),
-                                            *dropped->gameObject()->GetComponent<physics::BoxCollider>()));
+    EXPECT_NEAR(kept->owner()->Position().y, 2.1f + 0.25f, 0.03f);
+    EXPECT_NEAR(dropped->owner()->Position().y, 0.25f, 0.03f);
+    EXPECT_TRUE(physics::GetIgnoreCollision(*shelf->Get<physics::BoxCollider>(),
+                                            *dropped->owner()->Get<physics::BoxCollider>()));
 }
 
 TEST_F(BodyTest, aBodySwitchedOffKeepsItsMotionForWhenItComesBack) {
@@ -108,13 +108,13 @@ TEST_F(BodyTest, aBodySwitchedOffKeepsItsMotionForWhenItComesBack) {
     body->useGravity = false;
     engine.Step();
     body->SetVelocity({0, 0, 2});
-    body->gameObject()->SetActive(false);
+    body->owner()->SwitchOn(false);
     EXPECT_EQ(world().bodyCount(), 0);
     engine.RunSeconds(1);
-    EXPECT_EQ(body->gameObject()->Position(), (Vec3{0, 10, 0}));
-    body->gameObject()->SetActive(true);
+    EXPECT_EQ(body->owner()->Position(), (Vec3{0, 10, 0}));
+    body->owner()->SwitchOn(true);
     engine.RunSeconds(1);
-    EXPECT_NEAR(body->gameObject()->Position().z, 2, 0.05f);
+    EXPECT_NEAR(body->owner()->Position().z, 2, 0.05f);
 }
 
 TEST_F(BodyTest, aCopyStartsAtRestWithTheSameSettings) {
@@ -123,9 +123,9 @@ TEST_F(BodyTest, aCopyStartsAtRestWithTheSameSettings) {
     body->useGravity = false;
     engine.Step();
     body->SetVelocity({1, 0, 0});
-    Object* copy = engine.Instantiate(*body->gameObject());
+    Object* copy = engine.Clone(*body->owner());
     ASSERT_NE(copy, nullptr);
-    auto* cb = copy->GetComponent<Rigidbody>();
+    auto* cb = copy->Get<Rigidbody>();
     EXPECT_EQ(cb->mass, 7);
     EXPECT_EQ(cb->velocity(), (Vec3{}));
     EXPECT_EQ(world().bodyCount(), 2);
@@ -135,12 +135,12 @@ TEST_F(BodyTest, aBodyTakesItsShapeFromCollidersAddedLaterAndTouchesNothingWitho
     FlatGround();
     Object* ghost = engine.CreateObject("Ghost");
     ghost->localPosition = {0, 3, 0};
-    ghost->AddComponent<Rigidbody>();
+    ghost->Add<Rigidbody>();
     Object* crate = engine.CreateObject("Crate");
     crate->localPosition = {2, 3, 0};
-    crate->AddComponent<Rigidbody>();
+    crate->Add<Rigidbody>();
     engine.RunFrames(2);
-    crate->AddComponent<physics::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    crate->Add<physics::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
     engine.RunSeconds(3);
     EXPECT_NEAR(crate->Position().y, 0.25f, 0.03f);
     EXPECT_LT(ghost->Position().y, -10.0f);
@@ -150,12 +150,12 @@ TEST_F(BodyTest, aColliderBelowABodyRidesAlongWithoutPushingIt) {
     FlatGround();
     Rigidbody* crate = Crate("Crate", {0, 3, 0});
     // A lid overlapping the crate's own box: it must not shove the crate about.
-    Object* lid = engine.CreateObject("Lid", crate->gameObject());
+    Object* lid = engine.CreateObject("Lid", crate->owner());
     lid->localPosition = {0, 0.25f, 0};
-    lid->AddComponent<physics::BoxCollider>()->size = {0.6f, 0.1f, 0.6f};
+    lid->Add<physics::BoxCollider>()->size = {0.6f, 0.1f, 0.6f};
     engine.RunSeconds(4);
-    EXPECT_NEAR(crate->gameObject()->Position().y, 0.25f, 0.03f);
-    EXPECT_NEAR(crate->gameObject()->Position().x, 0, 0.01f);
+    EXPECT_NEAR(crate->owner()->Position().y, 0.25f, 0.03f);
+    EXPECT_NEAR(crate->owner()->Position().x, 0, 0.01f);
     EXPECT_TRUE(crate->IsSleeping());
     physics::RaycastHit hit;
     ASSERT_TRUE(physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
@@ -171,7 +171,7 @@ std::vector<float> RunThePile(float frame) {
     Sandbox s;
     Object* ground = s.engine.CreateObject("Terrain");
     ground->localPosition = {-64, 0, -64};
-    auto* terrain = ground->AddComponent<physics::Terrain>();
+    auto* terrain = ground->Add<physics::Terrain>();
     terrain->size = {128, 20, 128};
     terrain->LoadHeightmap("test-island");
     std::vector<Rigidbody*> bodies;
@@ -182,11 +182,11 @@ std::vector<float> RunThePile(float frame) {
                           {0.5f, 0.5f, 0.5f});
         o->localRotation =
             engine::Quat::Euler(10.0f * static_cast<float>(i), 5.0f * static_cast<float>(i), 0);
-        auto* rb = o->AddComponent<Rigidbody>();
+        auto* rb = o->Add<Rigidbody>();
         rb->mass = 1.0f + 0.5f * static_cast<float>(i % 3);
         bodies.push_back(rb);
     }
-    s.Box("Zone", {4, 3, -2}, {2, 2, 4}, true)->AddComponent<TriggerLog>();
+    s.Box("Zone", {4, 3, -2}, {2, 2, 4}, true)->Add<TriggerLog>();
     auto* walker = s.Walker("Walker", {-4, 3, -3});
     for (int f = 0; f < 240; ++f) {
         Vec3 m{0.04f, 0, 0.005f};
@@ -196,8 +196,8 @@ std::vector<float> RunThePile(float frame) {
     }
     std::vector<float> out;
     for (auto* rb : bodies) {
-        Vec3 p = rb->gameObject()->Position();
-        engine::Quat q = rb->gameObject()->Rotation();
+        Vec3 p = rb->owner()->Position();
+        engine::Quat q = rb->owner()->Rotation();
         out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
     }
     Vec3 w = walker->WorldCenter();

@@ -12,7 +12,7 @@ using physics::RaycastHit;
 physics::Terrain* Island(Sandbox& s) {
     Object* o = s.engine.CreateObject("Terrain");
     o->localPosition = {-64, 0, -64};
-    auto* t = o->AddComponent<physics::Terrain>();
+    auto* t = o->Add<physics::Terrain>();
     t->size = {128, 20, 128};
     EXPECT_TRUE(t->LoadHeightmap("test-island"));
     return t;
@@ -85,7 +85,7 @@ TEST(Terrain, aHeightmapThatCannotBeUsedIsReportedWithItsFileAndLeavesTheGroundA
         if (c.text) content.Write("terrain/bad.json", c.text);
         Sandbox s(content.path());
         Object* o = s.engine.CreateObject("Ground");
-        auto* t = o->AddComponent<physics::Terrain>();
+        auto* t = o->Add<physics::Terrain>();
         t->size = {10, 10, 10};
         ASSERT_TRUE(t->SetHeights(2, 2, {0.5f, 0.5f, 0.5f, 0.5f}));
         EXPECT_FALSE(t->LoadHeightmap("bad"));
@@ -98,7 +98,7 @@ TEST(Terrain, aHeightmapThatCannotBeUsedIsReportedWithItsFileAndLeavesTheGroundA
 
 TEST(Terrain, aHeightmapNameMayNotLeaveTheTerrainFolder) {
     Sandbox s;
-    auto* t = s.engine.CreateObject("Ground")->AddComponent<physics::Terrain>();
+    auto* t = s.engine.CreateObject("Ground")->Add<physics::Terrain>();
     EXPECT_FALSE(t->LoadHeightmap("../scenes/build"));
     EXPECT_EQ(s.Errors().size(), 1u);
 }
@@ -112,7 +112,7 @@ TEST(Terrain, aSceneCanDescribeItsGroundInline) {
     Sandbox s(content.path());
     ASSERT_TRUE(s.engine.scenes().LoadBuildList());
     ASSERT_TRUE(s.engine.scenes().LoadSceneNow("field"));
-    auto* t = s.engine.FindObjectOfType<physics::Terrain>();
+    auto* t = s.engine.FindOfType<physics::Terrain>();
     ASSERT_NE(t, nullptr);
     EXPECT_NEAR(t->HeightAt(0, 5), 1.0f, 1e-5f);
     EXPECT_NEAR(t->HeightAt(10, 5), 5.0f, 1e-5f);
@@ -146,11 +146,11 @@ TEST(StaticGeometry, takesSolidCollidersThatNothingMovesOnTheAskedLayers) {
     s.FlatGround();                                                             // 8 triangles
     s.Box("Rock", {0, 0.5f, 0}, {1, 1, 1});                                     // 12
     s.Box("Zone", {5, 1, 0}, {2, 2, 2}, true);                                  // trigger: no
-    s.Box("Crate", {-5, 3, 0}, {1, 1, 1})->AddComponent<physics::Rigidbody>();  // moves: no
-    auto* lift = s.Box("Lift", {-8, 3, 0}, {1, 1, 1})->AddComponent<physics::Rigidbody>();
+    s.Box("Crate", {-5, 3, 0}, {1, 1, 1})->Add<physics::Rigidbody>();  // moves: no
+    auto* lift = s.Box("Lift", {-8, 3, 0}, {1, 1, 1})->Add<physics::Rigidbody>();
     lift->isKinematic = true;                                 // moves too: no
     s.Walker("Player", {8, 0, 8});                            // no
-    s.Box("Stored", {0, 0, 9}, {1, 1, 1})->SetActive(false);  // inactive: no
+    s.Box("Stored", {0, 0, 9}, {1, 1, 1})->SwitchOn(false);  // inactive: no
     s.Box("Hut", {9, 0, 0}, {1, 1, 1})->layer = 9;            // 12, on layer 9
     s.engine.Step();
     EXPECT_EQ(Triangles(physics::CollectStaticGeometry(s.engine)), 8 + 12 + 12);
@@ -165,11 +165,11 @@ TEST(StaticGeometry, trianglesFaceOutwardsAndSitWhereTheShapesAre) {
     rock->localScale = {1, 2, 1};
     Object* ball = s.engine.CreateObject("Ball");
     ball->localPosition = {-4, 1, 0};
-    ball->AddComponent<physics::SphereCollider>()->radius = 0.7f;
+    ball->Add<physics::SphereCollider>()->radius = 0.7f;
     Object* palm = s.engine.CreateObject("Palm");
     palm->localPosition = {0, 3, -5};
     palm->localRotation = engine::Quat::Euler(0, 0, 90);
-    auto* trunk = palm->AddComponent<physics::CapsuleCollider>();
+    auto* trunk = palm->Add<physics::CapsuleCollider>();
     trunk->height = 4;
     trunk->radius = 0.3f;
     struct Shape {
@@ -179,14 +179,14 @@ TEST(StaticGeometry, trianglesFaceOutwardsAndSitWhereTheShapesAre) {
     for (Shape shape : {Shape{rock, {3, 2, 1}}, Shape{ball, {-4, 1, 0}}, Shape{palm, {0, 3, -5}}}) {
         SCOPED_TRACE(shape.o->name);
         physics::TriangleSoup soup;
-        shape.o->GetComponent<physics::PhysicsCollider>()->AppendTriangles(soup);
+        shape.o->Get<physics::PhysicsCollider>()->AppendTriangles(soup);
         ASSERT_GT(Triangles(soup), 0);
         for (int t = 0; t < Triangles(soup); ++t)
             EXPECT_GT(Vec3::Dot(Normal(soup, t), Centroid(soup, t) - shape.centre), 0) << "triangle " << t;
     }
     // The rock's corners are those of the rotated, scaled box: every ray at one hits the box there.
     physics::TriangleSoup soup;
-    rock->GetComponent<physics::PhysicsCollider>()->AppendTriangles(soup);
+    rock->Get<physics::PhysicsCollider>()->AppendTriangles(soup);
     s.engine.Step();
     for (const Vec3& v : soup.vertices) {
         Vec3 out = (v - Vec3{3, 2, 1}).Normalized();

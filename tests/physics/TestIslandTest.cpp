@@ -59,21 +59,21 @@ protected:
 };
 
 TEST_F(TestIsland, loadsByNameWithItsGroundLaddersAndZones) {
-    auto* terrain = engine.FindObjectOfType<physics::Terrain>();
+    auto* terrain = engine.FindOfType<physics::Terrain>();
     ASSERT_NE(terrain, nullptr);
     EXPECT_NEAR(terrain->HeightAt(0, 0), 2.0f, 1e-4f);
 
-    auto ladders = engine.FindGameObjectsWithTag("Ladder");
+    auto ladders = engine.FindAllTagged("Ladder");
     ASSERT_EQ(ladders.size(), 2u);
     for (Object* l : ladders) {
-        auto* volume = l->GetComponent<engine::Collider>();
+        auto* volume = l->Get<engine::Collider>();
         ASSERT_NE(volume, nullptr) << l->name;
         EXPECT_TRUE(volume->isTrigger) << l->name;
     }
     for (const char* zone : {"/Zones/Camp Zone", "/Zones/Beach Zone"}) {
         Object* z = engine.Find(zone);
         ASSERT_NE(z, nullptr) << zone;
-        EXPECT_TRUE(z->GetComponent<engine::Collider>()->isTrigger) << zone;
+        EXPECT_TRUE(z->Get<engine::Collider>()->isTrigger) << zone;
     }
     for (const char* marker : {"PlayerStart", "AgentStart", "AgentGoal"})
         EXPECT_NE(engine.Find(marker), nullptr);
@@ -86,13 +86,13 @@ TEST_F(TestIsland, tellsTheNavigationMeshWhatAgentItIsFor) {
 }
 
 TEST_F(TestIsland, eachLadderStandsAgainstSomethingToClimbAndReachesTheGround) {
-    for (Object* l : engine.FindGameObjectsWithTag("Ladder")) {
+    for (Object* l : engine.FindAllTagged("Ladder")) {
         SCOPED_TRACE(l->name);
         Vec3 p = l->Position();
         auto* terrain = physics::Terrain::At(engine, p.x, p.z);
         ASSERT_NE(terrain, nullptr);
         // The volume's foot is at or below the ground under it.
-        auto* box = l->GetComponent<physics::BoxCollider>();
+        auto* box = l->Get<physics::BoxCollider>();
         EXPECT_LE(p.y - box->size.y / 2, terrain->HeightAt(p.x, p.z) + 0.05f);
         // Something solid is within a metre of it, horizontally.
         bool wall = false;
@@ -106,7 +106,7 @@ TEST_F(TestIsland, theLooseCrateSettlesOnTheGround) {
     Object* crate = engine.Find("/Obstacles/Loose Crate");
     ASSERT_NE(crate, nullptr);
     engine.RunSeconds(6);
-    auto* body = crate->GetComponent<physics::Rigidbody>();
+    auto* body = crate->Get<physics::Rigidbody>();
     EXPECT_TRUE(body->IsSleeping());
     EXPECT_NEAR(crate->Position().y, 2.4f, 0.05f);
 }

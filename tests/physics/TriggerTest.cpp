@@ -15,10 +15,10 @@ protected:
     void SetUp() override {
         FlatGround();
         zone = Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
-        zone->AddComponent<TriggerLog>();
+        zone->Add<TriggerLog>();
         player = Walker("Player", {-6, 0, 0});
-        player->gameObject()->tag = "Player";
-        player->gameObject()->AddComponent<TriggerLog>();
+        player->owner()->tag = "Player";
+        player->owner()->Add<TriggerLog>();
         engine.Step();
         Walk(player, {0, 0, 0}, 5);  // settle on the ground
         Take();
@@ -81,17 +81,17 @@ TEST(Triggers, leavingByDeactivationOrDestructionSendsTheExitsAPlayerExpects) {
         Sandbox fresh;
         fresh.FlatGround();
         Object* z = fresh.Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
-        z->AddComponent<TriggerLog>();
+        z->Add<TriggerLog>();
         auto* p = fresh.Walker("Player", {0, 0, 0});
-        p->gameObject()->AddComponent<TriggerLog>();
+        p->owner()->Add<TriggerLog>();
         fresh.engine.RunFrames(3);
         ASSERT_EQ(Count(fresh.Take(), "Zone:Enter:Player"), 1);
 
-        Object* target = c.zoneSide ? z : p->gameObject();
+        Object* target = c.zoneSide ? z : p->owner();
         if (c.destroy) {
             fresh.engine.Destroy(target);
         } else {
-            target->SetActive(false);
+            target->SwitchOn(false);
         }
         // A destroyed object goes at the end of the frame: until then it is still in the zone.
         fresh.engine.Step();
@@ -105,7 +105,7 @@ TEST(Triggers, leavingByDeactivationOrDestructionSendsTheExitsAPlayerExpects) {
         EXPECT_TRUE(fresh.Take().empty());
 
         if (!c.destroy) {
-            target->SetActive(true);
+            target->SwitchOn(true);
             fresh.engine.RunFrames(2);
             auto back = fresh.Take();
             EXPECT_EQ(Count(back, "Zone:Enter:Player"), 1);
@@ -118,7 +118,7 @@ TEST(Triggers, leavingByDeactivationOrDestructionSendsTheExitsAPlayerExpects) {
 TEST_F(TriggerTest, disablingTheColliderAloneEndsTheContactOnBothSides) {
     WalkIn();
     Take();
-    zone->GetComponent<physics::BoxCollider>()->SetEnabled(false);
+    zone->Get<physics::BoxCollider>()->SetEnabled(false);
     auto lines = Take();
     EXPECT_EQ(Count(lines, "Zone:Exit:Player"), 1);
     EXPECT_EQ(Count(lines, "Player:Exit:Zone"), 1);
@@ -133,18 +133,18 @@ public:
     static void Reflect(engine::TypeBuilder<PlayerOnlyZone>&) {}
     std::vector<std::string> entered;
     void OnTriggerEnter(engine::Collider& other) override {
-        if (other.gameObject()->tag == "Player")
-            entered.push_back(other.gameObject()->name + " on layer " +
-                              std::to_string(other.gameObject()->layer));
+        if (other.owner()->tag == "Player")
+            entered.push_back(other.owner()->name + " on layer " +
+                              std::to_string(other.owner()->layer));
     }
 };
 
 TEST_F(TriggerTest, theOtherObjectsTagAndLayerAreReachableFromItsCollider) {
-    auto* filter = zone->AddComponent<PlayerOnlyZone>();
-    player->gameObject()->layer = 11;
+    auto* filter = zone->Add<PlayerOnlyZone>();
+    player->owner()->layer = 11;
     // A crate pushed in on a kinematic body, untagged.
     Object* crate = Box("Crate", {0, 1, -6}, {1, 1, 1});
-    crate->AddComponent<physics::Rigidbody>()->isKinematic = true;
+    crate->Add<physics::Rigidbody>()->isKinematic = true;
     engine.RunFrames(2);
     crate->localPosition = {0.5f, 1, 0};
     WalkIn();
@@ -165,10 +165,10 @@ TEST_F(TriggerTest, staticCollidersInsideAZoneNeverSetItOff) {
 }
 
 TEST_F(TriggerTest, anIgnoredPairSendsNoEvents) {
-    physics::IgnoreCollision(*player, *zone->GetComponent<physics::BoxCollider>());
+    physics::IgnoreCollision(*player, *zone->Get<physics::BoxCollider>());
     WalkIn();
     EXPECT_TRUE(Take().empty());
-    physics::IgnoreCollision(*player, *zone->GetComponent<physics::BoxCollider>(), false);
+    physics::IgnoreCollision(*player, *zone->Get<physics::BoxCollider>(), false);
     engine.RunFrames(2);
     EXPECT_EQ(Count(Take(), "Zone:Enter:Player"), 1);
 }
@@ -183,7 +183,7 @@ public:
 
 TEST_F(TriggerTest, aFailingTriggerHookIsLoggedAndTheStepGoesOn) {
     engine.registry.Add<FailingZone>();
-    zone->AddComponent<FailingZone>();
+    zone->Add<FailingZone>();
     WalkIn();
     auto lines = Take();
     EXPECT_EQ(Count(lines, "Player:Enter:Zone"), 1);

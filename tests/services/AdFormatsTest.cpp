@@ -42,7 +42,7 @@ TEST(AdFormatsThreads, showRewardedAdPrefersTheRewardedAdThenTheRewardedIntersti
         EXPECT_EQ(m->showingAd, c.result);
         EXPECT_EQ(g.Requests(AdFormat::Rewarded) - rewarded, c.rewardedLoads);
         EXPECT_EQ(g.Requests(AdFormat::RewardedInterstitial) - inter, c.interLoads);
-        EXPECT_EQ(g.PopupPanel()->activeSelf(), c.networkError);
+        EXPECT_EQ(g.PopupPanel()->isOn(), c.networkError);
         EXPECT_EQ(g.Events("Add_Miss_Rewarded"), c.networkError ? 1 : 0);
         if (c.networkError) {
             EXPECT_EQ(g.PopupText("Heading"), "NETWORK ERROR");

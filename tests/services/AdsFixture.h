@@ -56,8 +56,8 @@ struct AdsGame {
         e.scenes().LoadSceneNow("main-menu");
         if (consent != -1) e.prefs().SetInt("isConsentYes", consent);
         engine::Object* o = e.CreateObject("AdsManager");
-        o->SetActive(false);
-        auto* m = o->AddComponent<AdsManager>();
+        o->SwitchOn(false);
+        auto* m = o->Add<AdsManager>();
         m->InterstitialID = "unit/interstitial";
         m->RewardedVideoID = "unit/rewarded";
         m->RewardedInterID = "unit/rewarded-interstitial";
@@ -68,7 +68,7 @@ struct AdsGame {
         m->nextSceneName = "main-menu";
         m->timeToLoadNextScene = 1000;
         if (configure) configure(*m);
-        o->SetActive(true);
+        o->SwitchOn(true);
         return m;
     }
 
@@ -86,12 +86,12 @@ struct AdsGame {
     // A popup registry with the one panel the game uses, "popup".
     castaway::GenericPopup* Popups() {
         engine::Object* root = e.CreateObject("Popups");
-        root->SetActive(false);
+        root->SwitchOn(false);
         engine::Object* panel = e.CreateObject("Panel", root);
-        auto* heading = e.CreateObject("Heading", panel)->AddComponent<engine::Text>();
-        auto* description = e.CreateObject("Description", panel)->AddComponent<engine::Text>();
-        auto* ok = e.CreateObject("OK", panel)->AddComponent<engine::Button>();
-        auto* popups = root->AddComponent<castaway::GenericPopup>();
+        auto* heading = e.CreateObject("Heading", panel)->Add<engine::Text>();
+        auto* description = e.CreateObject("Description", panel)->Add<engine::Text>();
+        auto* ok = e.CreateObject("OK", panel)->Add<engine::Button>();
+        auto* popups = root->Add<castaway::GenericPopup>();
         castaway::GenericPopup::Popup entry;
         entry.popupName = "popup";
         entry.panel = panel;
@@ -99,12 +99,12 @@ struct AdsGame {
         entry.description = description;
         entry.btn_ok = ok;
         popups->popups.push_back(entry);
-        root->SetActive(true);
+        root->SwitchOn(true);
         return popups;
     }
     engine::Object* PopupPanel() { return e.FindByPath("/Popups/Panel"); }
     std::string PopupText(const char* child) {
-        return e.FindByPath(std::string("/Popups/Panel/") + child)->GetComponent<engine::Text>()->text;
+        return e.FindByPath(std::string("/Popups/Panel/") + child)->Get<engine::Text>()->text;
     }
 
     void Run(double seconds) { e.RunSeconds(seconds); }

@@ -15,9 +15,9 @@ constexpr const char* kPopup = "/ConsentCanvas/ConsentPopup";
 constexpr const char* kSlider = "/ConsentCanvas/ConsentPopup/AgePanel/AgeSlider";
 constexpr const char* kLabel = "/ConsentCanvas/ConsentPopup/AgePanel/AgeValue";
 
-engine::Slider* Slider(AdsGame& g) { return g.e.FindByPath(kSlider)->GetComponent<engine::Slider>(); }
+engine::Slider* Slider(AdsGame& g) { return g.e.FindByPath(kSlider)->Get<engine::Slider>(); }
 void Press(AdsGame& g, const std::string& path) {
-    ASSERT_TRUE(g.e.FindByPath(path)->GetComponent<engine::Button>()->Click()) << path;
+    ASSERT_TRUE(g.e.FindByPath(path)->Get<engine::Button>()->Click()) << path;
 }
 
 TEST(ConsentStartThreads, firstStartShowsOnlyTheConsentPopupAndWaitsForAnAnswer) {
@@ -25,7 +25,7 @@ TEST(ConsentStartThreads, firstStartShowsOnlyTheConsentPopupAndWaitsForAnAnswer)
     ASSERT_NE(g.Splash(), nullptr);
     g.Run(10);
     EXPECT_EQ(g.Scene(), "splash");
-    EXPECT_TRUE(g.e.FindByPath(kPopup)->activeInHierarchy());
+    EXPECT_TRUE(g.e.FindByPath(kPopup)->isOnInTree());
     EXPECT_EQ(g.sim->initializeCalls(), 0) << "no network start before an answer";
     EXPECT_EQ(g.Events("Splash_Scene"), 0);
     EXPECT_TRUE(ads::AdsRuntime::Of(g.e).analytics().Events().empty());
@@ -38,7 +38,7 @@ TEST(ConsentStartThreads, startWithAStoredAnswerLogsOnceAndLeavesAfterTheDelay) 
     g.e.prefs().SetInt("isConsentYes", 0);
     AdsManager* m = g.Splash();
     ASSERT_NE(m, nullptr);
-    EXPECT_FALSE(g.e.FindByPath(kPopup)->activeInHierarchy());
+    EXPECT_FALSE(g.e.FindByPath(kPopup)->isOnInTree());
     EXPECT_EQ(g.Events("Splash_Scene"), 1);
     g.Run(2.95);
     EXPECT_EQ(g.Scene(), "splash");
@@ -67,7 +67,7 @@ TEST(ConsentStartThreads, confirmedAgeDecidesBetweenTheConsentQuestionAndLeaving
         Press(g, "/ConsentCanvas/ConsentPopup/AgePanel/AgeConfirmBTN");
         EXPECT_EQ(AdsManager::Instance()->PlayerAge(), c.storedAge);
         if (!c.storedConsent) {
-            EXPECT_TRUE(g.e.FindByPath(kPopup)->activeInHierarchy());
+            EXPECT_TRUE(g.e.FindByPath(kPopup)->isOnInTree());
             EXPECT_FALSE(g.e.prefs().HasKey("isConsentYes"));
             g.Run(5);
             EXPECT_EQ(g.Scene(), "splash");
@@ -130,7 +130,7 @@ TEST(ConsentStartThreads, ageLabelShowsTheSliderAndTopsOutAtEighteenPlus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Slider(g)->SetValue(c.value);
-        EXPECT_EQ(g.e.FindByPath(kLabel)->GetComponent<engine::Text>()->text, c.label);
+        EXPECT_EQ(g.e.FindByPath(kLabel)->Get<engine::Text>()->text, c.label);
         EXPECT_EQ(g.e.prefs().GetInt("PlayerAge", -1), static_cast<int>(c.value));
     }
 }
@@ -225,7 +225,7 @@ TEST(AdsStartThreads, creationSetsTheGameUpAndLoadsInTheOrderOfTheStartUp) {
     EXPECT_EQ(g.e.app.sleepTimeout, engine::Application::NeverSleep);
     EXPECT_TRUE(g.sim->appPauseWhileShowing());
     EXPECT_TRUE(g.Logged("-------------------------Ad Privacy policy from sheet"));
-    EXPECT_EQ(m->gameObject()->scene(), &g.e.scenes().survivors());
+    EXPECT_EQ(m->owner()->scene(), &g.e.scenes().survivors());
     g.Run(2.5);
     std::vector<AdFormat> order;
     for (const auto& r : g.sim->Requests()) order.push_back(r.format);
@@ -246,7 +246,7 @@ TEST(AdsStartThreads, hooksAreTheManagersWhileItLivesAndGoWithIt) {
     hooks.MarkShowingAd();
     EXPECT_TRUE(m->showingAd);
     EXPECT_FALSE(hooks.IsRewardedAd(false));
-    g.e.Destroy(m->gameObject());
+    g.e.Destroy(m->owner());
     g.e.Step();
     EXPECT_FALSE(castaway::AdsHooks::Present());
     EXPECT_FALSE(hooks.IsRewardedAd || hooks.LogEvent);

@@ -15,13 +15,13 @@ using castaway::DelayAdsDisplayer;
 // The countdown popup: an inactive panel with a counter text.
 DelayAdsDisplayer* Countdown(AdsGame& g) {
     engine::Object* root = g.e.CreateObject("Delay");
-    root->SetActive(false);
+    root->SwitchOn(false);
     engine::Object* popup = g.e.CreateObject("Popup", root);
-    popup->SetActive(false);
-    auto* d = root->AddComponent<DelayAdsDisplayer>();
+    popup->SwitchOn(false);
+    auto* d = root->Add<DelayAdsDisplayer>();
     d->popup = popup;
-    d->counterText = g.e.CreateObject("Counter", popup)->AddComponent<engine::Text>();
-    root->SetActive(true);
+    d->counterText = g.e.CreateObject("Counter", popup)->Add<engine::Text>();
+    root->SwitchOn(true);
     return d;
 }
 
@@ -43,13 +43,13 @@ TEST(DelayAdsDisplayerThreads, countsDownASecondAtATimeThenShowsTheHeldAd) {
         d->ShowDelayAd(DelayAdsDisplayer::AdType::interstitial, c.delay, false);
         std::vector<std::string> seen;
         for (std::size_t i = 0; i < c.shown.size(); ++i) {
-            EXPECT_TRUE(popup->activeSelf());
+            EXPECT_TRUE(popup->isOn());
             seen.push_back(text->text);
             EXPECT_FALSE(g.OnScreen().has_value());
             g.Run(1);
         }
         EXPECT_EQ(seen, c.shown);
-        EXPECT_FALSE(popup->activeSelf());
+        EXPECT_FALSE(popup->isOn());
         EXPECT_EQ(g.OnScreen(), AdFormat::Interstitial);
         EXPECT_TRUE(m->showingAd);
     }

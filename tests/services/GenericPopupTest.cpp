@@ -23,43 +23,43 @@ struct Popups {
         castaway::RegisterServiceTypes(e.registry);
         e.log.StartCapture();
         engine::Object* root = e.CreateObject("Popups");
-        root->SetActive(false);
-        registry = root->AddComponent<GenericPopup>();
+        root->SwitchOn(false);
+        registry = root->Add<GenericPopup>();
         for (std::size_t i = 0; i < names.size(); ++i) {
             engine::Object* panel = e.CreateObject("Panel" + std::to_string(i), root);
             GenericPopup::Popup p;
             p.popupName = names[i];
             p.panel = panel;
-            p.heading = e.CreateObject("Heading", panel)->AddComponent<engine::Text>();
-            p.description = e.CreateObject("Description", panel)->AddComponent<engine::Text>();
-            p.btn_ok = e.CreateObject("OK", panel)->AddComponent<engine::Button>();
+            p.heading = e.CreateObject("Heading", panel)->Add<engine::Text>();
+            p.description = e.CreateObject("Description", panel)->Add<engine::Text>();
+            p.btn_ok = e.CreateObject("OK", panel)->Add<engine::Button>();
             for (int x = 0; x < extras; ++x) {
                 engine::Object* fx = e.CreateObject("Effect" + std::to_string(x), root);
-                fx->SetActive(false);
+                fx->SwitchOn(false);
                 p.additionalObjs.emplace_back(fx);
             }
             registry->popups.push_back(p);
         }
-        root->SetActive(true);
+        root->SwitchOn(true);
     }
     engine::Object* Panel(int i) { return e.FindByPath("/Popups/Panel" + std::to_string(i)); }
     std::string Text(int i, const char* child) {
-        return Panel(i)->FindChild(child)->GetComponent<engine::Text>()->text;
+        return Panel(i)->FindChild(child)->Get<engine::Text>()->text;
     }
-    void PressOk(int i) { Panel(i)->FindChild("OK")->GetComponent<engine::Button>()->Click(); }
+    void PressOk(int i) { Panel(i)->FindChild("OK")->Get<engine::Button>()->Click(); }
 };
 
 TEST(GenericPopup, panelsStartHiddenAndOkHidesTheOneShown) {
     Popups p({"popup"});
-    EXPECT_FALSE(p.Panel(0)->activeSelf());
+    EXPECT_FALSE(p.Panel(0)->isOn());
     EXPECT_TRUE(p.registry->ShowPopup("popup", "NETWORK ERROR", "Ad not avaible, try again later.", false));
-    EXPECT_TRUE(p.Panel(0)->activeInHierarchy());
+    EXPECT_TRUE(p.Panel(0)->isOnInTree());
     EXPECT_EQ(p.Text(0, "Heading"), "NETWORK ERROR");
     EXPECT_EQ(p.Text(0, "Description"), "Ad not avaible, try again later.");
     p.e.RunSeconds(10);
-    EXPECT_TRUE(p.Panel(0)->activeSelf()) << "stays until OK without auto-hide";
+    EXPECT_TRUE(p.Panel(0)->isOn()) << "stays until OK without auto-hide";
     p.PressOk(0);
-    EXPECT_FALSE(p.Panel(0)->activeSelf());
+    EXPECT_FALSE(p.Panel(0)->isOn());
 }
 
 TEST(GenericPopup, autoHideComesThreeSecondsAfterTheShowEvenWhenReopenedMeanwhile) {
@@ -70,17 +70,17 @@ TEST(GenericPopup, autoHideComesThreeSecondsAfterTheShowEvenWhenReopenedMeanwhil
     p.e.RunSeconds(1);
     p.registry->ShowPopup("popup", "Oops", "second", false);
     p.e.RunSeconds(0.95);
-    EXPECT_TRUE(p.Panel(0)->activeSelf());
+    EXPECT_TRUE(p.Panel(0)->isOn());
     EXPECT_EQ(p.Text(0, "Description"), "second") << "a shown panel just takes the new texts";
     p.e.RunSeconds(0.1);
-    EXPECT_FALSE(p.Panel(0)->activeSelf()) << "the first show's timer still hides it";
+    EXPECT_FALSE(p.Panel(0)->isOn()) << "the first show's timer still hides it";
 }
 
 TEST(GenericPopup, theFirstOfTwoPanelsWithOneNameIsTheOneUsed) {
     Popups p({"popup", "popup"});
     EXPECT_TRUE(p.registry->ShowPopup("popup", "A", "B", false));
-    EXPECT_TRUE(p.Panel(0)->activeSelf());
-    EXPECT_FALSE(p.Panel(1)->activeSelf());
+    EXPECT_TRUE(p.Panel(0)->isOn());
+    EXPECT_FALSE(p.Panel(1)->isOn());
     EXPECT_EQ(p.Text(1, "Heading"), "");
 }
 
@@ -90,20 +90,20 @@ TEST(GenericPopup, anUnknownNameOrTheNameNullIsLoggedAndRefused) {
         Popups p({"popup", "null"});
         EXPECT_FALSE(p.registry->ShowPopup(name, "A", "B", false));
         EXPECT_TRUE(p.e.log.Contains(std::string("popup ") + name + " not available."));
-        EXPECT_FALSE(p.Panel(0)->activeSelf());
-        EXPECT_FALSE(p.Panel(1)->activeSelf());
+        EXPECT_FALSE(p.Panel(0)->isOn());
+        EXPECT_FALSE(p.Panel(1)->isOn());
     }
 }
 
 TEST(GenericPopup, extraObjectsShowWithThePanelForOneSecond) {
     Popups p({"popup"}, 2);
     p.registry->ShowPopup("popup", "A", "B", false);
-    EXPECT_TRUE(p.e.FindByPath("/Popups/Effect0")->activeSelf());
-    EXPECT_TRUE(p.e.FindByPath("/Popups/Effect1")->activeSelf());
+    EXPECT_TRUE(p.e.FindByPath("/Popups/Effect0")->isOn());
+    EXPECT_TRUE(p.e.FindByPath("/Popups/Effect1")->isOn());
     p.e.RunSeconds(1.05);
-    EXPECT_FALSE(p.e.FindByPath("/Popups/Effect0")->activeSelf());
-    EXPECT_FALSE(p.e.FindByPath("/Popups/Effect1")->activeSelf());
-    EXPECT_TRUE(p.Panel(0)->activeSelf());
+    EXPECT_FALSE(p.e.FindByPath("/Popups/Effect0")->isOn());
+    EXPECT_FALSE(p.e.FindByPath("/Popups/Effect1")->isOn());
+    EXPECT_TRUE(p.Panel(0)->isOn());
 }
 
 TEST(GenericPopup, theRegistryServesTheFailedShowPopupWhileItLives) {
@@ -113,7 +113,7 @@ TEST(GenericPopup, theRegistryServesTheFailedShowPopupWhileItLives) {
     castaway::Constants::RewardedAdFailedShow("cash", 0, true);
     EXPECT_EQ(p.Text(0, "Heading"), "Oops");
     EXPECT_EQ(p.Text(0, "Description"), "Watch complete Ad To Get Reward");
-    p.e.Destroy(p.registry->gameObject());
+    p.e.Destroy(p.registry->owner());
     p.e.Step();
     EXPECT_FALSE(hook);
     EXPECT_EQ(GenericPopup::instance(), nullptr);

@@ -23,13 +23,13 @@ struct LoadingScene {
         : e(engine::EngineOptions{.contentDir = CASTAWAY_CONTENT_DIR, .asyncObjectsPerFrame = perFrame}) {
         castaway::RegisterGameTypes(e.registry);  // the scenes hold the whole game's components
         e.scenes().LoadBuildList();
-        if (e.scenes().LoadSceneNow("main-menu")) loading = e.FindObjectOfType<Loading>(true);
+        if (e.scenes().LoadSceneNow("main-menu")) loading = e.FindOfType<Loading>(true);
     }
     engine::Image* Bar() {
-        return e.FindByPath("/Canvas/LoadingPanel/LoadingBar")->GetComponent<engine::Image>();
+        return e.FindByPath("/Canvas/LoadingPanel/LoadingBar")->Get<engine::Image>();
     }
     engine::Text* Counter() {
-        return e.FindByPath("/Canvas/LoadingPanel/LoadingCounter")->GetComponent<engine::Text>();
+        return e.FindByPath("/Canvas/LoadingPanel/LoadingCounter")->Get<engine::Text>();
     }
     const std::string& Scene() { return e.scenes().activeScene().name; }
 };
@@ -56,7 +56,7 @@ TEST(LoadingPanel, opensAtZeroBeforeAnyProgressArrives) {
     s.Bar()->SetFillAmount(0.6f);
     s.Counter()->text = "stale";
     s.loading->LoadLevel("island-1", 0);
-    EXPECT_TRUE(s.loading->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(s.loading->owner()->isOnInTree());
     EXPECT_FLOAT_EQ(s.Bar()->fillAmount(), 0);
     EXPECT_EQ(s.Counter()->text, "0 %");
 }
@@ -103,7 +103,7 @@ TEST(LoadingPanel, removesItselfWhenTheLoadIsDone) {
     e.scenes().LoadBuildList();
     ASSERT_TRUE(e.scenes().LoadSceneNow("main-menu"));
     engine::Object* panel = e.CreateObject("KeptLoadingPanel");
-    auto* loading = panel->AddComponent<Loading>();
+    auto* loading = panel->Add<Loading>();
     e.KeepAcrossScenes(panel);
     engine::Ref<engine::Object> ref(panel);
 

@@ -24,15 +24,15 @@ struct MenuScene {
         castaway::RegisterGameTypes(e.registry);  // the scenes hold the whole game's components
         e.scenes().LoadBuildList();
         e.log.StartCapture();
-        if (e.scenes().LoadSceneNow("main-menu")) menu = e.FindObjectOfType<castaway::Menu>();
+        if (e.scenes().LoadSceneNow("main-menu")) menu = e.FindOfType<castaway::Menu>();
     }
     engine::Object* At(const char* path) { return e.FindByPath(path); }
     bool Active(const char* path) {
         engine::Object* o = At(path);
-        return o && o->activeInHierarchy();
+        return o && o->isOnInTree();
     }
-    std::string Label() { return At("/Canvas/MainPanel/ProgressLabel")->GetComponent<engine::Text>()->text; }
-    void Click(const char* path) { At(path)->GetComponent<engine::Button>()->Click(); }
+    std::string Label() { return At("/Canvas/MainPanel/ProgressLabel")->Get<engine::Text>()->text; }
+    void Click(const char* path) { At(path)->Get<engine::Button>()->Click(); }
     std::string SceneAfterLoading() {
         e.RunSeconds(1);
         return e.scenes().activeScene().name;

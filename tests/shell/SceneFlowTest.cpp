@@ -42,11 +42,11 @@ TEST(Splash, handsOverToItsSceneOnceTheWaitIsOver) {
         // The first scene now starts with the ad manager; the timer is tried on its own.
         ASSERT_TRUE(g.e.scenes().LoadSceneNow("island-1"));
         engine::Object* holder = g.e.CreateObject("Splash");
-        holder->SetActive(false);
-        auto* timer = holder->AddComponent<castaway::spalsh>();
+        holder->SwitchOn(false);
+        auto* timer = holder->Add<castaway::spalsh>();
         timer->waitTime = c.waitTime;
         timer->sceneIndex = c.sceneIndex;
-        holder->SetActive(true);
+        holder->SwitchOn(true);
         g.e.RunSeconds(c.waitTime - 0.05);
         EXPECT_EQ(g.Scene(), "island-1");
         EXPECT_FALSE(g.e.scenes().HasPendingLoad());
@@ -75,7 +75,7 @@ TEST(SceneLoader, bringsInOneActiveCopyOfEachIslandTemplate) {
         EXPECT_NE(g.e.Find(c.environment), nullptr);
         EXPECT_NE(g.e.Find(c.bundle), nullptr) << "the copy must be switched on";
         // The bundle's template is stored switched off, so only the loader's activation shows it.
-        EXPECT_FALSE(g.e.prefabs().Get(c.bundlePrefab)->activeSelf());
+        EXPECT_FALSE(g.e.prefabs().Get(c.bundlePrefab)->isOn());
     }
 }
 
@@ -83,12 +83,12 @@ TEST(SceneLoader, missingTemplateIsLoggedAndTheOtherStillComes) {
     Game g;
     ASSERT_TRUE(g.e.scenes().LoadSceneNow("main-menu"));
     auto* tmplHolder = g.e.CreateObject("TemplateSource");
-    tmplHolder->SetActive(false);
+    tmplHolder->SwitchOn(false);
     engine::Object* holder = g.e.CreateObject("Loader");
-    holder->SetActive(false);
-    auto* loader = holder->AddComponent<castaway::SceneLoader>();
+    holder->SwitchOn(false);
+    auto* loader = holder->Add<castaway::SceneLoader>();
     loader->Environment.root = tmplHolder;
-    holder->SetActive(true);
+    holder->SwitchOn(true);
     EXPECT_EQ(g.CountRoots("TemplateSource(Clone)"), 1);
     EXPECT_NE(g.e.Find("TemplateSource(Clone)"), nullptr);
     EXPECT_TRUE(g.e.log.Contains("no assetBundle template is set"));
@@ -105,7 +105,7 @@ TEST(SampleScript, logsTheTimeAtStartAndAtTheSwitchAndSwitchesAtOnce) {
     castaway::AdsHooks::Current().ShowAds = [&](bool arg) { ads.push_back(arg); };
     g.e.RunFrames(5);
     std::string now = engine::FormatNumber(static_cast<float>(g.e.time.unscaledTime));
-    g.e.FindByPath("/Canvas/HUD/HomeBTN")->GetComponent<engine::Button>()->Click();
+    g.e.FindByPath("/Canvas/HUD/HomeBTN")->Get<engine::Button>()->Click();
     EXPECT_TRUE(g.e.log.Contains("Time switching Scene : " + now));
     EXPECT_EQ(ads, std::vector<bool>{false});
     g.e.Step();
@@ -115,7 +115,7 @@ TEST(SampleScript, logsTheTimeAtStartAndAtTheSwitchAndSwitchesAtOnce) {
 TEST(SampleScript, adButtonsReachTheAdManagerOrSayItIsMissing) {
     Game g;
     ASSERT_TRUE(g.e.scenes().LoadSceneNow("island-1"));
-    auto* panel = g.e.FindObjectOfType<castaway::SampleScript>();
+    auto* panel = g.e.FindOfType<castaway::SampleScript>();
     ASSERT_NE(panel, nullptr);
 
     panel->OnInterstitial();
@@ -145,7 +145,7 @@ TEST(SampleScript, switchGoesAheadWithoutAnAdManager) {
     Game g;
     ASSERT_TRUE(g.e.scenes().LoadSceneNow("island-2"));
     g.e.Step();
-    g.e.FindByPath("/Canvas/HUD/HomeBTN")->GetComponent<engine::Button>()->Click();
+    g.e.FindByPath("/Canvas/HUD/HomeBTN")->Get<engine::Button>()->Click();
     g.e.Step();
     EXPECT_EQ(g.Scene(), "main-menu");
 }

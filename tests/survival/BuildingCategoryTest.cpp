@@ -15,9 +15,9 @@ class BuildingCategoryTest : public BuildingWorld {
 protected:
     BuildingCategoryTest() {
         engine::Object* root = e.CreateObject("Walls");
-        category = root->AddComponent<survival::BuildingCategory>();
+        category = root->Add<survival::BuildingCategory>();
         for (const char* name : {"Wall", "Doorway", "Window Frame"}) {
-            auto* entry = e.CreateObject(name, root)->AddComponent<survival::BuildingPieceEntry>();
+            auto* entry = e.CreateObject(name, root)->Add<survival::BuildingPieceEntry>();
             entry->m_Name = name;
         }
     }
@@ -38,9 +38,9 @@ TEST_F(BuildingCategoryTest, highlightsOneEntryAtATime) {
 
 TEST_F(BuildingCategoryTest, showsAndHidesItsPiecesAsAWhole) {
     category->SetShowPieces(false);
-    for (auto* entry : category->Entries()) EXPECT_FALSE(entry->gameObject()->activeSelf());
+    for (auto* entry : category->Entries()) EXPECT_FALSE(entry->owner()->isOn());
     category->SetShowPieces(true);
-    for (auto* entry : category->Entries()) EXPECT_TRUE(entry->gameObject()->activeInHierarchy());
+    for (auto* entry : category->Entries()) EXPECT_TRUE(entry->owner()->isOnInTree());
 }
 
 TEST_F(BuildingCategoryTest, entryWithoutAPieceTemplateHasNoPiece) {
@@ -50,7 +50,7 @@ TEST_F(BuildingCategoryTest, entryWithoutAPieceTemplateHasNoPiece) {
 TEST(BuildingSoundPlayer, neverPlaysTheSameClipTwiceInARow) {
     engine::Engine e;
     survival::RegisterCraftingBuildingTypes(e.registry);
-    auto* player = e.CreateObject("Audio")->AddComponent<survival::BuildingSoundPlayer>();
+    auto* player = e.CreateObject("Audio")->Add<survival::BuildingSoundPlayer>();
     player->Play();
     EXPECT_EQ(player->LastClip(), "");  // nothing to play
     player->m_Clips = {"click-a", "click-b", "click-c"};

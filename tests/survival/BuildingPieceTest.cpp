@@ -39,7 +39,7 @@ TEST_F(BuildingRays, meetPiecesNearestFirstAndThenTheGround) {
 
 TEST_F(BuildingRays, skipPreviewsTemplatesLayersOutsideTheMaskAndWhatIsOutOfReach) {
     auto* floor = Place("Floor_Wood", {0, 0, 0});
-    floor->gameObject()->layer = 9;
+    floor->owner()->layer = 9;
     BuildingHit hit;
     ASSERT_TRUE(BuildingRaycast::First(e, {0, 5, 0}, {0, -1, 0}, 10, hit, 1 << 9));
     EXPECT_EQ(hit.piece, floor);

@@ -15,8 +15,8 @@ using BuildingPlacement = BuildingWorld;
 TEST_F(BuildingPlacement, copiesTheTemplateUprightAtTheSpotAndReportsItsTypeName) {
     auto* floor = Place("Floor_Wood", {2.5f, 0, -1}, 450);
     ASSERT_NE(floor, nullptr);
-    EXPECT_EQ(floor->gameObject()->name, "Floor_Wood(Clone)");
-    EXPECT_EQ(floor->gameObject()->Position(), (Vec3{2.5f, 0, -1}));
+    EXPECT_EQ(floor->owner()->name, "Floor_Wood(Clone)");
+    EXPECT_EQ(floor->owner()->Position(), (Vec3{2.5f, 0, -1}));
     EXPECT_FLOAT_EQ(floor->Heading(), 90);
     EXPECT_EQ(Recorded(), std::vector<std::string>{"Floor_Wood(Clone)"});
 }
@@ -30,8 +30,8 @@ TEST_F(BuildingPlacement, joinsTheBuildingOfThePieceItRestsOnOrStartsANewOne) {
     EXPECT_EQ(wall->AttachedTo(), floor);
     EXPECT_EQ(floor->AttachedTo(), nullptr);  // on the ground
     EXPECT_NE(shed->Building(), floor->Building());
-    EXPECT_EQ(floor->Building()->gameObject()->name, "Building");
-    EXPECT_EQ(wall->gameObject()->parent(), floor->Building()->gameObject());
+    EXPECT_EQ(floor->Building()->owner()->name, "Building");
+    EXPECT_EQ(wall->owner()->parent(), floor->Building()->owner());
     EXPECT_EQ(floor->Building()->PieceCount(), 2);
 }
 
@@ -39,7 +39,7 @@ TEST_F(BuildingPlacement, destroyedPiecesLeaveTheirPlaceInTheGroupEmpty) {
     auto* floor = Place("Floor_Wood", {0, 0, 0});
     auto* wall = Place("Wall_Wood", {0, 0.2f, 0});
     survival::BuildingGroup* group = floor->Building();
-    e.Destroy(wall->gameObject());
+    e.Destroy(wall->owner());
     e.Step();
     ASSERT_EQ(group->Pieces().size(), 2u);
     EXPECT_FALSE(group->Pieces()[1]);
@@ -51,7 +51,7 @@ protected:
     BuilderWithView() {
         view = e.CreateObject("View");
         view->SetPosition({0, 1.6f, 0});
-        builder = view->AddComponent<BuildingPlacer>();
+        builder = view->Add<BuildingPlacer>();
         builder->SetSelectionSource([this] { return selected; });
     }
     engine::Object* view = nullptr;
@@ -64,7 +64,7 @@ TEST_F(BuilderWithView, showsABarePreviewOfTheSelectionAndDropsItWhenTheSelectio
     e.Step();
     BuildingPiece* preview = builder->Preview();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->gameObject()->name, "Wall_Wood(Preview)");
+    EXPECT_EQ(preview->owner()->name, "Wall_Wood(Preview)");
     EXPECT_TRUE(preview->IsPreview());
     EXPECT_FALSE(preview->IsSolid());
     EXPECT_EQ(preview->m_BoundsSize, (Vec3{3, 3, 0.2f}));
@@ -88,7 +88,7 @@ TEST_F(BuilderWithView, placesWhereTheViewLandsAndTurnsByTheRotateSteps) {
     builder->RotateObject(-30);
     ASSERT_TRUE(builder->PlaceObject());
     BuildingPiece* floor = builder->LastPlaced();
-    EXPECT_EQ(floor->gameObject()->Position(), ahead);
+    EXPECT_EQ(floor->owner()->Position(), ahead);
     EXPECT_FLOAT_EQ(floor->Heading(), 330);
 
     // Looking down at that floor lands the next piece on its top.

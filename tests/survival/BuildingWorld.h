@@ -51,13 +51,13 @@ protected:
 
     survival::BuildingPiece* Template(const std::string& name) {
         engine::Object* root = e.prefabs().Get(name);
-        return root ? root->GetComponent<survival::BuildingPiece>() : nullptr;
+        return root ? root->Get<survival::BuildingPiece>() : nullptr;
     }
     survival::BuildingPiece* Place(const std::string& name, engine::Vec3 at, float heading = 0) {
         return survival::BuildingPlacer::Place(e, *Template(name), at, heading);
     }
     engine::Object* Ground() { return e.FindByPath("/Ground"); }
-    std::vector<std::string>& Recorded() { return e.FindObjectOfType<NameRecorder>()->names; }
+    std::vector<std::string>& Recorded() { return e.FindOfType<NameRecorder>()->names; }
 
     testsupport::TempFolder content;
     engine::Engine e;

@@ -38,7 +38,7 @@ protected:
     physics::Terrain* Ground(const std::function<float(float, float)>& height) {
         Object* o = engine.CreateObject("Ground");
         o->localPosition = {-20, 0, -20};
-        auto* t = o->AddComponent<physics::Terrain>();
+        auto* t = o->Add<physics::Terrain>();
         t->size = {40, 10, 40};
         const int n = 41;
         std::vector<float> samples;
@@ -51,7 +51,7 @@ protected:
         Object* o = engine.CreateObject(name);
         o->localPosition = at;
         o->tag = tag;
-        auto* b = o->AddComponent<physics::BoxCollider>();
+        auto* b = o->Add<physics::BoxCollider>();
         b->size = size;
         b->isTrigger = trigger;
         return o;
@@ -60,12 +60,12 @@ protected:
         Object* tmpl = engine.prefabs().Get("player-body");
         EXPECT_NE(tmpl, nullptr);
         if (!tmpl) return nullptr;
-        player = engine.Instantiate(*tmpl, feet, engine::Quat::Identity());
-        body = player->GetComponent<FirstPersonController>();
-        look = player->GetComponent<LookController>();
+        player = engine.Clone(*tmpl, feet, engine::Quat::Identity());
+        body = player->Get<FirstPersonController>();
+        look = player->Get<LookController>();
         return player;
     }
-    physics::CharacterController& controller() { return *player->GetComponent<physics::CharacterController>(); }
+    physics::CharacterController& controller() { return *player->Get<physics::CharacterController>(); }
     engine::Input& input() { return engine::Input::Of(engine); }
     // Runs whole frames of 1/60 s, calling `each` after every one.
     void Run(double seconds, const std::function<void()>& each = {}) {
@@ -202,12 +202,12 @@ TEST_F(FirstPersonTest, walkingOntoAFloorPieceStepsUpLowEdgesAndStopsAtHighOnes)
         physics::RegisterPhysicsTypes(e.registry);
         survival::RegisterFirstPersonTypes(e.registry);
         Object* floor = e.CreateObject("Floor");
-        floor->AddComponent<physics::BoxCollider>()->size = {40, 1, 40};
+        floor->Add<physics::BoxCollider>()->size = {40, 1, 40};
         floor->localPosition = {0, -0.5f, 0};
         Object* piece = e.CreateObject("Platform_Wood");
-        piece->AddComponent<physics::BoxCollider>()->size = {4, c.edge, 16};
+        piece->Add<physics::BoxCollider>()->size = {4, c.edge, 16};
         piece->localPosition = {0, c.edge / 2, 10};
-        Object* p = e.Instantiate(*e.prefabs().Get("player-body"), {0, 0.05f, 0}, engine::Quat::Identity());
+        Object* p = e.Clone(*e.prefabs().Get("player-body"), {0, 0.05f, 0}, engine::Quat::Identity());
         engine::Input::Of(e).SetAxis("Vertical", 1);
         e.RunSeconds(2);
         EXPECT_EQ(p->Position().y > c.edge, c.onTop) << "feet at " << p->Position().y;
@@ -300,7 +300,7 @@ TEST_F(FirstPersonTest, theCentreRayFindsWhatIsInFrontWithinReachAndNeverThePlay
     Box("Zone", {0, 1.7f, 0.7f}, {2, 2, 0.2f}, "Untagged", true);
     ASSERT_NE(SpawnPlayer({0, 0.05f, 0}), nullptr);
     Run(0.2);
-    auto* view = player->GetComponent<survival::FirstPersonView>();
+    auto* view = player->Get<survival::FirstPersonView>();
     EXPECT_EQ(view->LookingAt(), crate);  // through the trigger, within 1.5
 
     look->SetLook(180, 0);  // facing away, only the player's own capsule behind the camera
@@ -317,11 +317,11 @@ TEST_F(FirstPersonTest, theCentreRayFindsWhatIsInFrontWithinReachAndNeverThePlay
     EXPECT_NEAR(hit.distance, 2.05f - 0.1f, 0.02f);  // from the near plane
 }
 
-TEST_F(FirstPersonTest, thePrefabIsThePlayerOnItsLayerWithTheMainCameraAtEyeHeight) {
+TEST_F(FirstPersonTest, thePrefabIsThePlayerOnItsLayerWithTheWorldCameraAtEyeHeight) {
     ASSERT_NE(SpawnPlayer({0, 0, 0}), nullptr);
     EXPECT_EQ(player->tag, "Player");
     EXPECT_EQ(player->layer, 11);
-    engine::Camera* main = engine::Camera::main(engine);
+    engine::Camera* main = engine::Camera::World(engine);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->object().IsChildOf(player));
     EXPECT_NEAR(main->object().Position().y, 1.7f, 1e-5f);

@@ -27,13 +27,13 @@ void ActionList::Invoke(const Value& eventValue) {
 }
 
 bool CallObjectOperation(Object& target, std::string_view op, std::span<const Value> args, std::string& error) {
-    if (op == "SetActive" && args.size() == 1) {
+    if (op == "SwitchOn" && args.size() == 1) {
         auto b = ConvertValue<bool>(args[0], false);
-        if (!b) return error = "GameObject.SetActive takes true or false", false;
-        target.SetActive(*b);
+        if (!b) return error = "Object.SwitchOn takes true or false", false;
+        target.SwitchOn(*b);
         return true;
     }
-    error = "GameObject has no operation '" + std::string(op) + "' taking " + std::to_string(args.size()) +
+    error = "Object has no operation '" + std::string(op) + "' taking " + std::to_string(args.size()) +
             " argument(s)";
     return false;
 }
@@ -43,13 +43,13 @@ bool RunAction(Engine& engine, const Action& action, const Value& eventValue, st
     if (!target) return error = "Action " + action.component + "." + action.op + ": its object is gone", false;
     std::vector<Value> args = action.args;
     if (!action.hasArgs && !std::holds_alternative<std::monostate>(eventValue)) args.push_back(eventValue);
-    if (action.component == "GameObject") {
+    if (action.component == "Object") {
         if (CallObjectOperation(*target, action.op, args, error)) return true;
         // A dynamic value the operation does not take: try without it.
         if (!action.hasArgs && !args.empty()) return CallObjectOperation(*target, action.op, {}, error);
         return false;
     }
-    Component* c = target->GetComponent(action.component);
+    Component* c = target->Get(action.component);
     if (!c || !c->type()) return error = "Action: '" + target->Path() + "' has no " + action.component, false;
     Value result;
     if (c->type()->Call(*c, action.op, args, result, error)) return true;
@@ -94,7 +94,7 @@ bool FieldCodec<ActionList>::Read(ActionList& v, const nlohmann::json& j, LoadCo
             return false;
         }
         Action& act = v.actions[i];
-        act.component = a.value("component", std::string("GameObject"));
+        act.component = a.value("component", std::string("Object"));
         act.op = a["op"].get<std::string>();
         if (a.contains("args")) {
             if (!a["args"].is_array()) {
@@ -110,8 +110,8 @@ bool FieldCodec<ActionList>::Read(ActionList& v, const nlohmann::json& j, LoadCo
             Object* o = c.ResolvePath(path);
             if (!o) return c.Fail("action target: no object at \"" + path + "\""), false;
             slot->target = o;
-            if (slot->component == "GameObject") {
-                if (slot->op != "SetActive") return c.Fail("GameObject has no operation \"" + slot->op + "\""), false;
+            if (slot->component == "Object") {
+                if (slot->op != "SwitchOn") return c.Fail("Object has no operation \"" + slot->op + "\""), false;
                 return true;
             }
             const TypeInfo* info = c.engine().registry.Find(slot->component);

@@ -14,7 +14,7 @@ class Engine;
 
 // One bound action of a widget: call `op` on the first `component` of `target`, with fixed
 // arguments or, when it has none, with the widget's own value (a toggle's state, a slider's
-// value). "GameObject" as the component means the object itself ("SetActive").
+// value). "Object" as the component means the object itself ("SwitchOn").
 struct Action {
     Ref<Object> target;
     std::string component;

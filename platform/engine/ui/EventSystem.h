@@ -16,8 +16,8 @@ public:
     static EventSystem* current();
 
     int pixelDragThreshold = 10;
-    Object* currentSelectedGameObject() const { return selected_.get(); }
-    void SetSelectedGameObject(Object* o);
+    Object* currentSelection() const { return selected_.get(); }
+    void Select(Object* o);
 
     void OnEnable() override;
     void OnDisable() override;

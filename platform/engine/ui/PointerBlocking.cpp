@@ -10,15 +10,15 @@ namespace engine {
 namespace {
 
 bool Blocks(const Object& panel) {
-    if (!panel.activeInHierarchy()) return false;
-    auto* g = panel.GetComponent<CanvasGroup>();
+    if (!panel.isOnInTree()) return false;
+    auto* g = panel.Get<CanvasGroup>();
     return g && g->enabled() && g->blocksRaycasts;
 }
 
 const Canvas* CanvasOf(const Object& o, const Object** panelOut) {
     const Object* child = &o;
     for (const Object* p = o.parent(); p; child = p, p = p->parent())
-        if (auto* c = p->GetComponent<Canvas>()) {
+        if (auto* c = p->Get<Canvas>()) {
             *panelOut = child;
             return c;
         }
@@ -28,7 +28,7 @@ const Canvas* CanvasOf(const Object& o, const Object** panelOut) {
 // Canvases in the order they are drawn, lowest first.
 std::vector<const Canvas*> DrawOrder(const Engine& engine) {
     std::vector<Canvas*> all;
-    for (Object* root : engine.Roots()) root->GetComponentsInChildren<Canvas>(all);
+    for (Object* root : engine.Roots()) root->GetAllBelow<Canvas>(all);
     std::vector<const Canvas*> out(all.begin(), all.end());
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -60,7 +60,7 @@ const Object* CoveringPanel(const Object& widget) {
             later = true;
             continue;
         }
-        if (!later || !c->object().activeInHierarchy() || !c->enabled()) continue;
+        if (!later || !c->object().isOnInTree() || !c->enabled()) continue;
         for (auto& p : c->object().children())
             if (Blocks(*p)) return p.get();
     }
@@ -69,7 +69,7 @@ const Object* CoveringPanel(const Object& widget) {
 
 bool ReachesPointer(const Object& widget) {
     for (const Object* o = &widget; o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
+        if (auto* g = o->Get<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
     return CoveringPanel(widget) == nullptr;
 }
 

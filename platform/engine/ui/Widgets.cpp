@@ -27,23 +27,23 @@ struct EventSystemStatics {
 }  // namespace
 
 void Selectable::Select() {
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+    if (EventSystem* es = EventSystem::current()) es->Select(owner());
 }
 
 void Selectable::Deselect() {
     EventSystem* es = EventSystem::current();
-    if (es && es->currentSelectedGameObject() == gameObject()) es->SetSelectedGameObject(nullptr);
+    if (es && es->currentSelection() == owner()) es->Select(nullptr);
 }
 
 bool Selectable::isSelected() const {
     EventSystem* es = EventSystem::current();
-    return es && es->currentSelectedGameObject() == gameObject();
+    return es && es->currentSelection() == owner();
 }
 
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
-    for (Object* o = gameObject(); o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    for (Object* o = owner(); o; o = o->parent())
+        if (auto* g = o->Get<CanvasGroup>(); g && !g->interactable) return false;
     return true;
 }
 
@@ -52,7 +52,7 @@ void Selectable::OnDisable() {
 }
 
 bool Button::Click() {
-    if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    if (!isOnAndEnabled() || !IsInteractable()) return false;
     onClick.Invoke();
     return true;
 }
@@ -69,17 +69,17 @@ void Slider::SetValue(float v) {
     if (next == value_) return;
     value_ = next;
     // Not on an object yet: scene data is being read, and the bound actions are not resolved.
-    if (gameObject()) onValueChanged.Invoke(Value(value_));
+    if (owner()) onValueChanged.Invoke(Value(value_));
 }
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
-    if (gameObject()) onValueChanged.Invoke(Value(isOn_));  // as for Slider::SetValue
+    if (owner()) onValueChanged.Invoke(Value(isOn_));  // as for Slider::SetValue
 }
 
 bool Toggle::Press() {
-    if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    if (!isOnAndEnabled() || !IsInteractable()) return false;
     SetIsOn(!isOn_);
     return true;
 }
@@ -98,6 +98,6 @@ void EventSystem::OnDisable() {
     if (s.current == this) s.current = nullptr;
 }
 
-void EventSystem::SetSelectedGameObject(Object* o) { selected_ = o; }
+void EventSystem::Select(Object* o) { selected_ = o; }
 
 }  // namespace engine

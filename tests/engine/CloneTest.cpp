@@ -34,9 +34,9 @@ public:
     engine::Prefab prefab;
 };
 
-class InstantiateTest : public EngineTest {
+class CloneTest : public EngineTest {
 protected:
-    InstantiateTest() {
+    CloneTest() {
         engine.registry.Add<Linker>();
         engine.registry.Add<Spawner>();
         content.Write("prefabs/barrel.json", R"({"name": "Barrel", "components": [
@@ -77,80 +77,80 @@ TEST_F(EngineTest, aChildMovesToAnyPlaceAmongItsSiblingsAndTheOthersKeepTheirOrd
     }
 }
 
-TEST_F(InstantiateTest, aCopyIsNamedCloneAndCopiesTheWholeTree) {
+TEST_F(CloneTest, aCopyIsNamedCloneAndCopiesTheWholeTree) {
     ASSERT_TRUE(LoadNow("yard", kYard));
     Object* crate = engine.Find("Crate");
-    Object* copy = engine.Instantiate(*crate);
+    Object* copy = engine.Clone(*crate);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name, "Crate(Clone)");
     EXPECT_NE(engine.FindByPath("/Crate(Clone)/Lid/Hinge"), nullptr);
     EXPECT_EQ(copy->components().size(), 2u);
 
-    Object* again = engine.Instantiate(*copy);
+    Object* again = engine.Clone(*copy);
     EXPECT_EQ(again->name, "Crate(Clone)(Clone)");
 
-    Object* under = engine.Instantiate(*crate, engine::Vec3{1, 2, 3}, engine::Quat{}, engine.Find("Shed"));
+    Object* under = engine.Clone(*crate, engine::Vec3{1, 2, 3}, engine::Quat{}, engine.Find("Shed"));
     EXPECT_EQ(under->Path(), "/Shed/Crate(Clone)");
     EXPECT_EQ(under->Position(), (engine::Vec3{1, 2, 3}));
 }
 
-TEST_F(InstantiateTest, referencesInsideTheCopyPointAtTheCopiesAndThoseOutsideStay) {
+TEST_F(CloneTest, referencesInsideTheCopyPointAtTheCopiesAndThoseOutsideStay) {
     ASSERT_TRUE(LoadNow("yard", kYard));
     Object* shed = engine.Find("Shed");
     Object* crate = engine.Find("Crate");
-    Object* copy = engine.Instantiate(*crate);
+    Object* copy = engine.Clone(*crate);
     Object* lid = copy->GetChild(0);
-    auto* l = copy->GetComponent<Linker>();
+    auto* l = copy->Get<Linker>();
     EXPECT_EQ(l->self.get(), copy);
     EXPECT_EQ(l->child.get(), lid);
-    EXPECT_EQ(l->childRecorder.get(), lid->GetComponent<Recorder>());
+    EXPECT_EQ(l->childRecorder.get(), lid->Get<Recorder>());
     EXPECT_EQ(l->outside.get(), shed);
-    EXPECT_EQ(l->outsideRecorder.get(), shed->GetComponent<Recorder>());
+    EXPECT_EQ(l->outsideRecorder.get(), shed->Get<Recorder>());
     ASSERT_EQ(l->all.size(), 2u);
     EXPECT_EQ(l->all[0].get(), lid->GetChild(0));
     EXPECT_EQ(l->all[1].get(), shed);
 
     // The original is untouched.
-    auto* o = crate->GetComponent<Linker>();
+    auto* o = crate->Get<Linker>();
     EXPECT_EQ(o->self.get(), crate);
     EXPECT_EQ(o->child.get(), crate->GetChild(0));
 }
 
-TEST_F(InstantiateTest, aCopyWakesAtOnceAndStartsNextFrame) {
+TEST_F(CloneTest, aCopyWakesAtOnceAndStartsNextFrame) {
     ASSERT_TRUE(LoadNow("yard", kYard));
     engine.Step();
     Take();
-    Object* copy = engine.Instantiate(*engine.Find("Crate"));
+    Object* copy = engine.Clone(*engine.Find("Crate"));
     EXPECT_THAT(Take(), ElementsAre("Awake:Crate(Clone)", "OnEnable:Crate(Clone)", "Awake:Lid", "OnEnable:Lid"));
     engine.Step();
     EXPECT_THAT(Take(), ElementsAre("Start:Crate(Clone)", "Start:Lid"));
 
     // A switched-off template gives a switched-off copy, which wakes only when switched on.
-    copy->SetActive(false);
+    copy->SwitchOn(false);
     Take();
-    Object* off = engine.Instantiate(*copy);
+    Object* off = engine.Clone(*copy);
     EXPECT_THAT(Take(), IsEmpty());
-    off->SetActive(true);
+    off->SwitchOn(true);
     EXPECT_THAT(Take(), ElementsAre("Awake:Crate(Clone)(Clone)", "OnEnable:Crate(Clone)(Clone)", "Awake:Lid",
                                     "OnEnable:Lid"));
 }
 
-TEST_F(InstantiateTest, aPrefabNeverWakesAndItsCopiesDo) {
+TEST_F(CloneTest, aPrefabNeverWakesAndItsCopiesDo) {
     ASSERT_TRUE(LoadNow("yard", kYard));
-    auto* spawner = engine.Find("Spawn")->GetComponent<Spawner>();
+    auto* spawner = engine.Find("Spawn")->Get<Spawner>();
     ASSERT_TRUE(spawner->prefab);
     Object* barrel = spawner->prefab.root.get();
-    EXPECT_FALSE(barrel->activeInHierarchy());
+    EXPECT_FALSE(barrel->isOnInTree());
     EXPECT_EQ(engine.Find("Barrel"), nullptr);
     engine.RunFrames(2);
     for (auto& line : Take()) EXPECT_EQ(line.find("Barrel"), std::string::npos) << line;
 
-    Object* copy = engine.Instantiate(*barrel);
+    Object* copy = engine.Clone(*barrel);
     EXPECT_THAT(Take(), ElementsAre("Awake:Barrel(Clone)", "OnEnable:Barrel(Clone)", "Awake:Tap", "OnEnable:Tap"));
-    auto* l = copy->GetComponent<Linker>();
+    auto* l = copy->Get<Linker>();
     EXPECT_EQ(l->self.get(), copy);
     EXPECT_EQ(l->child.get(), copy->GetChild(0));
-    EXPECT_EQ(barrel->GetComponent<Linker>()->self.get(), barrel);
+    EXPECT_EQ(barrel->Get<Linker>()->self.get(), barrel);
     engine.Step();
     EXPECT_THAT(Take(), ElementsAre("Start:Barrel(Clone)", "Start:Tap", "Update:Barrel(Clone)"));
 
@@ -158,7 +158,7 @@ TEST_F(InstantiateTest, aPrefabNeverWakesAndItsCopiesDo) {
     EXPECT_EQ(engine.prefabs().Get("barrel"), barrel);
 }
 
-TEST_F(InstantiateTest, aPrefabPlacedInASceneFileIsALiveCopyWithItsOwnReferences) {
+TEST_F(CloneTest, aPrefabPlacedInASceneFileIsALiveCopyWithItsOwnReferences) {
     ASSERT_TRUE(LoadNow("dock", R"json({"objects": [
       {"prefab": "barrel", "name": "Water", "position": [1, 0, 2], "tag": "Supply",
        "components": [{"type": "Recorder", "label": "extra"}]},
@@ -170,12 +170,12 @@ TEST_F(InstantiateTest, aPrefabPlacedInASceneFileIsALiveCopyWithItsOwnReferences
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->tag, "Supply");
     EXPECT_EQ(water->Position(), (engine::Vec3{1, 0, 2}));
-    auto* l = water->GetComponent<Linker>();
+    auto* l = water->Get<Linker>();
     EXPECT_EQ(l->self.get(), water);
     EXPECT_EQ(l->child.get(), engine.FindByPath("/Water/Tap"));
     Object* inPier = engine.FindByPath("/Pier/Barrel");
     ASSERT_NE(inPier, nullptr);
-    EXPECT_EQ(inPier->GetComponent<Linker>()->child.get(), engine.FindByPath("/Pier/Barrel/Tap"));
+    EXPECT_EQ(inPier->Get<Linker>()->child.get(), engine.FindByPath("/Pier/Barrel/Tap"));
     EXPECT_TRUE(Errors().empty());
 }
 

@@ -16,14 +16,14 @@ class NavigationWorld;
 // is within `stoppingDistance`, and turns the object towards where it goes. The object's
 // position is the agent's feet plus `baseOffset` upwards. All agents of an engine move together
 // once a frame, in the order they were switched on, so a run repeats exactly.
-class NavMeshAgent : public engine::Component {
+class NavAgent : public engine::Component {
 public:
-    static constexpr std::string_view TypeName = "NavMeshAgent";
-    static void Reflect(engine::TypeBuilder<NavMeshAgent>& t);
+    static constexpr std::string_view TypeName = "NavAgent";
+    static void Reflect(engine::TypeBuilder<NavAgent>& t);
 
-    NavMeshAgent() = default;
+    NavAgent() = default;
     // A copy takes the settings, never the original's place on the mesh or its path.
-    NavMeshAgent(const NavMeshAgent& other) = default;
+    NavAgent(const NavAgent& other) = default;
 
     // --- settings (scene data) ---
     float speed = 3.5f;             // top speed, units a second

@@ -13,11 +13,11 @@ int Lines(const engine::Log& log, const std::string& text) {
                       [&](const engine::LogLine& l) { return l.text.find(text) != std::string::npos; }));
 }
 
-bool AtRest(const NavMeshAgent& a) { return a.velocity().Length() < 1e-4f; }
+bool AtRest(const NavAgent& a) { return a.velocity().Length() < 1e-4f; }
 
 TEST_F(AgentTest, agentWalksRoundAnObstacleAndStopsWithinItsStoppingDistance) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     a->stoppingDistance = 1.0f;
     ASSERT_TRUE(a->isOnNavMesh());
     ASSERT_TRUE(a->SetDestination({10, 0, 0}));
@@ -44,7 +44,7 @@ TEST_F(AgentTest, agentWalksRoundAnObstacleAndStopsWithinItsStoppingDistance) {
 
 TEST_F(AgentTest, stoppedAgentHoldsStillWithItsPathAndResumesIt) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     ASSERT_TRUE(a->SetDestination({10, 0, 0}));
     engine.RunSeconds(1.5);
     ASSERT_GT(a->velocity().Length(), 2.0f);
@@ -66,7 +66,7 @@ TEST_F(AgentTest, stoppedAgentHoldsStillWithItsPathAndResumesIt) {
 
 TEST_F(AgentTest, remainingDistanceFollowsThePathAndResetPathClearsIt) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     EXPECT_FALSE(a->hasPath());
     EXPECT_EQ(a->remainingDistance(), 0);
     EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::PathInvalid);
@@ -98,7 +98,7 @@ TEST_F(AgentTest, remainingDistanceFollowsThePathAndResetPathClearsIt) {
 
 TEST_F(AgentTest, destinationFarOffTheMeshIsRefusedAndTheOldPathKept) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     ASSERT_TRUE(a->SetDestination({10, 0, 0}));
 
     EXPECT_FALSE(a->SetDestination({60, 0, 0}));
@@ -119,7 +119,7 @@ TEST_F(AgentTest, unreachableDestinationTakesTheAgentAsCloseAsItCanGet) {
     AddFloor(soup, -10, -5, 0, 5);
     AddFloor(soup, 5, -5, 15, 5);
     ASSERT_TRUE(Walkable(soup));
-    NavMeshAgent* a = Agent({-8, 0, 0});
+    NavAgent* a = Agent({-8, 0, 0});
     ASSERT_TRUE(a->SetDestination({12, 0, 0}));
     EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::PathPartial);
     ASSERT_TRUE(RunUntil([&] { return a->remainingDistance() < 0.1f && AtRest(*a); }, 10));
@@ -128,7 +128,7 @@ TEST_F(AgentTest, unreachableDestinationTakesTheAgentAsCloseAsItCanGet) {
 
 TEST_F(AgentTest, warpPutsTheAgentDownWithoutAPathOrRefusesWhenFarOff) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     ASSERT_TRUE(a->SetDestination({10, 0, 0}));
     ASSERT_TRUE(a->Warp({5, 0.5f, 5}));
     EXPECT_LT(Vec3::Distance(a->object().Position(), {5, 0, 5}), 0.1f);
@@ -142,7 +142,7 @@ TEST_F(AgentTest, warpPutsTheAgentDownWithoutAPathOrRefusesWhenFarOff) {
 
 TEST_F(AgentTest, objectMovedByOtherCodeCarriesOnFromWhereItWasPut) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     ASSERT_TRUE(a->SetDestination({-10, 0, 10}));
     engine.RunSeconds(0.5);
     a->object().SetPosition({10, 0, -10});
@@ -159,13 +159,13 @@ TEST_F(AgentTest, agentTurnsItsObjectAtItsAngularSpeedOnlyWhenAsked) {
     TriangleSoup soup;
     AddFloor(soup, -20, -20, 20, 20);
     ASSERT_TRUE(Walkable(soup));
-    NavMeshAgent* turner = Agent({-10, 0, -5}, "Turner");
-    NavMeshAgent* fixed = Agent({-10, 0, 5}, "Fixed");
+    NavAgent* turner = Agent({-10, 0, -5}, "Turner");
+    NavAgent* fixed = Agent({-10, 0, 5}, "Fixed");
     fixed->updateRotation = false;
     ASSERT_TRUE(turner->SetDestination({10, 0, -5}));  // along +x; both start facing +z
     ASSERT_TRUE(fixed->SetDestination({10, 0, 5}));
 
-    auto yaw = [](const NavMeshAgent* a) {
+    auto yaw = [](const NavAgent* a) {
         Vec3 f = a->object().Forward();
         return std::atan2(f.x, f.z) * 57.2957795f;
     };
@@ -179,7 +179,7 @@ TEST_F(AgentTest, agentTurnsItsObjectAtItsAngularSpeedOnlyWhenAsked) {
 
 TEST_F(AgentTest, switchedOffAgentLeavesTheMeshAndComesBackWithoutAPath) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     ASSERT_TRUE(a->SetDestination({10, 0, 0}));
     engine.RunSeconds(1);
     a->SetEnabled(false);
@@ -201,7 +201,7 @@ TEST_F(AgentTest, agentsGatheringAtOnePointKeepApart) {
     TriangleSoup soup;
     AddFloor(soup, -20, -20, 20, 20);
     ASSERT_TRUE(Walkable(soup));
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     for (int i = 0; i < 8; ++i) {
         agents.push_back(Agent({-15.0f + 4.0f * i, 0, -15}, "Walker " + std::to_string(i)));
         agents.back()->stoppingDistance = 1.5f;
@@ -220,11 +220,11 @@ TEST_F(AgentTest, everyAgentOfABigCrowdJoinsAndTheWalkingOnesWalkOn) {
     TriangleSoup soup;
     AddFloor(soup, -30, -30, 30, 30);
     ASSERT_TRUE(Walkable(soup));
-    NavMeshAgent* first = Agent({-25, 0, -25}, "First");
+    NavAgent* first = Agent({-25, 0, -25}, "First");
     ASSERT_TRUE(first->SetDestination({25, 0, -25}));
     engine.RunSeconds(1);
     const float before = first->remainingDistance();
-    std::vector<NavMeshAgent*> crowd;
+    std::vector<NavAgent*> crowd;
     for (int i = 0; i < 70; ++i) {  // more than the crowd first makes room for
         crowd.push_back(
             Agent({-20.0f + 2.0f * static_cast<float>(i % 10), 0, -10.0f + 2.0f * static_cast<float>(i / 10)},
@@ -241,11 +241,11 @@ TEST_F(AgentTest, everyAgentOfABigCrowdJoinsAndTheWalkingOnesWalkOn) {
 
 TEST_F(AgentTest, copyOfAnAgentStandsOnItsOwnWithoutThePath) {
     ASSERT_TRUE(Walkable(FloorWithWall()));
-    NavMeshAgent* a = Agent({-10, 0, 0});
+    NavAgent* a = Agent({-10, 0, 0});
     a->speed = 2;
     ASSERT_TRUE(a->SetDestination({10, 0, 0}));
-    engine::Object* copy = engine.Instantiate(a->object(), {-10, 0, 10}, engine::Quat::Identity());
-    auto* b = copy->GetComponent<NavMeshAgent>();
+    engine::Object* copy = engine.Clone(a->object(), {-10, 0, 10}, engine::Quat::Identity());
+    auto* b = copy->Get<NavAgent>();
     ASSERT_NE(b, nullptr);
     EXPECT_FLOAT_EQ(b->speed, 2);
     EXPECT_TRUE(b->isOnNavMesh());
@@ -262,11 +262,11 @@ std::vector<Vec3> Walk() {
     engine::Engine engine(engine::EngineOptions{.contentDir = content.path()});
     navigation::RegisterNavigationTypes(engine.registry);
     EXPECT_TRUE(navigation::NavigationWorld::Of(engine).BuildFrom(FloorWithWall(), {}));
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     for (int i = 0; i < 12; ++i) {
         engine::Object* o = engine.CreateObject("Walker " + std::to_string(i));
         o->SetPosition({i % 2 ? -12.0f : 12.0f, 0, -6.0f + static_cast<float>(i)});
-        agents.push_back(o->AddComponent<NavMeshAgent>());
+        agents.push_back(o->Add<NavAgent>());
         agents.back()->speed = 3.0f + 0.25f * static_cast<float>(i);
         agents.back()->SetDestination({i % 2 ? 12.0f : -12.0f, 0, 6.0f - static_cast<float>(i)});
     }

@@ -1,4 +1,4 @@
-#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavAgent.h"
 
 #include <DetourCrowd.h>
 
@@ -18,54 +18,54 @@ std::string Text(engine::Vec3 v) {
 
 }  // namespace
 
-void NavMeshAgent::Reflect(engine::TypeBuilder<NavMeshAgent>& t) {
-    t.Field("speed", &NavMeshAgent::speed)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("baseOffset", &NavMeshAgent::baseOffset)
-        .Field("updateRotation", &NavMeshAgent::updateRotation)
-        .Field("isStopped", &NavMeshAgent::isStopped)
-        .Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType);
+void NavAgent::Reflect(engine::TypeBuilder<NavAgent>& t) {
+    t.Field("speed", &NavAgent::speed)
+        .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("acceleration", &NavAgent::acceleration)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance)
+        .Field("radius", &NavAgent::radius)
+        .Field("height", &NavAgent::height)
+        .Field("baseOffset", &NavAgent::baseOffset)
+        .Field("updateRotation", &NavAgent::updateRotation)
+        .Field("isStopped", &NavAgent::isStopped)
+        .Field("obstacleAvoidanceType", &NavAgent::obstacleAvoidanceType);
     t.Op("SetDestination",
-         static_cast<bool (NavMeshAgent::*)(float, float, float)>(&NavMeshAgent::SetDestination))
-        .Op("Warp", static_cast<bool (NavMeshAgent::*)(float, float, float)>(&NavMeshAgent::Warp))
-        .Op("Stop", &NavMeshAgent::Stop)
-        .Op("Resume", &NavMeshAgent::Resume)
-        .Op("ResetPath", &NavMeshAgent::ResetPath)
-        .Op("isOnNavMesh", &NavMeshAgent::isOnNavMesh)
-        .Op("hasPath", &NavMeshAgent::hasPath)
-        .Op("pathPending", &NavMeshAgent::pathPending)
-        .Op("remainingDistance", &NavMeshAgent::remainingDistance);
+         static_cast<bool (NavAgent::*)(float, float, float)>(&NavAgent::SetDestination))
+        .Op("Warp", static_cast<bool (NavAgent::*)(float, float, float)>(&NavAgent::Warp))
+        .Op("Stop", &NavAgent::Stop)
+        .Op("Resume", &NavAgent::Resume)
+        .Op("ResetPath", &NavAgent::ResetPath)
+        .Op("isOnNavMesh", &NavAgent::isOnNavMesh)
+        .Op("hasPath", &NavAgent::hasPath)
+        .Op("pathPending", &NavAgent::pathPending)
+        .Op("remainingDistance", &NavAgent::remainingDistance);
 }
 
 // ------------------------------------------------------------------ lifecycle
 
-void NavMeshAgent::OnEnable() { NavigationWorld::Of(engine()).Enable(*this); }
+void NavAgent::OnEnable() { NavigationWorld::Of(engine()).Enable(*this); }
 
-void NavMeshAgent::OnDisable() { NavigationWorld::Of(engine()).Disable(*this); }
+void NavAgent::OnDisable() { NavigationWorld::Of(engine()).Disable(*this); }
 
-void NavMeshAgent::OnDestroy() {
+void NavAgent::OnDestroy() {
     if (NavigationWorld* world = NavigationWorld::Find(engine())) world->Disable(*this);
 }
 
-void NavMeshAgent::Update() { NavigationWorld::Of(engine()).Tick(); }
+void NavAgent::Update() { NavigationWorld::Of(engine()).Tick(); }
 
-NavigationWorld& NavMeshAgent::Joined() const {
+NavigationWorld& NavAgent::Joined() const {
     NavigationWorld& world = NavigationWorld::Of(engine());
-    if (isActiveAndEnabled()) world.Enable(const_cast<NavMeshAgent&>(*this));
+    if (isOnAndEnabled()) world.Enable(const_cast<NavAgent&>(*this));
     return world;
 }
 
 // ------------------------------------------------------------------ orders
 
-bool NavMeshAgent::SetDestination(engine::Vec3 target) {
+bool NavAgent::SetDestination(engine::Vec3 target) {
     // One line per run of failures: behaviours re-send their goal several times a second.
-    if (!isActiveAndEnabled()) {
+    if (!isOnAndEnabled()) {
         if (!rt_.destinationFailed)
-            engine().log.Warning("NavMeshAgent on '" + object().Path() +
+            engine().log.Warning("NavAgent on '" + object().Path() +
                                  "' cannot take a destination while switched off");
         rt_.destinationFailed = true;
         return false;
@@ -73,14 +73,14 @@ bool NavMeshAgent::SetDestination(engine::Vec3 target) {
     NavigationWorld& world = Joined();
     if (!world.CrowdAgent(*this)) {
         if (!rt_.destinationFailed)
-            engine().log.Warning("NavMeshAgent on '" + object().Path() +
+            engine().log.Warning("NavAgent on '" + object().Path() +
                                  "' cannot take a destination: it is not on the navigation mesh");
         rt_.destinationFailed = true;
         return false;
     }
     if (!world.Route(*this, target)) {
         if (!rt_.destinationFailed)
-            engine().log.Warning("NavMeshAgent on '" + object().Path() + "': destination " + Text(target) +
+            engine().log.Warning("NavAgent on '" + object().Path() + "': destination " + Text(target) +
                                  " is not near the navigation mesh");
         rt_.destinationFailed = true;
         return false;
@@ -89,16 +89,16 @@ bool NavMeshAgent::SetDestination(engine::Vec3 target) {
     return true;
 }
 
-void NavMeshAgent::ResetPath() { NavigationWorld::Of(engine()).ResetPath(*this); }
+void NavAgent::ResetPath() { NavigationWorld::Of(engine()).ResetPath(*this); }
 
-bool NavMeshAgent::Warp(engine::Vec3 position) {
-    if (!isActiveAndEnabled()) return false;
+bool NavAgent::Warp(engine::Vec3 position) {
+    if (!isOnAndEnabled()) return false;
     NavigationWorld& world = Joined();
     if (!world.mesh()) return false;
     return world.Place(*this, &position, false);
 }
 
-bool NavMeshAgent::CalculatePath(engine::Vec3 target, NavMeshPath& path) const {
+bool NavAgent::CalculatePath(engine::Vec3 target, NavMeshPath& path) const {
     path = {};
     NavigationWorld& world = Joined();
     const NavMesh* mesh = world.mesh();
@@ -108,18 +108,18 @@ bool NavMeshAgent::CalculatePath(engine::Vec3 target, NavMeshPath& path) const {
 
 // ------------------------------------------------------------------ state
 
-bool NavMeshAgent::isOnNavMesh() const {
+bool NavAgent::isOnNavMesh() const {
     const dtCrowdAgent* ag = Joined().CrowdAgent(*this);
     return ag && ag->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
-bool NavMeshAgent::hasPath() const {
+bool NavAgent::hasPath() const {
     const dtCrowdAgent* ag = NavigationWorld::Of(engine()).CrowdAgent(*this);
     return ag && rt_.hasDestination && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
            ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->corridor.getPathCount() > 0;
 }
 
-bool NavMeshAgent::pathPending() const {
+bool NavAgent::pathPending() const {
     const dtCrowdAgent* ag = NavigationWorld::Of(engine()).CrowdAgent(*this);
     return ag && rt_.hasDestination &&
            (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -127,35 +127,35 @@ bool NavMeshAgent::pathPending() const {
             ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
 }
 
-NavMeshPathStatus NavMeshAgent::pathStatus() const {
+NavMeshPathStatus NavAgent::pathStatus() const {
     return hasPath() ? rt_.status : NavMeshPathStatus::PathInvalid;
 }
 
-float NavMeshAgent::remainingDistance() const {
+float NavAgent::remainingDistance() const {
     return hasPath() ? NavigationWorld::Of(engine()).RemainingDistance(*this) : 0.0f;
 }
 
-engine::Vec3 NavMeshAgent::destination() const {
+engine::Vec3 NavAgent::destination() const {
     return rt_.hasDestination ? rt_.destination : nextPosition();
 }
 
-engine::Vec3 NavMeshAgent::velocity() const {
+engine::Vec3 NavAgent::velocity() const {
     const dtCrowdAgent* ag = NavigationWorld::Of(engine()).CrowdAgent(*this);
     return ag ? ToVec(ag->vel) : engine::Vec3{};
 }
 
-engine::Vec3 NavMeshAgent::desiredVelocity() const {
+engine::Vec3 NavAgent::desiredVelocity() const {
     const dtCrowdAgent* ag = NavigationWorld::Of(engine()).CrowdAgent(*this);
     return ag ? ToVec(ag->nvel) : engine::Vec3{};
 }
 
-engine::Vec3 NavMeshAgent::steeringTarget() const {
+engine::Vec3 NavAgent::steeringTarget() const {
     const dtCrowdAgent* ag = NavigationWorld::Of(engine()).CrowdAgent(*this);
     if (ag && hasPath() && ag->ncorners > 0) return ToVec(ag->cornerVerts);
     return nextPosition();
 }
 
-engine::Vec3 NavMeshAgent::nextPosition() const {
+engine::Vec3 NavAgent::nextPosition() const {
     const dtCrowdAgent* ag = NavigationWorld::Of(engine()).CrowdAgent(*this);
     if (ag) return ToVec(ag->npos);
     return object().Position() - engine::Vec3{0, baseOffset, 0};
