@@ -65,6 +65,7 @@ struct FrameworkHooks {
     HookList<const std::string& /*recipe name*/> recipeReleased;
     HookList<engine::Object& /*tool object*/> toolActivated;   // a first-person item came into the hand
     HookList<float /*horizontal look input*/> lookTurned;      // after the view turned
+    HookList<> sleptThroughNight;                              // a sleep ended: a time of day moves on to morning
 
     static FrameworkHooks& Current() { return engine::Engine::Current().Statics<FrameworkHooks>(); }
 };
