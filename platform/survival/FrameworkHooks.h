@@ -12,13 +12,6 @@ class Object;
 
 namespace survival {
 
-class EntityEventHandler;
-class GuiWindow;
-class ItemPickup;
-class LootObject;
-class MineableObject;
-class SmeltingStation;
-
 // Listeners the framework calls at fixed points of its own behaviour, so the game can add its
 // rules (campaign steps, tutorial prompts) without the framework knowing the game. Each point
 // is a list, called in the order the listeners were added, after the framework's own handling.
@@ -51,21 +44,23 @@ private:
 };
 
 // The hook points of the running game (engine statics, so every engine starts with none).
+// Objects are passed as themselves, so the game can read its own components on them without
+// the framework knowing those.
 struct FrameworkHooks {
-    HookList<GuiWindow&, bool /*opened*/> windowToggled;       // a framework window opened or closed
-    HookList<> attemptSucceeded;                               // an attempt without arguments succeeded
-    HookList<SmeltingStation&> stationStartedBurning;          // after the station started its fire
-    HookList<MineableObject&> mineableDestroyed;               // a tree, rock... was destroyed
-    HookList<LootObject&> lootOpened;                          // a loot container was opened
-    HookList<LootObject&> lootClosed;                          // ... and closed again
-    HookList<ItemPickup&> pickupUsed;                          // after the item went to the inventory
-    HookList<EntityEventHandler&> entityDied;                  // a creature or NPC hub reached its death
-    HookList<> interacted;                                     // the crosshair's interact action ran
+    HookList<engine::Object& /*window*/, bool /*opened*/> windowToggled;  // a framework window opened or closed
+    HookList<> attemptSucceeded;                          // an attempt without arguments succeeded
+    HookList<engine::Object& /*station*/> stationStartedBurning;  // after the station started its fire
+    HookList<engine::Object& /*mineable*/, const std::string& /*itemName*/> mineableDestroyed;
+    HookList<engine::Object& /*box*/> lootOpened;         // after its cover started to open
+    HookList<engine::Object& /*box*/> lootClosed;         // after its cover started to close
+    HookList<engine::Object& /*pickup*/, const std::string& /*item name*/> pickupUsed;  // item went to the inventory
+    HookList<engine::Object& /*entity*/> entityDied;      // a creature's or NPC's hub reached its death
+    HookList<> interacted;                                // the crosshair's interact action ran
     HookList<const std::string& /*category*/> craftingCategorySelected;
     HookList<const std::string& /*recipe name*/> recipeReleased;
-    HookList<engine::Object& /*tool object*/> toolActivated;   // a first-person item came into the hand
-    HookList<float /*horizontal look input*/> lookTurned;      // after the view turned
-    HookList<> sleptThroughNight;                              // a sleep ended: a time of day moves on to morning
+    HookList<engine::Object& /*tool*/> toolActivated;    // a first-person item came into the hand
+    HookList<float /*horizontal look input*/> lookTurned;  // after the view turned
+    HookList<> sleptThroughNight;                         // a sleep ended: a time of day moves on to morning
 
     static FrameworkHooks& Current() { return engine::Engine::Current().Statics<FrameworkHooks>(); }
 };
