@@ -35,6 +35,13 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    // Running components have their last word while everything still stands.
+    Engine* outer = g_current;
+    g_current = this;
+    for (Component* c : std::vector<Component*>(live_))
+        if (!c->destroyed_ && c->isOnAndEnabled())
+            Guard(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    g_current = outer;
     // Scenes go first, while the registry and the scheduler still exist; their hooks do not
     // run (the app is closing), but routines must not outlive their owners.
     scenes_.reset();
