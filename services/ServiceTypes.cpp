@@ -4,6 +4,7 @@
 #include "services/AdsManager.h"
 #include "services/DelayAdsDisplayer.h"
 #include "services/GenericPopup.h"
+#include "services/LoadAssetBundles.h"
 #include "services/MainMenuButton.h"
 #include "services/MainThreadHandleWork.h"
 #include "services/MoreGamesHandler.h"
@@ -25,6 +26,7 @@ void RegisterServiceTypes(engine::TypeRegistry& registry) {
     registry.Add<PrivacyPolicy>();
     registry.Add<_MoreGames>();
     registry.Add<MoreGamesHandler>();
+    registry.Add<LoadAssetBundles>();
 }
 
 }  // namespace castaway
