@@ -6,6 +6,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/PrefabLibrary.h"
+#include "platform/engine/SoundSource.h"
 #include "platform/engine/ui/Widgets.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ Engine::Engine(EngineOptions options)
     prefabs_ = std::make_unique<PrefabLibrary>(*this);
     RegisterWidgetTypes(registry);
     RegisterCameraType(registry);
+    RegisterSoundTypes(registry);
 }
 
 Engine::~Engine() {
