@@ -476,3 +476,15 @@ std::vector<Object*> Engine::FindAllTagged(std::string_view tag) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<Ref<Object>> Engine::TakeMovedObjects() {
+    std::vector<Ref<Object>> moved = std::move(movedObjects_);
+    movedObjects_.clear();
+    for (auto& ref : moved)
+        if (Object* o = ref.get()) o->movedNoted_ = false;
+    return moved;
+}
+
+}  // namespace engine
