@@ -1,5 +1,6 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,15 +40,44 @@ std::string LineColumn(const std::string& text, std::size_t byte) {
 }
 }  // namespace
 
-bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+namespace {
+// Deeper than any content we write; limits the recursion of everything that walks a document.
+constexpr int kMaxJsonDepth = 200;
+// Content files are small; anything bigger is not ours.
+constexpr std::uintmax_t kMaxJsonBytes = 64u << 20;
+
+// The byte where nesting first goes deeper than the limit, outside strings; npos when it never does.
+std::size_t TooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+}  // namespace
+
+bool SceneBuilder::ParseJson(const std::string& label, const std::string& text, nlohmann::json& out,
+                             std::string& error) {
+    if (std::size_t at = TooDeepAt(text); at != std::string::npos) {
+        error = label + ":" + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                " levels";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -55,10 +85,38 @@ bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, st
         // Keep nlohmann's explanation, without its own position prefix.
         auto colon = what.find("syntax error");
         if (colon != std::string::npos) what = what.substr(colon);
-        error = path + ":" + LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what;
+        error = label + ":" + LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what;
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number out of range (1e400), say: the reader's other refusals.
+        std::string what = e.what();
+        auto end = what.find("] ");
+        if (end != std::string::npos) what = what.substr(end + 2);
+        error = label + ": " + what;
         return false;
     }
     return true;
+}
+
+bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::error_code code;
+    const auto status = std::filesystem::status(path, code);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = path + ": is not a regular file";
+        return false;
+    }
+    if (auto size = std::filesystem::file_size(path, code); !code && size > kMaxJsonBytes) {
+        error = path + ": is too big for a content file (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseJson(path, ss.str(), out, error);
 }
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode)
