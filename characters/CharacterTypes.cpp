@@ -4,13 +4,17 @@
 #include "characters/EnableObject.h"
 #include "characters/FPSRigidBodyWalkerS.h"
 #include "characters/FlyingPlayerController.h"
+#include "characters/HatchetSpawnFinder.h"
 #include "characters/LookAt.h"
 #include "characters/LookAtCamera.h"
 #include "characters/Player.h"
+#include "characters/PlayerDeathHandler.h"
 #include "characters/PlayerController.h"
 #include "characters/PlayerMouseLook.h"
+#include "characters/RespawnManager.h"
 #include "characters/Test.h"
 #include "characters/WASD.h"
+#include "characters/waterDemage.h"
 #include "platform/engine/Registry.h"
 
 namespace castaway {
@@ -27,6 +31,11 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<EnableObject>();
     registry.Add<DisableAtStart>();
     registry.Add<Test>();
+    registry.Add<PlayerDeathHandler>();
+    registry.Add<RespawnManager>();
+    registry.Add<RespawnObject>();
+    registry.Add<HatchetSpawnFinder>();
+    registry.Add<waterDemage>();
 }
 
 }  // namespace castaway
