@@ -1,9 +1,13 @@
 #include "characters/CharacterTypes.h"
 
+#include "characters/AI.h"
+#include "characters/DemagePlayer.h"
 #include "characters/DisableAtStart.h"
 #include "characters/EnableObject.h"
 #include "characters/FPSRigidBodyWalkerS.h"
 #include "characters/FlyingPlayerController.h"
+#include "characters/HealthOfYeti.h"
+#include "characters/LocationDamage.h"
 #include "characters/LookAt.h"
 #include "characters/LookAtCamera.h"
 #include "characters/Player.h"
@@ -11,7 +15,9 @@
 #include "characters/PlayerMouseLook.h"
 #include "characters/Test.h"
 #include "characters/WASD.h"
+#include "characters/WaveController.h"
 #include "platform/engine/Registry.h"
+#include "platform/npckit/NpcKitTypes.h"
 
 namespace castaway {
 
@@ -27,6 +33,12 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<EnableObject>();
     registry.Add<DisableAtStart>();
     registry.Add<Test>();
+    npckit::RegisterNpcKitTypes(registry);
+    registry.Add<AI>();
+    registry.Add<WaveController>();
+    registry.Add<LocationDamage>();
+    registry.Add<DemagePlayer>();
+    registry.Add<HealthOfYeti>();
 }
 
 }  // namespace castaway
