@@ -57,7 +57,11 @@ void WaveController::HideFromPlayer(AI& ai) {
     ai.hideFromPlayer = true;
     ai.huntPlayer = false;
     ai.attackFinished = true;
+    // The restart would forget the hit that sent it here; the widened sight of the 6 s after a
+    // hit and the end of the blind spot behind it rest on that time.
+    const float hitAt = ai.attackedTime;
     ai.Activate();
+    ai.attackedTime = hitAt;
     ai.SpawnNPC();
     if (WaveController* wave = Shared(ai.engine())) {
         wave->UnHideEnemy(ai);
