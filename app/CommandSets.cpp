@@ -8,6 +8,7 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterCraftingCommands(runner);
     RegisterMovementCommands(runner);
     RegisterSettingsCommands(runner);
+    RegisterNpcCommands(runner);
 }
 
 }  // namespace castaway

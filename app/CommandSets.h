@@ -11,6 +11,7 @@ void RegisterInventoryCommands(ScenarioRunner& runner);  // InventoryCommands.cp
 void RegisterCraftingCommands(ScenarioRunner& runner);   // CraftingCommands.cpp
 void RegisterMovementCommands(ScenarioRunner& runner);   // MovementCommands.cpp
 void RegisterSettingsCommands(ScenarioRunner& runner);   // SettingsCommands.cpp
+void RegisterNpcCommands(ScenarioRunner& runner);        // NpcCommands.cpp
 
 // All of the above, in that order.
 void RegisterCommandSets(ScenarioRunner& runner);

@@ -336,12 +336,27 @@ bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::
     std::string typeName = c["type"].get<std::string>();
     const TypeInfo* info = engine_.registry.Find(typeName);
     if (!info) return Fail("unknown component type \"" + typeName + "\""), false;
-    auto comp = info->create();
+    // {"type": T, "override": true, ...} sets fields of the T the object already has (from its
+    // prefab) instead of adding another one.
+    Component* existing = nullptr;
+    if (c.contains("override")) {
+        if (!c["override"].is_boolean()) return Fail("\"override\" must be true or false"), false;
+        if (c["override"].get<bool>()) {
+            for (auto& have : o.components_)
+                if (have->type_ == info) {
+                    existing = have.get();
+                    break;
+                }
+            if (!existing) return Fail("no " + typeName + " on the object to override"), false;
+        }
+    }
+    std::unique_ptr<Component> made = existing ? nullptr : info->create();
+    Component* comp = existing ? existing : made.get();
     comp->type_ = info;
     location_ += ", " + typeName;
     for (auto it = c.begin(); it != c.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "type") continue;
+        if (key == "type" || key == "override") continue;
         if (key == "enabled") {
             if (!it->is_boolean()) return Fail("\"enabled\" must be true or false"), false;
             comp->enabled_ = it->get<bool>();
@@ -367,11 +382,12 @@ bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::
         }
         location_ = saved;
     }
+    if (existing) return true;
     if (o.isTemplate_) {
-        comp->object_ = &o;
-        o.components_.push_back(std::move(comp));
+        made->object_ = &o;
+        o.components_.push_back(std::move(made));
     } else {
-        o.AttachComponent(std::move(comp), {});
+        o.AttachComponent(std::move(made), {});
     }
     return true;
 }
