@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/MediaTypes.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ui/Widgets.h"
 
@@ -32,6 +33,7 @@ Engine::Engine(EngineOptions options)
     prefabs_ = std::make_unique<PrefabLibrary>(*this);
     RegisterWidgetTypes(registry);
     RegisterCameraType(registry);
+    RegisterMediaTypes(registry);
 }
 
 Engine::~Engine() {

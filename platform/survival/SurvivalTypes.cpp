@@ -11,6 +11,9 @@
 #include "platform/survival/ItemDragHandler.h"
 #include "platform/survival/ItemPickup.h"
 #include "platform/survival/LootWindow.h"
+#include "platform/survival/NavigationMarker.h"
+#include "platform/survival/NavigationOverlay.h"
+#include "platform/survival/TimeOfDay.h"
 
 namespace survival {
 
@@ -25,6 +28,9 @@ void RegisterSurvivalTypes(engine::TypeRegistry& registry) {
     registry.Add<GuiController>();
     registry.Add<ItemDragHandler>();
     registry.Add<LootWindow>();
+    registry.Add<TimeOfDay>();
+    registry.Add<NavigationMarker>();
+    registry.Add<NavigationOverlay>();
 }
 
 }  // namespace survival
