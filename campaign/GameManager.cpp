@@ -149,8 +149,12 @@ void GameManager::Awake() {
     slotHooks.showTutorialPopup = [self](float delay) {
         if (self) self->ToturialPopUp(delay);
     };
+}
+
+void GameManager::Start() {
     // The screen never sleeps on the island.
     engine().app.sleepTimeout = engine::Application::NeverSleep;
+    // After every object of the scene is created: the player's hub decides the crash's health change.
     CheckGameProgress(true);
 }
 

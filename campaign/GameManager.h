@@ -121,6 +121,7 @@ public:
     void SetCamerasEnabled(bool enabled);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
