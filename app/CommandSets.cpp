@@ -9,6 +9,7 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterMovementCommands(runner);
     RegisterSettingsCommands(runner);
     RegisterNpcCommands(runner);
+    RegisterCampaignCommands(runner);
 }
 
 }  // namespace castaway

@@ -12,6 +12,7 @@ void RegisterCraftingCommands(ScenarioRunner& runner);   // CraftingCommands.cpp
 void RegisterMovementCommands(ScenarioRunner& runner);   // MovementCommands.cpp
 void RegisterSettingsCommands(ScenarioRunner& runner);   // SettingsCommands.cpp
 void RegisterNpcCommands(ScenarioRunner& runner);        // NpcCommands.cpp
+void RegisterCampaignCommands(ScenarioRunner& runner);   // CampaignCommands.cpp
 
 // All of the above, in that order.
 void RegisterCommandSets(ScenarioRunner& runner);
