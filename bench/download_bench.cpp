@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,30 @@ const std::string& Package() {
     return bytes;
 }
 
+// Serves the package at every path for as long as a benchmark may run.
+std::unique_ptr<testsupport::LoopbackHttpServer> Server() {
+    return std::make_unique<testsupport::LoopbackHttpServer>(
+        [](const std::string&) { return testsupport::LoopbackHttpServer::Response::Of(Package()); },
+        std::chrono::seconds(600));
+}
+
+// Runs `load` once per iteration over a cache of its own, emptied first when `cold`; a warm run
+// fills the cache before timing and must make no further request.
+template <class Load>
+void Measure(benchmark::State& state, bool cold, Load load) {
+    auto server = Server();
+    testsupport::TempFolder dir;
+    castaway_system::PackageCache cache(dir.path());
+    const std::string url = server->Url("/wrecks.pkg");
+    if (!cold) load(url, cache, true);
+    for (auto _ : state) {
+        if (cold) cache.Clear();
+        load(url, cache, cold);
+    }
+    if (!cold && server->requests() != 1) state.SkipWithError("the cache made a request");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Package().size()));
+}
+
 // Downloads (or takes from the cache) the package and places every object, frame by frame.
 void LoadOnce(benchmark::State& state, const std::string& url, const castaway_system::PackageCache& cache) {
     engine::Engine e;
@@ -55,37 +80,6 @@ void LoadOnce(benchmark::State& state, const std::string& url, const castaway_sy
     if (!e.Find("Wreck399(Clone)")) state.SkipWithError("the package was not placed");
 }
 
-void BM_FiveMegabytePackageCold(benchmark::State& state) {
-    testsupport::LoopbackHttpServer server([](const std::string&) {
-        return testsupport::LoopbackHttpServer::Response{.body = Package()};
-    }, std::chrono::seconds(600));
-    testsupport::TempFolder dir;
-    castaway_system::PackageCache cache(dir.path());
-    for (auto _ : state) {
-        cache.Clear();
-        LoadOnce(state, server.Url("/wrecks.pkg"), cache);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Package().size()));
-}
-BENCHMARK(BM_FiveMegabytePackageCold)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_FiveMegabytePackageFromCache(benchmark::State& state) {
-    testsupport::LoopbackHttpServer server([](const std::string&) {
-        return testsupport::LoopbackHttpServer::Response{.body = Package()};
-    }, std::chrono::seconds(600));
-    testsupport::TempFolder dir;
-    castaway_system::PackageCache cache(dir.path());
-    LoadOnce(state, server.Url("/wrecks.pkg"), cache);  // fills the cache
-    for (auto _ : state) LoadOnce(state, server.Url("/wrecks.pkg"), cache);
-    if (server.requests() != 1) state.SkipWithError("the cache made a request");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Package().size()));
-}
-BENCHMARK(BM_FiveMegabytePackageFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-}  // namespace
-
-namespace {
-
 // The transfer and its checks alone (download or cache read, checksum, manifest, payload parse).
 void Fetch(benchmark::State& state, const std::string& url, const castaway_system::PackageCache& cache, bool keep) {
     auto fetch = castaway_system::PackageFetch::Start(url, 0, cache, {});
@@ -94,30 +88,35 @@ void Fetch(benchmark::State& state, const std::string& url, const castaway_syste
     if (!fetch->succeeded() || (keep && !fetch->Keep(error))) state.SkipWithError("the fetch failed");
 }
 
+void BM_FiveMegabytePackageCold(benchmark::State& state) {
+    Measure(state, true, [&](const std::string& url, const castaway_system::PackageCache& cache, bool) {
+        LoadOnce(state, url, cache);
+    });
+}
+BENCHMARK(BM_FiveMegabytePackageCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FiveMegabytePackageFromCache(benchmark::State& state) {
+    Measure(state, false, [&](const std::string& url, const castaway_system::PackageCache& cache, bool) {
+        LoadOnce(state, url, cache);
+    });
+}
+BENCHMARK(BM_FiveMegabytePackageFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
 void BM_FiveMegabyteFetchCold(benchmark::State& state) {
-    testsupport::LoopbackHttpServer server([](const std::string&) {
-        return testsupport::LoopbackHttpServer::Response{.body = Package()};
-    }, std::chrono::seconds(600));
-    testsupport::TempFolder dir;
-    castaway_system::PackageCache cache(dir.path());
-    for (auto _ : state) {
-        cache.Clear();
-        Fetch(state, server.Url("/wrecks.pkg"), cache, true);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Package().size()));
+    Measure(state, true, [&](const std::string& url, const castaway_system::PackageCache& cache, bool keep) {
+        Fetch(state, url, cache, keep);
+    });
 }
 BENCHMARK(BM_FiveMegabyteFetchCold)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FiveMegabyteFetchFromCache(benchmark::State& state) {
-    testsupport::LoopbackHttpServer server([](const std::string&) {
-        return testsupport::LoopbackHttpServer::Response{.body = Package()};
-    }, std::chrono::seconds(600));
-    testsupport::TempFolder dir;
-    castaway_system::PackageCache cache(dir.path());
-    Fetch(state, server.Url("/wrecks.pkg"), cache, true);
-    for (auto _ : state) Fetch(state, server.Url("/wrecks.pkg"), cache, false);
-    if (server.requests() != 1) state.SkipWithError("the cache made a request");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Package().size()));
+    Measure(state, false, [&](const std::string& url, const castaway_system::PackageCache& cache, bool keep) {
+        Fetch(state, url, cache, keep);
+    });
 }
 BENCHMARK(BM_FiveMegabyteFetchFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -181,17 +181,17 @@ TEST(LoadAssetBundles, aFailedDownloadShowsTheErrorLeavesNoEntryAndTheGameGoesOn
     };
     const std::vector<Case> cases{
         {"connection refused", nullptr, true},
-        {"404", [] { return Response{.status = 404, .body = "not here"}; }},
-        {"500", [] { return Response{.status = 500, .body = "broken"}; }},
-        {"cut mid-body", [&] { return Response{.body = good, .sendOnly = good.size() / 2}; }},
+        {"404", [] { return Response::Of("not here").Status(404); }},
+        {"500", [] { return Response::Of("broken").Status(500); }},
+        {"cut mid-body", [&] { return Response::Of(good).Cut(good.size() / 2); }},
         {"stall past the low-speed limit",
-         [&] { return Response{.body = good, .sendOnly = good.size() / 2, .holdSeconds = 8}; }},
-        {"wrong checksum", [&] { return Response{.body = wrongSum}; }},
-        {"announced body over the size limit", [&] { return Response{.body = large}; }},
-        {"unannounced body over the size limit", [&] { return Response{.body = large, .announceLength = false}; }},
-        {"redirect loop", [] { return Response{.status = 302, .headers = {{"Location", "/a.pkg"}}}; }},
-        {"damaged manifest", [&] { return Response{.body = damagedManifest}; }},
-        {"a package the engine cannot load", [&] { return Response{.body = doesNotLoad}; }},
+         [&] { return Response::Of(good).Cut(good.size() / 2).Hold(8); }},
+        {"wrong checksum", [&] { return Response::Of(wrongSum); }},
+        {"announced body over the size limit", [&] { return Response::Of(large); }},
+        {"unannounced body over the size limit", [&] { return Response::Of(large).NoLength(); }},
+        {"redirect loop", [] { return Response::Of().Status(302).Header("Location", "/a.pkg"); }},
+        {"damaged manifest", [&] { return Response::Of(damagedManifest); }},
+        {"a package the engine cannot load", [&] { return Response::Of(doesNotLoad); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,8 +217,8 @@ TEST(LoadAssetBundles, aFailedDownloadShowsTheErrorLeavesNoEntryAndTheGameGoesOn
 TEST(LoadAssetBundles, aFailureOfTheSecondOfThreeKeepsTheFirstsObjects) {
     const std::string a = Package("a", {"Raft"});
     LoopbackHttpServer server([&](const std::string& path) {
-        if (path == "/a.pkg") return Response{.body = a};
-        return Response{.status = 404};
+        if (path == "/a.pkg") return Response::Of(a);
+        return Response::Of().Status(404);
     });
     DownloadScreen s;
     s.Start({{server.Url("/a.pkg"), {"Raft"}}, {server.Url("/b.pkg"), {"Tent"}}, {server.Url("/a.pkg"), {"Raft"}}});
@@ -238,7 +238,7 @@ TEST(LoadAssetBundles, anEmptyListOrAnEmptyNameListFinishesAtOnce) {
         EXPECT_FALSE(s.loading->isOn());
     }
     const std::string a = Package("a", {"Raft"});
-    LoopbackHttpServer server([&](const std::string&) { return Response{.body = a}; });
+    LoopbackHttpServer server([&](const std::string&) { return Response::Of(a); });
     DownloadScreen s;
     s.Start({{server.Url("/a.pkg"), {}}});
     ASSERT_TRUE(s.Finish());

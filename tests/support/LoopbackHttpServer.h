@@ -35,6 +35,19 @@ public:
         double holdSeconds = 0;
         // Send this many bytes, then wait for Release() before sending the rest.
         std::size_t pauseAt = std::string::npos;
+
+        // Chained set-up: Response::Of("body").Status(404).Cut(10)
+        static Response Of(std::string body = {}) {
+            Response r;
+            r.body = std::move(body);
+            return r;
+        }
+        Response& Status(int s) { return status = s, *this; }
+        Response& Header(std::string k, std::string v) { return headers.emplace_back(std::move(k), std::move(v)), *this; }
+        Response& NoLength() { return announceLength = false, *this; }
+        Response& Cut(std::size_t bytes) { return sendOnly = bytes, *this; }
+        Response& Hold(double seconds) { return holdSeconds = seconds, *this; }
+        Response& PauseAt(std::size_t bytes) { return pauseAt = bytes, *this; }
     };
     using Handler = std::function<Response(const std::string& path)>;
 

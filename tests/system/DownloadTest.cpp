@@ -150,15 +150,18 @@ TEST(Download, anAddressOfAnotherKindIsRefused) {
     }
 }
 
-TEST(PackageFetch, aKeptPackageComesFromTheCacheWithoutARequest) {
+// One small package served at every path, and an empty cache.
+struct ServedPackage {
     const std::string pkg = castaway_system::WritePackage("cove", 1, {{"prefabs", {{"Rock", {{"name", "Rock"}}}}}});
-    LoopbackHttpServer server([&](const std::string&) {
-        Response r;
-        r.body = pkg;
-        return r;
-    });
+    LoopbackHttpServer server{[this](const std::string&) { return Response::Of(pkg); }};
     testsupport::TempFolder dir;
-    PackageCache cache(dir.path());
+    PackageCache cache{dir.path()};
+};
+
+TEST(PackageFetch, aKeptPackageComesFromTheCacheWithoutARequest) {
+    ServedPackage served;
+    LoopbackHttpServer& server = served.server;
+    PackageCache& cache = served.cache;
     auto first = PackageFetch::Start(server.Url("/cove.pkg"), 5, cache, Tight());
     Settle(*first);
     ASSERT_TRUE(first->succeeded()) << first->error();
@@ -183,14 +186,10 @@ TEST(PackageFetch, aKeptPackageComesFromTheCacheWithoutARequest) {
 }
 
 TEST(PackageFetch, aDamagedCacheEntryIsDroppedAndFetchedAgain) {
-    const std::string pkg = castaway_system::WritePackage("cove", 1, {{"prefabs", {{"Rock", {{"name", "Rock"}}}}}});
-    LoopbackHttpServer server([&](const std::string&) {
-        Response r;
-        r.body = pkg;
-        return r;
-    });
-    testsupport::TempFolder dir;
-    PackageCache cache(dir.path());
+    ServedPackage served;
+    const std::string& pkg = served.pkg;
+    LoopbackHttpServer& server = served.server;
+    PackageCache& cache = served.cache;
     std::string error;
     ASSERT_TRUE(cache.Write(server.Url("/cove.pkg"), 0, pkg.substr(0, pkg.size() / 2), error));
     auto fetch = PackageFetch::Start(server.Url("/cove.pkg"), 0, cache, Tight());
