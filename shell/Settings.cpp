@@ -11,6 +11,12 @@ using Key = Constants::Key;
 constexpr float kDefaultSensitivity = 5;
 }  // namespace
 
+// Every choice is kept at once: a kill right after choosing must not lose it.
+void Settings::Store(std::string_view key, int value) {
+    engine().prefs().SetInt(key, value);
+    engine().prefs().Flush();
+}
+
 void Settings::Reflect(engine::TypeBuilder<Settings>& t) {
     t.Field("defaultQualityLevel", &Settings::defaultQualityLevel)
         .Field("worldCamera", &Settings::worldCamera)
@@ -41,24 +47,27 @@ void Settings::Reflect(engine::TypeBuilder<Settings>& t) {
 int Settings::QualityLevel() const { return engine().prefs().GetInt(Key::qualityLevel, defaultQualityLevel); }
 
 void Settings::SetQualityLevelValue(int value) {
-    engine().prefs().SetInt(Key::qualityLevel, value);
+    Store(Key::qualityLevel, value);
     engine::Quality::Of(engine()).SetQualityLevel(value, true);
 }
 
 int Settings::BgSoundStatus() const { return engine().prefs().GetInt(Key::SoundBG, 0); }
-void Settings::SetBgSoundStatus(int value) { engine().prefs().SetInt(Key::SoundBG, value); }
+void Settings::SetBgSoundStatus(int value) { Store(Key::SoundBG, value); }
 
 int Settings::SFXSoundStatus() const { return engine().prefs().GetInt(Key::SFXSound, 0); }
 void Settings::SetSFXSoundStatus(int value) {
-    engine().prefs().SetInt(Key::SFXSound, value);
+    Store(Key::SFXSound, value);
     engine::SoundListener::Of(engine()).volume = static_cast<float>(value);
 }
 
 int Settings::ClickSoundStatus() const { return engine().prefs().GetInt(Key::ClickSound, 0); }
-void Settings::SetClickSoundStatus(int value) { engine().prefs().SetInt(Key::ClickSound, value); }
+void Settings::SetClickSoundStatus(int value) { Store(Key::ClickSound, value); }
 
 float Settings::CameraSensivity() const { return engine().prefs().GetFloat(Key::CameraSensivity, kDefaultSensitivity); }
-void Settings::SetCameraSensivity(float value) { engine().prefs().SetFloat(Key::CameraSensivity, value); }
+void Settings::SetCameraSensivity(float value) {
+    engine().prefs().SetFloat(Key::CameraSensivity, value);
+    engine().prefs().Flush();
+}
 
 // ---------------------------------------------------------------- operations
 

@@ -67,6 +67,7 @@ public:
     void Awake() override;
 
 private:
+    void Store(std::string_view key, int value);
     engine::Camera* GameplayCamera() const;
     engine::SoundSource* Music();
     // Each list acts as one switch: turning one toggle on turns the others off, and the one that
