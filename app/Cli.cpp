@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: castaway [options] [play]            run the game in this terminal
        castaway [options] script FILE...      run scenario files headless
+       castaway [options] window [window options]   the desktop window (window --help)
        castaway [options] prefs dump          list the saved keys
        castaway [options] prefs get KEY
        castaway [options] prefs set KEY int|float|string VALUE
@@ -243,9 +244,22 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     return 0;
 }
 
+int RunFrontEnd(const Options& o, const FrontEnd& frontEnd, std::ostream& out, std::ostream& err,
+                const std::filesystem::path& content) {
+    engine::Log openLog;
+    openLog.AddSink(engine::StderrSink());
+    auto store = OpenStore(o, false, openLog, err);
+    if (!store) return 1;
+    FrontEndArgs args{content, store.get(), o.verbose, std::vector<std::string>(o.rest.begin() + 1, o.rest.end())};
+    int code = frontEnd(args, out, err);
+    store->Flush();
+    return code;
+}
+
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           const std::map<std::string, FrontEnd>& frontEnds) {
     auto parsed = Parse(args, err);
     if (!parsed) return 2;
     Options o = *parsed;
@@ -258,6 +272,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.rest[0] == "script") return RunScripts(o, out, err, content);
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);
     if (o.rest[0] == "events") return RunEvents(o, out, err);
+    if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end()) return RunFrontEnd(o, it->second, out, err, content);
     err << "castaway: unknown command " << o.rest[0] << "\n" << kUsage;
     return 2;
 }

@@ -7,6 +7,7 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterInventoryCommands(runner);
     RegisterCraftingCommands(runner);
     RegisterMovementCommands(runner);
+    RegisterReplayCommands(runner);
 }
 
 }  // namespace castaway
