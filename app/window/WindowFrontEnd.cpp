@@ -175,7 +175,7 @@ void WindowFrontEnd::Record(const std::vector<std::string>& words) {
     if (recorder_) recorder_->Command(words);
 }
 
-void WindowFrontEnd::InjectClick(float x, float y) {
+void WindowFrontEnd::InjectPress(float x, float y, bool down) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(impl_->window);
@@ -183,14 +183,25 @@ void WindowFrontEnd::InjectClick(float x, float y) {
     e.motion.y = static_cast<int>(y);
     SDL_PushEvent(&e);
     SDL_Event b{};
-    b.type = SDL_MOUSEBUTTONDOWN;
+    b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     b.button.windowID = e.motion.windowID;
     b.button.button = SDL_BUTTON_LEFT;
-    b.button.state = SDL_PRESSED;
+    b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     b.button.clicks = 1;
     b.button.x = e.motion.x;
     b.button.y = e.motion.y;
     SDL_PushEvent(&b);
+}
+
+void WindowFrontEnd::InjectMotion(float dx, float dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(impl_->window);
+    e.motion.x = static_cast<int>(mouseX_ + dx);
+    e.motion.y = static_cast<int>(mouseY_ + dy);
+    e.motion.xrel = static_cast<int>(dx);
+    e.motion.yrel = static_cast<int>(dy);
+    SDL_PushEvent(&e);
 }
 
 void WindowFrontEnd::InjectKey(const std::string& sdlKeyName, bool down) {

@@ -60,9 +60,12 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     bool SaveScreenshot(const std::string& path, std::string& error) const;
 
-    // A click of the left button at a point of the window, as the desktop would send it.
-    void InjectClick(float x, float y);
+    // The left button going down (or up) at a point of the window, as the desktop sends it.
+    // A click is a press in one frame and a release in a later one.
+    void InjectPress(float x, float y, bool down);
     void InjectKey(const std::string& sdlKeyName, bool down);
+    // The mouse moved by (dx, dy) pixels.
+    void InjectMotion(float dx, float dy);
 
     const WidgetPanels& panels() const { return *panels_; }
     bool cursorLocked() const { return locked_; }
