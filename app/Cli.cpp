@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/ConsoleScreen.h"
 #include "app/ConsoleView.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionRecorder.h"
 #include "platform/ads/Analytics.h"
 #include "platform/system/DesktopUrlOpener.h"
 
@@ -16,7 +18,7 @@ namespace castaway {
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: castaway [options] [play]            run the game in this terminal
+constexpr const char* kUsage = R"(usage: castaway [options] [play [--record FILE]]  run the game in this terminal
        castaway [options] script FILE...      run scenario files headless
        castaway [options] window [window options]   the desktop window (window --help)
        castaway [options] prefs dump          list the saved keys
@@ -201,6 +203,16 @@ int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std
 
 int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
             const std::filesystem::path& content) {
+    // `play --record FILE` writes the session as a scenario file.
+    std::string recordTo;
+    for (std::size_t i = 1; i < o.rest.size(); ++i) {
+        if (o.rest[i] == "--record" && i + 1 < o.rest.size()) {
+            recordTo = o.rest[++i];
+        } else {
+            err << "castaway: play takes --record FILE, not " << o.rest[i] << "\n";
+            return 2;
+        }
+    }
     engine::Log openLog;
     openLog.AddSink(engine::StderrSink());
     auto store = OpenStore(o, false, openLog, err);
@@ -211,18 +223,26 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     castaway_system::DesktopUrlOpener opener;
     e.app.opener = &opener;
     ScenarioRunner runner(e, out);  // captures the log from here on
+    SessionRecorder recorder;
+    if (!recordTo.empty()) {
+        std::string why;
+        if (!recorder.Open(recordTo, why)) return err << "castaway: " << why << "\n", 1;
+        recorder.Begin(e, e.scenes().NameOfBuildIndex(0));
+    }
     if (!game.Boot()) {
         err << "castaway: the game could not start:\n";
         for (auto& l : e.log.Captured()) err << "  " << l.text << "\n";
         return 1;
     }
     bool interactive = isatty(STDIN_FILENO);
-    out << "Castaway. Type help for the commands; an empty line lets one second pass.\n";
+    out << "Castaway. Type help for the commands, print ui for every path; an empty line lets one second pass.\n";
     std::size_t shownLog = 0;
     auto show = [&] {
+        // Errors reach the player; the rest of the log only with --verbose (on standard error).
         const auto& lines = e.log.Captured();
-        for (; shownLog < lines.size(); ++shownLog) out << "  log: " << lines[shownLog].text << "\n";
-        out << DescribeUi(e);
+        for (; shownLog < lines.size(); ++shownLog)
+            if (lines[shownLog].level == engine::LogLevel::Error) out << "  ! " << lines[shownLog].text << "\n";
+        out << CompactScreen(e);
     };
     show();
     std::string line;
@@ -231,15 +251,31 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
         if (interactive) out << "> " << std::flush;
         if (!std::getline(in, line)) break;
         ++lineNumber;
-        if (SplitCommand(line).value_or(std::vector<std::string>{"x"}).empty()) {
+        auto words = SplitCommand(line);
+        if (words && words->empty()) {
             e.RunSeconds(1.0, ScenarioRunner::kFrame);
+            recorder.Line("wait 1");
         } else {
-            runner.RunLine(line, "console", lineNumber);
+            // A numbered press is kept as the press of that widget, so the file reads the same later.
+            std::vector<std::string> pressed;
+            if (words && words->size() == 2 && (*words)[0] == "press")
+                if (auto n = engine::ParseInt((*words)[1]))
+                    if (engine::Object* target = PressTarget(e, *n)) pressed = PressCommand(*target);
+            bool ok = runner.RunLine(line, "console", lineNumber);
+            if (ok && !pressed.empty()) {
+                recorder.Command(pressed);
+            } else if (ok && words && (*words)[0] != "help" && (*words)[0] != "print" && (*words)[0] != "quit") {
+                recorder.Line(line);
+            }
             // A command is one step of the game: let the frame it caused run.
-            if (!runner.quitRequested()) e.Step(ScenarioRunner::kFrame);
+            if (!runner.quitRequested()) {
+                e.Step(ScenarioRunner::kFrame);
+                recorder.Frame(ScenarioRunner::kFrame);
+            }
         }
         show();
     }
+    recorder.Close();
     store->Flush();
     return 0;
 }

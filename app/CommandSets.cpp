@@ -8,6 +8,7 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterCraftingCommands(runner);
     RegisterMovementCommands(runner);
     RegisterReplayCommands(runner);
+    RegisterConsoleCommands(runner);
 }
 
 }  // namespace castaway

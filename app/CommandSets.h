@@ -11,6 +11,7 @@ void RegisterInventoryCommands(ScenarioRunner& runner);  // InventoryCommands.cp
 void RegisterCraftingCommands(ScenarioRunner& runner);   // CraftingCommands.cpp
 void RegisterMovementCommands(ScenarioRunner& runner);   // MovementCommands.cpp
 void RegisterReplayCommands(ScenarioRunner& runner);     // ReplayCommands.cpp
+void RegisterConsoleCommands(ScenarioRunner& runner);    // ConsoleScreen.cpp
 
 // All of the above, in that order.
 void RegisterCommandSets(ScenarioRunner& runner);

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/PanelRules.h"
 #include "app/SessionRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
-#include "platform/survival/CraftingMenuBase.h"
 #include "platform/survival/DurabilityBar.h"
-#include "platform/survival/GuiWindow.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemDragHandler.h"
@@ -35,12 +34,6 @@ bool IsLabelOfWidget(const engine::Object& o) {
     return false;
 }
 
-// An overlay: a panel whose canvas group takes every press while it shows.
-bool IsOverlay(const engine::Object& panel) {
-    auto* g = panel.Get<engine::CanvasGroup>();
-    return g && g->enabled() && g->blocksRaycasts && g->alpha > 0;
-}
-
 ImVec4 ToImGui(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 int SlotIndex(const survival::SlotBase& slot) {
@@ -50,11 +43,6 @@ int SlotIndex(const survival::SlotBase& slot) {
         if (c->GetSlot(i) == &slot) return i;
     return -1;
 }
-
-struct CanvasEntry {
-    engine::Canvas* canvas;
-    std::size_t order;
-};
 
 }  // namespace
 
@@ -71,36 +59,14 @@ void WidgetPanels::Draw(int width, int height) {
     centreWidth_ = nextCentreWidth_;
     nextCentreWidth_ = 0;
     centreX_ = (static_cast<float>(width) - centreWidth_) * 0.5f;
-    std::vector<CanvasEntry> canvases;
-    for (engine::Object* root : engine_.Roots()) {
-        std::vector<engine::Canvas*> found;
-        root->GetAllBelow<engine::Canvas>(found);
-        for (auto* c : found) canvases.push_back({c, canvases.size()});
-    }
-    // Lower sorting orders are drawn first, so higher ones come out on top.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-        return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    });
     std::vector<engine::Object*> overlays;
     int index = 0;
-    for (const auto& entry : canvases) {
-        if (!entry.canvas->enabled()) continue;
-        for (auto& panel : entry.canvas->object().children()) {
-            if (!panel->isOnInTree()) continue;
-            auto* group = panel->Get<engine::CanvasGroup>();
-            if (group && group->alpha <= 0) continue;
-            // A window of the GUI shows while it is open; the crafting menu with the inventory.
-            if (auto* gw = panel->Get<survival::GuiWindow>(); gw && !gw->IsOpen()) continue;
-            if (panel->Get<survival::CraftingMenuBase>()) {
-                auto* inventory = survival::InventoryControllerBase::Instance(engine_);
-                if (inventory && inventory->IsClosed()) continue;
-            }
-            if (IsOverlay(*panel)) {
-                overlays.push_back(panel.get());
-                continue;
-            }
-            DrawPanel(*panel, width, height, index++);
+    for (engine::Object* panel : PanelsOnScreen(engine_)) {
+        if (IsOverlayPanel(*panel)) {
+            overlays.push_back(panel);
+            continue;
         }
+        DrawPanel(*panel, width, height, index++);
     }
     // Overlays last: drawn over everything, as the presses they take say they are.
     for (engine::Object* panel : overlays) {
@@ -116,7 +82,7 @@ void WidgetPanels::DrawPanel(engine::Object& panel, int width, int height, int i
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const std::string panelPath = panel.Path();
     auto [knownW, knownH] = sizes_.count(panelPath) ? sizes_[panelPath] : std::pair<float, float>{360.0f, 40.0f};
-    const bool overlay = IsOverlay(panel);
+    const bool overlay = IsOverlayPanel(panel);
     const bool strip = panel.Get<survival::ItemCollection>() != nullptr;
     const bool single = !overlay && !strip && panel.children().empty();
     // Where a panel goes: overlays in the middle, a panel that is a slot row along the bottom,
