@@ -457,6 +457,8 @@ void WindowFrontEnd::Render() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m.window);
+    } else {
+        glFinish();  // a hidden window's picture is complete when the frame ends, as a shown one is
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
 }
