@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "app/PanelRules.h"
@@ -35,6 +36,14 @@ bool IsLabelOfWidget(const engine::Object& o) {
 }
 
 ImVec4 ToImGui(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// A panel that is a bare picture named for a fade covers the screen rather than sitting in it.
+bool IsScreenCover(const engine::Object& panel) {
+    if (!panel.Get<engine::Image>() || !panel.children().empty()) return false;
+    std::string lower;
+    for (char c : panel.name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("fade") != std::string::npos;
+}
 
 int SlotIndex(const survival::SlotBase& slot) {
     survival::ItemCollection* c = slot.Parent();
@@ -80,6 +89,16 @@ void WidgetPanels::Draw(int width, int height) {
 
 void WidgetPanels::DrawPanel(engine::Object& panel, int width, int height, int index) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (IsScreenCover(panel)) {
+        // The fader: its picture's colour over the whole screen, as opaque as its group says.
+        auto* img = panel.Get<engine::Image>();
+        float alpha = img->color.a;
+        if (auto* g = panel.Get<engine::CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
+        ImGui::GetForegroundDrawList()->AddRectFilled(
+            {0, 0}, {w, h}, ImGui::ColorConvertFloat4ToU32({img->color.r, img->color.g, img->color.b, alpha}));
+        drawn_[panel.Path()] = {0, 0, w, h};
+        return;
+    }
     const std::string panelPath = panel.Path();
     auto [knownW, knownH] = sizes_.count(panelPath) ? sizes_[panelPath] : std::pair<float, float>{360.0f, 40.0f};
     const bool overlay = IsOverlayPanel(panel);

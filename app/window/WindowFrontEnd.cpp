@@ -347,45 +347,43 @@ void WindowFrontEnd::DrawTouchControls() {
     list->AddCircleFilled(centre, radius, IM_COL32(255, 255, 255, 40), 40);
     list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 120), 40, 2);
     // The stick: a press inside the left circle holds the movement axes at its offset.
-    static bool stickHeld = false;
     float sx = 0, sy = 0;
     bool overUi = io.WantCaptureMouse;
     if (mouseDown_[0] && !overUi) {
         float dx = io.MousePos.x - centre.x, dy = io.MousePos.y - centre.y;
-        if (stickHeld || dx * dx + dy * dy < radius * radius * 1.44f) {
-            stickHeld = true;
+        if (stickHeld_ || dx * dx + dy * dy < radius * radius * 1.44f) {
+            stickHeld_ = true;
             sx = std::clamp(dx / radius, -1.0f, 1.0f);
             sy = std::clamp(-dy / radius, -1.0f, 1.0f);
         }
     } else {
-        stickHeld = false;
+        stickHeld_ = false;
     }
     list->AddCircleFilled({centre.x + sx * radius, centre.y - sy * radius}, radius * 0.35f, IM_COL32(255, 255, 255, 140), 24);
-    static float lastX = 0, lastY = 0;
-    if (input.GetAxis("Horizontal") != sx || lastX != sx) {
+    if (stickX_ != sx) {
         input.SetAxis("Horizontal", sx);
         Record({"input", "axis", "Horizontal", SessionRecorder::Number(sx)});
     }
-    if (lastY != sy) {
+    if (stickY_ != sy) {
         input.SetAxis("Vertical", sy);
         Record({"input", "axis", "Vertical", SessionRecorder::Number(sy)});
     }
-    lastX = sx;
-    lastY = sy;
+    stickX_ = sx;
+    stickY_ = sy;
     // The look area: a drag on the right half turns the view.
-    static ImVec2 lookFrom{-1, -1};
-    if (mouseDown_[0] && !overUi && !stickHeld && io.MousePos.x > w * 0.5f) {
-        if (lookFrom.x >= 0) {
-            float dx = (io.MousePos.x - lookFrom.x) * kLookPerPixel, dy = -(io.MousePos.y - lookFrom.y) * kLookPerPixel;
+    if (mouseDown_[0] && !overUi && !stickHeld_ && io.MousePos.x > w * 0.5f) {
+        if (lookFromX_ >= 0) {
+            float dx = (io.MousePos.x - lookFromX_) * kLookPerPixel, dy = -(io.MousePos.y - lookFromY_) * kLookPerPixel;
             if (dx != 0 || dy != 0) {
                 input.AddAxisDelta("Mouse X", dx);
                 input.AddAxisDelta("Mouse Y", dy);
                 Record({"input", "mouse", SessionRecorder::Number(dx), SessionRecorder::Number(dy)});
             }
         }
-        lookFrom = io.MousePos;
+        lookFromX_ = io.MousePos.x;
+        lookFromY_ = io.MousePos.y;
     } else {
-        lookFrom = {-1, -1};
+        lookFromX_ = lookFromY_ = -1;
     }
     // Action buttons on the right, as a thumb reaches them.
     ImGui::SetNextWindowPos({w - 12, h - 12}, ImGuiCond_Always, {1, 1});

@@ -100,6 +100,10 @@ private:
     bool clickedWorld_ = false;
     float lookDx_ = 0, lookDy_ = 0;
     double lastGame_ = 0, lastTotal_ = 0;
+    // Touch mode: the stick's finger and where the look area's finger was.
+    bool stickHeld_ = false;
+    float stickX_ = 0, stickY_ = 0;
+    float lookFromX_ = -1, lookFromY_ = -1;
 };
 
 // `castaway window [options]`: the game in a desktop window.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/window/SceneColors.h"
+#include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -161,6 +162,30 @@ unsigned Compile(unsigned kind, const char* source, std::string& error) {
     return s;
 }
 
+// The item in the player's hand: a short tool-like block at the lower right of the view,
+// coloured as a pickup of that item would be.
+void AddHeldItem(engine::Engine& engine, const engine::Object* eye, std::vector<WorldVertex>& out) {
+    if (!eye) return;
+    engine::Object* player = engine.FindTagged("Player");
+    auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr;
+    if (!hub || !hub->EquippedItem.Get() || !IsAncestorOf(*player, eye)) return;
+    Vec3 f = eye->Forward(), r = eye->Right(), u = eye->Up();
+    Vec3 centre = eye->Position() + f * 0.75f + r * 0.32f - u * 0.26f;
+    Vec3 half[3] = {r * 0.018f, u * 0.018f, (f * 0.8f + u * 0.6f).Normalized() * 0.12f};
+    physics::TriangleSoup soup;
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    auto corner = [&](int i) {
+        return centre + half[0] * ((i & 1) ? 1.0f : -1.0f) + half[1] * ((i & 2) ? 1.0f : -1.0f) +
+               half[2] * ((i & 4) ? 1.0f : -1.0f);
+    };
+    for (const auto& face : faces) {
+        int base = static_cast<int>(soup.vertices.size());
+        for (int k : face) soup.vertices.push_back(corner(k));
+        soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    AddSoup(out, soup, DefaultColor("", hub->EquippedItem.Get()->Name(), 0, ShapeKind::Box));
+}
+
 }  // namespace
 
 WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers) {
@@ -193,6 +218,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
         }
         ++g.objects;
     }
+    AddHeldItem(engine, eye, g.solid);
     return g;
 }
 
