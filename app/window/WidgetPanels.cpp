@@ -203,13 +203,18 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         ImGui::PopStyleColor();
         remember();
     } else if (auto* img = o.Get<engine::Image>(); img && img->enabled() && !IsLabelOfWidget(o)) {
-        if (img->fillAmount() < 1.0f || o.children().empty()) {
-            // A bar shows how full it is; a picture shows as its colour and number.
+        if (img->fillAmount() < 1.0f) {
+            // A bar shows how full it is.
             ImGui::PushStyleColor(ImGuiCol_PlotHistogram, ToImGui(img->color));
-            std::string overlayText = o.name + (img->sprite >= 0 ? " #" + std::to_string(img->sprite) : "");
-            ImGui::ProgressBar(img->fillAmount(), ImVec2(200, 0), overlayText.c_str());
+            ImGui::ProgressBar(img->fillAmount(), ImVec2(200, 0), o.name.c_str());
             ImGui::PopStyleColor();
             remember();
+        } else if (o.children().empty()) {
+            // A picture shows as its colour and its picture's number.
+            ImGui::ColorButton(("##" + path).c_str(), ToImGui(img->color), ImGuiColorEditFlags_NoTooltip, ImVec2(18, 18));
+            remember();
+            ImGui::SameLine();
+            ImGui::TextDisabled("%s", (o.name + (img->sprite >= 0 ? " #" + std::to_string(img->sprite) : "")).c_str());
         }
     }
     if (!o.Get<survival::ItemCollection>())
