@@ -284,12 +284,9 @@ int RunFrontEnd(const Options& o, const FrontEnd& frontEnd, std::ostream& out, s
                 const std::filesystem::path& content) {
     engine::Log openLog;
     openLog.AddSink(engine::StderrSink());
-    auto store = OpenStore(o, false, openLog, err);
-    if (!store) return 1;
-    FrontEndArgs args{content, store.get(), o.verbose, std::vector<std::string>(o.rest.begin() + 1, o.rest.end())};
-    int code = frontEnd(args, out, err);
-    store->Flush();
-    return code;
+    FrontEndArgs args{content, [&] { return OpenStore(o, false, openLog, err); }, !o.store.empty(), o.verbose,
+                      std::vector<std::string>(o.rest.begin() + 1, o.rest.end())};
+    return frontEnd(args, out, err);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@ class PrefStore;
 namespace castaway {
 
 // What a front-end beyond the terminal (the desktop window) gets from the command line: the
-// content folder, the player's store (opened as `play` opens it), whether log lines go to
-// standard error, and the words after its name.
+// content folder, a way to open the player's store (as `play` opens it; null when it cannot be
+// opened, the reason already written), whether log lines go to standard error, and the words
+// after its name.
 struct FrontEndArgs {
     std::filesystem::path content;
-    engine::PrefStore* store = nullptr;
+    std::function<std::unique_ptr<engine::PrefStore>()> openStore;
+    bool storeChosen = false;  // --store was given
     bool verbose = false;
     std::vector<std::string> args;
 };

@@ -261,6 +261,7 @@ void WidgetPanels::DrawCollection(engine::Object& o) {
             data.splitKeyHeld = ImGui::GetIO().KeyShift;
             pressed_ = slot;
             dragging_ = false;
+            splitAtPress_ = data.splitKeyHeld;
             slot->OnPointerDown(data);
         }
     }
@@ -274,7 +275,7 @@ void WidgetPanels::FinishDrag() {
     ImGuiIO& io = ImGui::GetIO();
     survival::PointerEventData data;
     data.position = {io.MousePos.x, io.MousePos.y};
-    data.splitKeyHeld = io.KeyShift;
+    data.splitKeyHeld = splitAtPress_;
     std::string targetPath;
     for (const auto& [path, rect] : drawn_)
         if (slots_.count(path) && rect.Contains(io.MousePos.x, io.MousePos.y)) {
@@ -287,6 +288,7 @@ void WidgetPanels::FinishDrag() {
     if (!dragging_ && ImGui::IsMouseDragging(ImGuiMouseButton_Left, threshold)) {
         survival::PointerEventData start = data;
         start.hovered = pressed_->owner();
+        start.splitKeyHeld = splitAtPress_;
         pressed_->OnBeginDrag(start);
         dragging_ = handler && handler->IsDragging();
     }
@@ -307,10 +309,15 @@ void WidgetPanels::FinishDrag() {
         std::string fromName = from ? from->Name() : "";
         std::string fromIndex = std::to_string(SlotIndex(*source));
         survival::SlotBase* target = targetPath.empty() ? nullptr : slots_[targetPath];
-        if (target && target->Parent())
-            Record({"drag", fromName, fromIndex, target->Parent()->Name(), std::to_string(SlotIndex(*target))});
-        else
-            Record({"drag", fromName, fromIndex, "outside"});
+        std::vector<std::string> words{"drag", fromName, fromIndex};
+        if (target && target->Parent()) {
+            words.insert(words.end(), {target->Parent()->Name(), std::to_string(SlotIndex(*target))});
+        } else {
+            words.emplace_back("outside");
+        }
+        if (splitAtPress_) words.emplace_back("split");
+        ++presses_;
+        if (recorder_) recorder_->Command(words);
         return;
     }
     source->OnPointerUp(data);

@@ -59,6 +59,7 @@ private:
     // A press on a slot, and whether it has become a drag.
     survival::SlotBase* pressed_ = nullptr;
     bool dragging_ = false;
+    bool splitAtPress_ = false;  // the split key was held when the press began
     // Panels stack by the sizes they had in the last frame.
     std::map<std::string, std::pair<float, float>> sizes_;
     float stackedTop_ = 0;

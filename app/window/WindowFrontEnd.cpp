@@ -535,7 +535,16 @@ int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& 
         out << kWindowUsage;
         return 0;
     }
-    Game game(args.content, *args.store);
+    // A scenario starts from an empty store, as `castaway script` does, unless --store names one.
+    std::unique_ptr<engine::PrefStore> store =
+        !options.scenario.empty() && !args.storeChosen ? engine::PrefStore::InMemory() : args.openStore();
+    if (!store) return 1;
+    // Whatever way the session ends, what it stored reaches the file.
+    struct FlushAtEnd {
+        engine::PrefStore& store;
+        ~FlushAtEnd() { store.Flush(); }
+    } flushAtEnd{*store};
+    Game game(args.content, *store);
     engine::Engine& e = game.engine();
     if (args.verbose) e.log.AddSink(engine::StderrSink());
     castaway_system::DesktopUrlOpener opener;

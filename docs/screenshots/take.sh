@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures again: bash docs/screenshots/take.sh (after a build). Each starts
-# from an empty store of its own.
+# from an empty store, as every scenario does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-stores=$(mktemp -d)
-trap 'rm -rf "$stores"' EXIT
 for shot in menu test-island inventory; do
-  bash tests/app/window/with-display.sh build/default/app/castaway --store "$stores/$shot.db" window --hidden \
-    --mute --scenario "docs/screenshots/$shot.scn" --frames 3 --screenshot "docs/screenshots/$shot.png"
+  bash tests/app/window/with-display.sh build/default/app/castaway window --hidden --mute \
+    --scenario "docs/screenshots/$shot.scn" --frames 3 --screenshot "docs/screenshots/$shot.png"
 done
