@@ -10,6 +10,8 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterSettingsCommands(runner);
     RegisterNpcCommands(runner);
     RegisterCampaignCommands(runner);
+    RegisterReplayCommands(runner);
+    RegisterConsoleCommands(runner);
 }
 
 }  // namespace castaway
