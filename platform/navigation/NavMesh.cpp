@@ -29,6 +29,14 @@ constexpr int kMaxVertsPerPoly = 6;
 
 bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Walkable geometry further out than this is left out; a grid wider than kMaxGridCells cells
+// is refused before its size is taken as an int.
+constexpr float kWorldLimit = 100000.0f;
+constexpr double kMaxGridCells = 1e6;
+bool InWorld(engine::Vec3 v) {
+    return std::abs(v.x) <= kWorldLimit && std::abs(v.y) <= kWorldLimit && std::abs(v.z) <= kWorldLimit;
+}
+
 engine::Vec3 ToVec(const float* f) { return {f[0], f[1], f[2]}; }
 
 template <class T, void (*Free)(T*)>
@@ -342,10 +350,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
     const NavMeshSettings s = Resolved(settings);
     const int vertCount = static_cast<int>(soup.vertices.size());
 
-    // Keep the triangles Recast can use: whole, in range and finite.
+    // Keep the triangles Recast can use: whole, in range, finite and within the world (far
+    // out, floats are too coarse for the rasteriser, whose clipping then overruns its buffers).
     std::vector<int> tris;
     tris.reserve(soup.indices.size());
-    int dropped = 0;
+    int dropped = 0, outside = 0;
     for (std::size_t i = 0; i + 2 < soup.indices.size(); i += 3) {
         int a = soup.indices[i], b = soup.indices[i + 1], c = soup.indices[i + 2];
         bool ok = a >= 0 && b >= 0 && c >= 0 && a < vertCount && b < vertCount && c < vertCount;
@@ -354,10 +363,17 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
             ++dropped;
             continue;
         }
+        if (!InWorld(soup.vertices[a]) || !InWorld(soup.vertices[b]) || !InWorld(soup.vertices[c])) {
+            ++outside;
+            continue;
+        }
         tris.insert(tris.end(), {a, b, c});
     }
     if (dropped > 0 || soup.indices.size() % 3 != 0)
         error = std::to_string(dropped) + " malformed triangles were left out; ";
+    if (outside > 0)
+        error += std::to_string(outside) + " triangles beyond " + std::to_string(static_cast<int>(kWorldLimit)) +
+                 " m of the origin were left out; ";
     if (tris.empty()) {
         error += "there are no triangles to walk on";
         return nullptr;
@@ -374,6 +390,13 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
     // Headroom above the highest floor, so spans there are not cut off.
     bmax[1] += s.agentHeight;
 
+    // The grid's size in cells, checked before any of it is turned into ints.
+    const double cellsX = (static_cast<double>(bmax[0]) - bmin[0]) / s.cellSize;
+    const double cellsZ = (static_cast<double>(bmax[2]) - bmin[2]) / s.cellSize;
+    if (!(cellsX < kMaxGridCells && cellsZ < kMaxGridCells)) {
+        error += "the walkable area is too large for the cell size; raise \"cellSize\"";
+        return nullptr;
+    }
     int gw = 0, gh = 0;
     rcCalcGridSize(bmin, bmax, s.cellSize, &gw, &gh);
     const int tw = std::max(1, (gw + s.tileSize - 1) / s.tileSize);

@@ -121,6 +121,37 @@ TEST(NavMeshBuild, geometryWithoutAWalkableSurfaceGivesNoMeshAndSaysWhy) {
     }
 }
 
+TEST(NavMeshBuild, geometryFarOutsideTheWorldIsLeftOutAndTheRestStillBuilds) {
+    // A ground box at z = 1e7 or one sized 1e10 used to smash the rasteriser's stack.
+    struct Case {
+        const char* what;
+        Vec3 lo, hi;
+    };
+    const Case cases[] = {
+        {"a box ten thousand kilometres out", {-5, -1, 1e7f}, {5, 0, 1e7f + 10}},
+        {"a box sized 1e10", {-5e9f, -1, -5e9f}, {5e9f, 0, 5e9f}},
+        {"a tower reaching far up", {20, 0, 20}, {21, 1e9f, 21}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriangleSoup soup;
+        AddFloor(soup, -10, -10, 10, 10);
+        AddBox(soup, c.lo, c.hi);
+        std::string error;
+        auto mesh = navigation::NavMesh::Build(soup, {}, error);
+        ASSERT_TRUE(mesh) << error;
+        EXPECT_NE(error.find("were left out"), std::string::npos) << error;
+        navigation::NavMeshHit hit;
+        EXPECT_TRUE(mesh->SamplePosition({0, 0, 0}, hit, 1.0f));
+    }
+    // Alone out there, nothing is left to walk on.
+    TriangleSoup far;
+    AddFloor(far, -10, 1e7f, 10, 1e7f + 20);
+    std::string error;
+    EXPECT_FALSE(navigation::NavMesh::Build(far, {}, error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(NavMeshBuild, largeGroundIsSplitIntoTilesThatJoinUp) {
     TriangleSoup soup;
     AddFloor(soup, -100, -100, 100, 100);
