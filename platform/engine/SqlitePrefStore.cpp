@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -130,13 +132,15 @@ std::string ColumnString(sqlite3_stmt* statement, int column) {
 std::optional<Problem> CheckTableShape(sqlite3* db) {
     int code = SQLITE_OK;
     Statement statement =
-        Prepare(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", 0, code);
+        Prepare(db, "SELECT name, pk, upper(type) FROM pragma_table_info('prefs') ORDER BY cid", 0, code);
     if (code != SQLITE_OK) {
         return FromSqlite(db, code);
     }
     std::vector<std::pair<std::string, int>> columns;
+    std::vector<std::string> types;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
         columns.emplace_back(ColumnString(statement.get(), 0), sqlite3_column_int(statement.get(), 1));
+        types.push_back(ColumnString(statement.get(), 2));
     }
     if (code != SQLITE_DONE) {
         return FromSqlite(db, code);
@@ -147,6 +151,10 @@ std::optional<Problem> CheckTableShape(sqlite3* db) {
     const std::vector<std::pair<std::string, int>> expected = {{"key", 1}, {"type", 0}, {"value", 0}};
     if (columns != expected) {
         return Problem{true, "its prefs table has columns of another shape"};
+    }
+    // Declared types decide how SQLite converts what we write: other ones would lose writes.
+    if (types != std::vector<std::string>{"TEXT", "INTEGER", ""}) {
+        return Problem{true, "its prefs table declares columns of other types"};
     }
     return std::nullopt;
 }
@@ -224,6 +232,18 @@ std::optional<std::uintmax_t> FileSize(const fs::path& path) {
     return error ? std::nullopt : std::optional<std::uintmax_t>(size);
 }
 
+bool StartsAsDatabase(const fs::path& path) {
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+    char head[sizeof kMagic] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return true;  // unreadable: SQLite says why
+    }
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
 class SqlitePrefStore final : public PrefStore {
 public:
     struct Opened {
@@ -233,10 +253,20 @@ public:
 
     static Opened Open(const fs::path& path, Log& log, PrefSync sync) {
         std::error_code error;
-        fs::file_status status = fs::status(path, error);
+        // Only a regular file is ever ours to open, or to move aside: a folder, a device, a
+        // pipe or a link is refused and left exactly where it is.
+        fs::file_status status = fs::symlink_status(path, error);
+        if (fs::is_symlink(status)) {
+            return {nullptr, {false, "it is a symbolic link, not a store file"}};
+        }
         if (fs::exists(status) && !fs::is_regular_file(status)) {
-            return {nullptr,
-                    {true, fs::is_directory(status) ? "it is a folder" : "it is not a regular file"}};
+            return {nullptr, {false, fs::is_directory(status) ? "it is a folder, not a store file"
+                                                              : "it is a device, pipe or socket, not a store file"}};
+        }
+        // SQLite takes a file too short for its header for an empty one, and would then delete
+        // the log beside it: anything that does not start as a database is not ours.
+        if (fs::exists(status) && FileSize(path).value_or(0) > 0 && !StartsAsDatabase(path)) {
+            return {nullptr, {true, "it is not a SQLite database"}};
         }
 
         // SQLite would delete a log beside an empty database file; such a pair is not ours to clear.
