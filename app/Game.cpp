@@ -39,8 +39,17 @@ Game::Game(std::filesystem::path contentDir, engine::PrefStore& prefs) {
     engine::EngineOptions options;
     options.contentDir = std::move(contentDir);
     options.prefs = &prefs;
+    const std::filesystem::path content = options.contentDir;
     engine_ = std::make_unique<engine::Engine>(options);
+    // What goes wrong before a front-end looks is kept for it to show.
+    engine_->log.StartCapture();
     RegisterGameTypes(engine_->registry);
+    std::error_code code;
+    if (!std::filesystem::is_directory(content, code)) {
+        engine_->log.Error("The content folder " + content.string() +
+                           " does not exist or is not a folder (give --content DIR or set CASTAWAY_CONTENT)");
+        return;
+    }
     ready_ = engine_->scenes().LoadBuildList();
 }
 

@@ -380,8 +380,16 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
     return false;
 }
 
+std::string ScenarioRunner::PrintUsage() const {
+    // The core four and every "print X" a command set registered.
+    std::string usage = "usage: print prefs|ui|log|scene";
+    for (const auto& [key, command] : commands_)
+        if (key.starts_with("print ")) usage += "|" + key.substr(6);
+    return usage;
+}
+
 bool ScenarioRunner::Print(const std::vector<std::string>& w, std::string& error) {
-    if (!Usage(w, 2, 2, "print prefs|ui|log|scene", error)) return false;
+    if (w.size() != 2) return error = PrintUsage(), false;
     const std::string& what = w[1];
     if (what == "prefs") {
         out_ << DescribePrefs(engine_);
@@ -392,7 +400,7 @@ bool ScenarioRunner::Print(const std::vector<std::string>& w, std::string& error
     } else if (what == "log") {
         for (auto& l : engine_.log.Captured()) out_ << "[" << engine::ToString(l.level) << "] " << l.text << "\n";
     } else {
-        return error = "usage: print prefs|ui|log|scene", false;
+        return error = PrintUsage(), false;
     }
     return true;
 }

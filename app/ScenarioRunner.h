@@ -68,6 +68,7 @@ private:
     bool quit_ = false;
     int failures_ = 0;
     std::map<std::string, Command, std::less<>> commands_;
+    std::string PrintUsage() const;
     std::vector<std::string> extraHelp_;
 };
 

@@ -260,6 +260,46 @@ TEST_F(ScenarioFixture, playStopsCleanlyWhenTheFirstSceneIsDamaged) {
     EXPECT_NE(err.str().find("unknown component type \"Txet\""), std::string::npos) << err.str();
 }
 
+TEST_F(ScenarioFixture, aMissingContentFolderIsTheReasonGivenWhenTheGameCannotStart) {
+    std::istringstream in("quit\n");
+    std::ostringstream out, err;
+    const std::string missing = (dir / "no-such-content").string();
+    int code = castaway::RunCli({"--content", missing, "--store", (dir / "p.db").string(), "play"}, in, out, err);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find("The content folder " + missing + " does not exist"), std::string::npos) << err.str();
+}
+
+TEST(CommandLine, versionAndEachCommandsHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--version"}, "castaway 0."},
+        {{"--help"}, "usage: castaway [options] [play]"},
+        {{"play", "--help"}, "An empty line"},
+        {{"script", "--help"}, "usage: castaway [options] script FILE..."},
+        {{"prefs", "--help"}, "prefs dump | get KEY"},
+        {{"events", "--help"}, "analytics events"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(castaway::RunCli(c.args, in, out, err), 0);
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(ScenarioFixture, printWithoutWhatListsEverythingItCanShow) {
+    int failures = 0;
+    std::string out = Run("load first\nprint\n", &failures);
+    EXPECT_EQ(failures, 1);
+    EXPECT_NE(out.find("print prefs|ui|log|scene"), std::string::npos) << out;
+    for (const char* what : {"ads", "buildings", "events", "inventory", "player", "queue"})
+        EXPECT_NE(out.find(std::string("|") + what), std::string::npos) << what << " in " << out;
+}
+
 TEST_F(ScenarioFixture, consoleShowsPanelsTextsAndButtonsAfterEachStep) {
     Write("scenes/build.json", R"({"scenes": ["first"]})");
     std::istringstream in("click /Canvas/Panel/CloseBTN\nquit\n");
