@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -314,8 +318,29 @@ public:
             return {nullptr, *problem};
         }
         sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (mode == "wal") {
+            // Checkpoints copy the log into the file and sync the disk: a thread of the store's
+            // own does them, so a save on the game thread never waits for one. A checkpoint is
+            // safe to interrupt at any moment, so a kill still leaves every flushed value.
+            sqlite3_wal_autocheckpoint(store->db_.get(), 0);
+            sqlite3_wal_hook(store->db_.get(), &SqlitePrefStore::AfterCommit, store.get());
+        }
         return {std::move(store), {}};
     }
+
+    ~SqlitePrefStore() override {
+        if (checkpointer_.joinable()) {
+            {
+                std::lock_guard lock(checkpointMutex_);
+                stopCheckpointer_ = true;
+            }
+            checkpointWanted_.notify_one();
+            checkpointer_.join();
+        }
+    }
+
+    // Checkpoints the background thread has completed (for tests and benchmarks).
+    int checkpointsDone() const { return checkpointsDone_.load(); }
 
     fs::path Location() const override { return path_; }
 
@@ -349,6 +374,46 @@ protected:
 private:
     SqlitePrefStore(fs::path path, Log& log, Database db)
         : path_(std::move(path)), log_(log), db_(std::move(db)) {}
+
+    // Pages in the log past which a checkpoint is asked for (SQLite's own default).
+    static constexpr int kCheckpointPages = 1000;
+
+    // Runs on the game thread right after each commit.
+    static int AfterCommit(void* self, sqlite3*, const char*, int pagesInLog) {
+        if (pagesInLog >= kCheckpointPages) static_cast<SqlitePrefStore*>(self)->AskForCheckpoint();
+        return SQLITE_OK;
+    }
+
+    void AskForCheckpoint() {
+        {
+            std::lock_guard lock(checkpointMutex_);
+            checkpointPending_ = true;
+        }
+        if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { CheckpointLoop(); });
+        checkpointWanted_.notify_one();
+    }
+
+    // The checkpointing thread: its own connection, a passive checkpoint (it never holds up a
+    // writer) each time one is asked for.
+    void CheckpointLoop() {
+        sqlite3* raw = nullptr;
+        int code = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        Database db(raw);
+        if (code != SQLITE_OK) return;
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        std::unique_lock lock(checkpointMutex_);
+        for (;;) {
+            checkpointWanted_.wait(lock, [this] { return checkpointPending_ || stopCheckpointer_; });
+            if (stopCheckpointer_) return;
+            checkpointPending_ = false;
+            lock.unlock();
+            if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+                SQLITE_OK)
+                ++checkpointsDone_;
+            lock.lock();
+        }
+    }
 
     std::optional<Problem> PrepareStatements() {
         struct Entry {
@@ -473,6 +538,14 @@ private:
     // Declared before the statements so they are finalised first.
     Database db_;
     Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_;
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointPending_ = false;
+    bool stopCheckpointer_ = false;
+    std::atomic<int> checkpointsDone_{0};
+    // Last: it goes (joined in the destructor) before anything it uses.
+    std::thread checkpointer_;
 };
 
 // True when nothing at all (not even a dangling link) has this name; false, with `error` set,
