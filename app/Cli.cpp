@@ -236,6 +236,7 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     auto store = OpenStore(o, false, openLog, err);
     if (!store) return 1;
     Game game(content, *store);
+    game.UseCache(DefaultCacheDir());
     engine::Engine& e = game.engine();
     EchoLog(e.log, o.verbose);
     castaway_system::DesktopUrlOpener opener;

@@ -7,6 +7,7 @@
 #include "inventory/InventoryTypes.h"
 #include "platform/ads/AdsTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/survival/CraftingBuildingTypes.h"
 #include "platform/survival/FirstPersonTypes.h"
@@ -33,6 +34,16 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
 std::filesystem::path DefaultContentDir() {
     if (const char* env = std::getenv("CASTAWAY_CONTENT"); env && *env) return env;
     return CASTAWAY_DEFAULT_CONTENT_DIR;
+}
+
+std::filesystem::path DefaultCacheDir() {
+    if (const char* env = std::getenv("XDG_CACHE_HOME"); env && *env == '/') return std::filesystem::path(env) / "castaway";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "castaway";
+    return {};
+}
+
+void Game::UseCache(const std::filesystem::path& folder) {
+    if (!folder.empty()) navigation::NavigationWorld::Of(*engine_).SetCacheFolder(folder / "navmesh");
 }
 
 Game::Game(std::filesystem::path contentDir, engine::PrefStore& prefs) {

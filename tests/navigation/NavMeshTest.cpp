@@ -152,6 +152,40 @@ TEST(NavMeshBuild, geometryFarOutsideTheWorldIsLeftOutAndTheRestStillBuilds) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(NavMeshCache, aMeshComesBackFromItsBytesAndDamagedBytesAreRefused) {
+    TriangleSoup soup = FloorWithWall();
+    std::string error;
+    auto built = navigation::NavMesh::Build(soup, {}, error);
+    ASSERT_TRUE(built) << error;
+    const std::string bytes = built->ToBytes();
+    auto back = navigation::NavMesh::FromBytes(bytes, {}, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->tileCount(), built->tileCount());
+    EXPECT_EQ(back->polygonCount(), built->polygonCount());
+    NavMeshPath a, b;
+    ASSERT_TRUE(built->CalculatePath({-5, 0, 0}, {5, 0, 0}, a));
+    ASSERT_TRUE(back->CalculatePath({-5, 0, 0}, {5, 0, 0}, b));
+    EXPECT_EQ(a.corners.size(), b.corners.size());
+    EXPECT_NEAR(PathLength(a.corners), PathLength(b.corners), 1e-4f);
+
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] ^= 0x40;
+    std::string longer = bytes + "x";
+    for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), flipped, longer, std::string("CWNM"),
+                                       std::string()}) {
+        EXPECT_FALSE(navigation::NavMesh::FromBytes(damaged, {}, error));
+        EXPECT_FALSE(error.empty());
+    }
+    // The key follows the geometry and the settings.
+    TriangleSoup moved = soup;
+    moved.vertices[0].x += 0.5f;
+    NavMeshSettings wider;
+    wider.agentRadius = 0.8f;
+    EXPECT_EQ(navigation::NavMesh::Key(soup, {}), navigation::NavMesh::Key(FloorWithWall(), {}));
+    EXPECT_NE(navigation::NavMesh::Key(soup, {}), navigation::NavMesh::Key(moved, {}));
+    EXPECT_NE(navigation::NavMesh::Key(soup, {}), navigation::NavMesh::Key(soup, wider));
+}
+
 TEST(NavMeshBuild, largeGroundIsSplitIntoTilesThatJoinUp) {
     TriangleSoup soup;
     AddFloor(soup, -100, -100, 100, 100);
