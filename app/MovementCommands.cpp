@@ -258,7 +258,7 @@ bool ExpectNear(ScenarioRunner& r, const std::vector<std::string>& w, std::strin
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
     const float got = Vec3::Distance(player->Position(), o->Position());
-    if (got > *d)
+    if (!(got <= *d))  // NaN (a physics blow-up) never passes
         return error = "expected the player within " + w[3] + " of " + w[2] + " " + VecText(o->Position()) +
                        ", but it is " + Num(got) + " away at " + VecText(player->Position()),
                false;
@@ -272,7 +272,7 @@ bool ExpectPosition(ScenarioRunner& r, const std::vector<std::string>& w, std::s
     engine::Object* o = r.Need(w[2], error);
     if (!o) return false;
     const float got = Vec3::Distance(o->Position(), *want);
-    if (got > *tolerance)
+    if (!(got <= *tolerance))
         return error = "expected " + w[2] + " at " + VecText(*want) + " within " + w[6] + ", found " +
                        VecText(o->Position()) + " (" + Num(got) + " away)",
                false;

@@ -185,6 +185,11 @@ TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSce
         {"a number outside double range",
          R"({"objects": [{"name": "Raft", "components": [{"type": "Recorder", "label": 1e400}]}]})",
          {"bad.json: ", "number overflow"}},
+        {"a position ten thousand kilometres out", R"({"objects": [{"name": "Raft", "position": [0, 0, 1e7]}]})",
+         {"bad.json: ", "(/Raft)", "within -1000000 to 1000000"}},
+        {"a field past float range",
+         R"({"objects": [{"name": "Raft", "components": [{"type": "Slider", "maxValue": 1e39}]}]})",
+         {"bad.json: ", "within float range"}},
         {"nesting a hundred thousand deep", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          {"bad.json:1:", "nested deeper than"}},
     };
