@@ -7,6 +7,7 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterInventoryCommands(runner);
     RegisterCraftingCommands(runner);
     RegisterMovementCommands(runner);
+    RegisterSurvivalCommands(runner);
 }
 
 }  // namespace castaway

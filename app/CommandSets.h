@@ -10,6 +10,7 @@ void RegisterAdsCommands(ScenarioRunner& runner);        // AdsCommands.cpp
 void RegisterInventoryCommands(ScenarioRunner& runner);  // InventoryCommands.cpp
 void RegisterCraftingCommands(ScenarioRunner& runner);   // CraftingCommands.cpp
 void RegisterMovementCommands(ScenarioRunner& runner);   // MovementCommands.cpp
+void RegisterSurvivalCommands(ScenarioRunner& runner);   // SurvivalCommands.cpp
 
 // All of the above, in that order.
 void RegisterCommandSets(ScenarioRunner& runner);

@@ -1,5 +1,6 @@
 #include "characters/CharacterTypes.h"
 
+#include "characters/ContinueOffer.h"
 #include "characters/DisableAtStart.h"
 #include "characters/EnableObject.h"
 #include "characters/FPSRigidBodyWalkerS.h"
@@ -36,6 +37,7 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<RespawnObject>();
     registry.Add<HatchetSpawnFinder>();
     registry.Add<waterDemage>();
+    registry.Add<ContinueOffer>();
 }
 
 }  // namespace castaway
