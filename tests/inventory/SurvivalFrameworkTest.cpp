@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "inventory/RaycastManager.h"
+#include "platform/engine/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/survival/CraftingCategory.h"
+#include "platform/survival/LootObject.h"
+#include "platform/survival/RecipeList.h"
+#include "platform/survival/RecipeSlot.h"
 #include "platform/survival/EntityEventHandler.h"
 #include "platform/survival/EntityVitals.h"
 #include "platform/survival/FirstPersonItems.h"
@@ -222,6 +228,66 @@ TEST(SleepingBag, keepsThePlaceWakesThePlayerAndEndsTheNight) {
     w.e().RunSeconds(0.2);
     EXPECT_FALSE(w.player().Sleep.Active());
     EXPECT_EQ(nights, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameworkHooks, eachPointIsCalledAtItsMoment) {
+    World w;
+    std::vector<std::string> heard;
+    auto& hooks = survival::FrameworkHooks::Current();
+    hooks.windowToggled.Add([&](engine::Object& o, bool open) { heard.push_back(o.name + (open ? " opened" : " closed")); });
+    hooks.lootOpened.Add([&](engine::Object& o) { heard.push_back("loot opened " + o.name); });
+    hooks.lootClosed.Add([&](engine::Object& o) { heard.push_back("loot closed " + o.name); });
+    hooks.pickupUsed.Add([&](engine::Object&, const std::string& item) { heard.push_back("picked up " + item); });
+    hooks.toolActivated.Add([&](engine::Object& tool) { heard.push_back("tool " + tool.name); });
+    hooks.interacted.Add([&] { heard.push_back("interacted"); });
+    hooks.lookTurned.Add([&](float x) { heard.push_back("look " + std::to_string(static_cast<int>(x))); });
+    hooks.craftingCategorySelected.Add([&](const std::string& c) { heard.push_back("category " + c); });
+    hooks.recipeReleased.Add([&](const std::string& r) { heard.push_back("recipe " + r); });
+    int attempts = 0;
+    hooks.attemptSucceeded.Add([&] { ++attempts; });
+    using Heard = std::vector<std::string>;
+
+    auto* box = w.e().FindByPath("/Loot Box")->Get<survival::LootObject>();
+    w.e().RunSeconds(0.6);
+    ASSERT_TRUE(box->Open());
+    EXPECT_EQ(heard, (Heard{"InventoryPanel opened", "LootPanel opened", "loot opened Loot Box"}));
+    heard.clear();
+    w.e().RunSeconds(0.6);
+    ASSERT_TRUE(w.inventory().SetState.Try(survival::InventoryState::Closed));
+    EXPECT_EQ(heard, (Heard{"InventoryPanel closed", "LootPanel closed", "loot closed Loot Box"}));
+    EXPECT_EQ(box->ItemCount("Water Bottle"), 2) << "what was not taken stays in the box";
+
+    heard.clear();
+    EXPECT_EQ(w.e().FindByPath("/Hatchet Pickup")->Get<survival::ItemPickup>()->PickUp(), 1);
+    w.Hold("Torch");
+    EXPECT_EQ(heard, (Heard{"picked up Hatchet", "tool Torch"}));
+
+    heard.clear();
+    attempts = 0;
+    w.e().FindOfType<castaway::RaycastManager>()->Interact();
+    EXPECT_EQ(heard, Heard{"interacted"});
+    EXPECT_EQ(attempts, 1) << "the interact-once attempt went through";
+
+    heard.clear();
+    engine::Input::Of(w.e()).SetAxis("Mouse X", 3);
+    w.e().Step();
+    engine::Input::Of(w.e()).SetAxis("Mouse X", 0);
+    EXPECT_EQ(heard, Heard{"look 3"});
+
+    heard.clear();
+    auto categories = w.e().FindAllOfType<survival::CraftingCategory>(true);
+    ASSERT_GE(categories.size(), 2u);
+    categories[1]->Click();
+    auto* recipes = w.e().FindOfType<survival::RecipeList>(true);
+    ASSERT_FALSE(recipes->Slots().empty());
+    recipes->Slots()[0]->Click();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], "category " + categories[1]->m_DisplayName);
+    EXPECT_EQ(heard[1], "recipe " + recipes->Slots()[0]->ItemName());
 }
 
 }  // namespace
