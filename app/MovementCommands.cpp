@@ -14,7 +14,9 @@
 #include "platform/engine/Input.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/CharacterController.h"
+#include "inventory/PlayerEventHandler.h"
 #include "platform/survival/FirstPersonController.h"
+#include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/LookController.h"
 #include "platform/survival/LookRotation.h"
@@ -313,6 +315,19 @@ bool PrintPlayer(ScenarioRunner& r, const std::vector<std::string>& w, std::stri
         out << ", speed " << Num(body->speed());
     }
     out << "\n";
+    if (auto* hub = player->Get<PlayerEventHandler>()) {
+        out << "  health " << Num(hub->Health.Get()) << ", thirst " << Num(hub->Thirst.Get()) << ", hunger "
+            << Num(hub->Hunger.Get()) << ", stamina " << Num(hub->Stamina.Get());
+        if (hub->Sleep.Active()) out << ", asleep";
+        out << "\n";
+        const auto& held = hub->EquippedItem.Get();
+        out << "  in hand: " << (held ? held->Name() : std::string("nothing"));
+        if (auto* hands = player->Get<survival::FirstPersonItems>()) out << " (hotbar slot " << hands->SelectedSlot() + 1 << ")";
+        const auto& ray = hub->RaycastData.Get();
+        out << "; looking at: " << (ray && ray->HitObject ? ray->HitObject->Path() : std::string("nothing"));
+        if (ray && ray->IsInteractive) out << " (can be used)";
+        out << "\n";
+    }
     return true;
 }
 
@@ -330,7 +345,7 @@ void RegisterMovementCommands(ScenarioRunner& runner) {
     runner.AddCommand("expect position", "expect position PATH X Y Z TOLERANCE", ExpectPosition);
     runner.AddCommand("expect looking", "expect looking PATH|nothing              the centre of the view falls on PATH within reach",
                       ExpectLooking);
-    runner.AddCommand("print player", "print player                             where the player is and how it moves",
+    runner.AddCommand("print player", "print player                             where the player is, how it moves, its vitals, hand and view",
                       PrintPlayer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "characters/AI.h"
 #include "characters/DemagePlayer.h"
+#include "characters/ContinueOffer.h"
 #include "characters/DisableAtStart.h"
 #include "characters/EnableObject.h"
 #include "characters/FPSRigidBodyWalkerS.h"
@@ -48,6 +49,7 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<LocationDamage>();
     registry.Add<DemagePlayer>();
     registry.Add<HealthOfYeti>();
+    registry.Add<ContinueOffer>();
 }
 
 }  // namespace castaway
