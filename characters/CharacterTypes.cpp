@@ -1,6 +1,11 @@
 #include "characters/CharacterTypes.h"
 
 #include "characters/AI.h"
+#include "characters/AIAnimator.h"
+#include "characters/AIDistanceManager.h"
+#include "characters/AIGroup.h"
+#include "characters/CannibalResetter.h"
+#include "characters/Chase.h"
 #include "characters/DemagePlayer.h"
 #include "characters/DisableAtStart.h"
 #include "characters/EnableObject.h"
@@ -39,6 +44,12 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<LocationDamage>();
     registry.Add<DemagePlayer>();
     registry.Add<HealthOfYeti>();
+    registry.Add<Chase>();
+    registry.Add<AIAnimator>();
+    registry.Add<AIGroup>();
+    registry.Add<AIDistanceManager>();
+    registry.Add<AITriggerManager>();
+    registry.Add<CannibalResetter>();
 }
 
 }  // namespace castaway
