@@ -162,9 +162,7 @@ void AI::Activate() {
     if (!objectWithAnims) objectWithAnims = &self;
     AnimatorComponent = objectWithAnims->Get<npckit::CharacterAnimator>();
 
-    if (!playerObj) playerObj = engine().FindTagged("Player");
-    playerTransform = playerObj.get();
-    FPSWalker = playerObj ? playerObj->Get<FPSRigidBodyWalkerS>() : nullptr;
+    ResolvePlayer();
     NPCAttackComponent = self.Get<npckit::NPCAttack>();
     CharacterDamageComponent = self.Get<npckit::CharacterDamage>();
     agent = self.Get<navigation::NavAgent>();
@@ -378,7 +376,15 @@ bool AI::SeesPlayer() const { return targetVisible && IsPlayerTarget(); }
 
 // ------------------------------------------------------------------ idle modes
 
+void AI::ResolvePlayer() {
+    if (!playerObj) playerObj = engine().FindTagged("Player");
+    playerTransform = playerObj.get();
+    FPSWalker = playerObj ? playerObj->Get<FPSRigidBodyWalkerS>() : nullptr;
+}
+
 void AI::RefreshRangeAndCollisions() {
+    // A player switched on after this NPC (or made anew) is found on the next pass.
+    if (!playerTransform) ResolvePlayer();
     attackRangeAmt = Now() - attackedTime < 6 ? attackRange * 6 : attackRange;
     physics::PhysicsCollider* capsule = PlayerCapsule();
     if (Player() && Player()->isOnInTree() && !collisionState && capsule) {

@@ -182,6 +182,7 @@ private:
     bool BelongsTo(const engine::Object* o, const engine::Object* root) const;
     void SetAnimState(int state);
     void StopAgent();
+    void ResolvePlayer();
     void RefreshRangeAndCollisions();
     void PlayLine(const npckit::SoundClip& clip, float volume);
     void PlayRandom(const std::vector<npckit::SoundClip>& clips, float volume);
