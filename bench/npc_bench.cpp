@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,10 +52,17 @@ void NpcFrame(benchmark::State& state, bool sensingSphere) {
     e.RunFrames(2);
     int inert = 0;
     for (auto* ai : npcs) inert += ai->Mode() == "Inert";
-    for (auto _ : state) e.Step(1.0f / 60);
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        e.Step(1.0f / 60);
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     int seeing = 0;
     for (auto* ai : npcs) seeing += ai->SeesPlayer();
     state.counters["npcs"] = count;
+    // The slowest frame: sight checks of NPCs that started together fall in the same frames.
+    state.counters["worstFrameMs"] = worst;
     state.counters["offMesh"] = inert;
     state.counters["seeingAtEnd"] = seeing;
 }
