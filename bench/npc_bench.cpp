@@ -33,7 +33,7 @@ void NpcFrame(benchmark::State& state, bool sensingSphere) {
         state.SkipWithError("no wave-hunter prefab");
         return;
     }
-    std::vector<castaway::AI*> npcs;
+    std::vector<engine::Ref<castaway::AI>> npcs;  // some fall to each other's shots
     for (int i = 0; i < count; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const float r = 18.0f + 14.0f * static_cast<float>(i % 5) / 4.0f;
@@ -47,11 +47,11 @@ void NpcFrame(benchmark::State& state, bool sensingSphere) {
         auto* ai = npc->Get<castaway::AI>();
         ai->huntPlayer = true;
         ai->SpawnNPC();
-        npcs.push_back(ai);
+        npcs.emplace_back(ai);
     }
     e.RunFrames(2);
     int inert = 0;
-    for (auto* ai : npcs) inert += ai->Mode() == "Inert";
+    for (auto& ai : npcs) inert += ai && ai->Mode() == "Inert";
     double worst = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -59,7 +59,12 @@ void NpcFrame(benchmark::State& state, bool sensingSphere) {
         worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     int seeing = 0;
-    for (auto* ai : npcs) seeing += ai->SeesPlayer();
+    int alive = 0;
+    for (auto& ai : npcs) {
+        seeing += ai && ai->SeesPlayer();
+        alive += ai ? 1 : 0;
+    }
+    state.counters["aliveAtEnd"] = alive;
     state.counters["npcs"] = count;
     // The slowest frame: sight checks of NPCs that started together fall in the same frames.
     state.counters["worstFrameMs"] = worst;
