@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/Terrain.h"
 
 namespace castaway {
 
@@ -31,7 +32,10 @@ void BigFootRoam::Update() {
         return;
     }
     const engine::Vec3 dir = to / left;
-    object().SetPosition(here + dir * step);
+    engine::Vec3 next = here + dir * step;
+    // Its feet stay on the ground it walks over.
+    if (physics::Terrain* ground = physics::Terrain::At(engine(), next.x, next.z)) next.y = ground->HeightAt(next.x, next.z);
+    object().SetPosition(next);
     object().SetRotation(engine::Quat::Euler(0, std::atan2(dir.x, dir.z) * 180.0f / 3.14159265f, 0));
 }
 

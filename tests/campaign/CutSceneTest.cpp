@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "campaign/BigFootCamera.h"
+#include "campaign/BigFootRoam.h"
+#include "platform/physics/Terrain.h"
 #include "campaign/CampaignHooks.h"
 #include "campaign/cameraAnimator.h"
 #include "platform/engine/Animator.h"
@@ -115,6 +118,31 @@ TEST(OpeningFlight, onlyTheFlagsIslandIsToldTheFlightEnded) {
     EXPECT_EQ(secondIsland, 1);
     EXPECT_FALSE(w.gm().StartCameraAnimation->isOn());
     EXPECT_TRUE(w.gm().PLayerCamera->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NightMonster, roamsItsWaypointsInTurnOnTheGround) {
+    islandtest::IslandWorld w({{"CurrentLevel", 6}});
+    engine::Object* monster = w.gm().BigFootAI.get();
+    auto* roam = monster->Get<castaway::BigFootRoam>();
+    ASSERT_NE(roam, nullptr);
+    monster->SwitchOn(true);
+    w.e.Step();
+    EXPECT_EQ(roam->NextWaypoint(), 1);  // it starts on the first
+    const engine::Vec3 from = monster->Position();
+    const engine::Vec3 to = roam->waypoints[1]->Position();
+    w.Seconds(1);
+    const engine::Vec3 now = monster->Position();
+    EXPECT_NEAR(std::hypot(now.x - from.x, now.z - from.z), roam->speed, 0.2f);
+    auto* ground = physics::Terrain::At(w.e, now.x, now.z);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NEAR(now.y, ground->HeightAt(now.x, now.z), 1e-3);
+    const float far = std::hypot(to.x - from.x, to.z - from.z);
+    w.Seconds(far / roam->speed + 0.5);
+    EXPECT_EQ(roam->NextWaypoint(), 2);
 }
 
 }  // namespace
