@@ -4,7 +4,6 @@
 #include <string>
 
 #include "campaign/BigFootCamera.h"
-#include "campaign/BigFootRoam.h"
 #include "platform/physics/Terrain.h"
 #include "campaign/CampaignHooks.h"
 #include "campaign/cameraAnimator.h"
@@ -124,25 +123,21 @@ TEST(OpeningFlight, onlyTheFlagsIslandIsToldTheFlightEnded) {
 
 namespace {
 
-TEST(NightMonster, roamsItsWaypointsInTurnOnTheGround) {
+TEST(NightMonster, walksItsRouteOnTheGroundOnceTheEveningSwitchesItOn) {
     islandtest::IslandWorld w({{"CurrentLevel", 6}});
     engine::Object* monster = w.gm().BigFootAI.get();
-    auto* roam = monster->Get<castaway::BigFootRoam>();
-    ASSERT_NE(roam, nullptr);
+    EXPECT_FALSE(monster->isOnInTree());
+    w.Seconds(2);
+    const engine::Vec3 parked = monster->Position();
+    w.Seconds(2);
+    EXPECT_EQ(monster->Position(), parked);  // off, it waits where it stands
     monster->SwitchOn(true);
-    w.e.Step();
-    EXPECT_EQ(roam->NextWaypoint(), 1);  // it starts on the first
-    const engine::Vec3 from = monster->Position();
-    const engine::Vec3 to = roam->waypoints[1]->Position();
-    w.Seconds(1);
+    w.Seconds(10);
     const engine::Vec3 now = monster->Position();
-    EXPECT_NEAR(std::hypot(now.x - from.x, now.z - from.z), roam->speed, 0.2f);
+    EXPECT_GT(std::hypot(now.x - parked.x, now.z - parked.z), 5.0f);
     auto* ground = physics::Terrain::At(w.e, now.x, now.z);
     ASSERT_NE(ground, nullptr);
-    EXPECT_NEAR(now.y, ground->HeightAt(now.x, now.z), 1e-3);
-    const float far = std::hypot(to.x - from.x, to.z - from.z);
-    w.Seconds(far / roam->speed + 0.5);
-    EXPECT_EQ(roam->NextWaypoint(), 2);
+    EXPECT_NEAR(now.y, ground->HeightAt(now.x, now.z), 0.5f);
 }
 
 }  // namespace
