@@ -1,5 +1,7 @@
 #include "services/LoadAssetBundles.h"
 
+#include <cctype>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneBuilder.h"
@@ -55,7 +57,19 @@ std::string LoadAssetBundles::ResolveUrl(const std::string& url) const {
     std::error_code ec;
     std::string dir = std::filesystem::absolute(engine().contentDir(), ec).lexically_normal().string();
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
-    return url.substr(0, at) + dir + url.substr(at + kContent.size());
+    // The folder goes into an address: anything but plain path characters is escaped.
+    std::string escaped;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : dir) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped.push_back(static_cast<char>(c));
+        } else {
+            escaped.push_back('%');
+            escaped.push_back(kHex[c >> 4]);
+            escaped.push_back(kHex[c & 15]);
+        }
+    }
+    return url.substr(0, at) + escaped + url.substr(at + kContent.size());
 }
 
 void LoadAssetBundles::ShowError() {
