@@ -120,10 +120,26 @@ bool AnyDownloading(engine::Engine& e) {
 }
 
 bool Downloads(ScenarioRunner& r, const Words& w, std::string& error) {
-    const char* usage = "usage: downloads wait [SECONDS] | downloads clear";
-    if (w.size() >= 2 && w[1] == "clear" && w.size() == 2) {
-        castaway_system::DownloadSetup::Of(r.engine()).cache.Clear();
+    const char* usage = "usage: downloads wait [SECONDS] | downloads clear | downloads limit NAME VALUE";
+    auto& setup = castaway_system::DownloadSetup::Of(r.engine());
+    if (w.size() == 2 && w[1] == "clear") {
+        setup.cache.Clear();
         return true;
+    }
+    if (w.size() == 4 && w[1] == "limit") {
+        int value = 0;
+        if (!NeedInt(w[3], value, error)) return false;
+        if (value < 0) return error = "a download limit is 0 or more", false;
+        auto& l = setup.limits;
+        const std::pair<const char*, long*> longs[] = {{"connectTimeoutSeconds", &l.connectTimeoutSeconds},
+                                                       {"totalTimeoutSeconds", &l.totalTimeoutSeconds},
+                                                       {"lowSpeedBytesPerSecond", &l.lowSpeedBytesPerSecond},
+                                                       {"lowSpeedSeconds", &l.lowSpeedSeconds},
+                                                       {"maxRedirects", &l.maxRedirects}};
+        for (const auto& [name, field] : longs)
+            if (w[2] == name) return *field = value, true;
+        if (w[2] == "maxBytes") return l.maxBytes = value, true;
+        return error = "no download limit " + w[2] + " (the names of content/config/downloads.json)", false;
     }
     if (w.size() < 2 || w[1] != "wait" || w.size() > 3) return error = usage, false;
     float limit = 10;
@@ -167,7 +183,9 @@ void RegisterSettingsCommands(ScenarioRunner& runner) {
     runner.AddCommand("expect opened", "expect opened URL|nothing       the last outside address opened", ExpectOpened);
     runner.AddCommand("apps", "apps installed PACKAGE yes|no   what the desktop's installed-apps stand-in answers",
                       Apps);
-    runner.AddCommand("downloads", "downloads wait [SECONDS] | clear  let the package lists finish; empty the cache",
+    runner.AddCommand("downloads",
+                      "downloads wait [SECONDS] | clear | limit NAME VALUE   let the package lists finish; empty "
+                      "the cache; change a limit",
                       Downloads);
     runner.AddCommand("expect cache-entries", "expect cache-entries COUNT      packages in the download cache",
                       ExpectCache);
