@@ -118,6 +118,10 @@ void Settings::Awake() {
     setToggles(sFXSoundToggle, SFXSoundStatus());
     setToggles(clickSoundToggle, ClickSoundStatus());
     if (BgSoundStatus() == 1) SwitchMusic(false);
+    // Effects switched off stay off after a restart: the listener follows a stored choice (with
+    // nothing stored it keeps the engine's full volume).
+    if (engine().prefs().HasKey(Key::SFXSound))
+        engine::SoundListener::Of(engine()).volume = static_cast<float>(SFXSoundStatus());
 }
 
 engine::Camera* Settings::GameplayCamera() const {

@@ -142,6 +142,23 @@ TEST(Settings, clicksAreSilentOnceSwitchedOff) {
     EXPECT_EQ(source->oneShots(), (std::vector<std::string>{"click", "click"}));
 }
 
+TEST(Settings, effectsSwitchedOffStaySilentAfterARestart) {
+    testsupport::TempFolder dir;
+    engine::Log log;
+    for (const char* choice : {"Effects/On", "Effects/Off"}) {
+        {
+            auto store = engine::PrefStore::OpenFile(dir.path() / "prefs.db", log);
+            SettingsScene s(store.get());
+            s.Press(choice);
+        }
+        auto store = engine::PrefStore::OpenFile(dir.path() / "prefs.db", log);
+        SettingsScene s(store.get());
+        EXPECT_FLOAT_EQ(engine::SoundListener::Of(s.e).volume, std::string(choice) == "Effects/On" ? 1 : 0) << choice;
+    }
+    SettingsScene fresh;
+    EXPECT_FLOAT_EQ(engine::SoundListener::Of(fresh.e).volume, 1) << "nothing stored: the engine's own volume";
+}
+
 TEST(Settings, theChoicesSurviveARestart) {
     testsupport::TempFolder dir;
     engine::Log log;
