@@ -18,8 +18,8 @@ case "$what" in
   test)
     ctest --preset "$preset" "$@"
     # The suites that run work on other threads, again under ThreadSanitizer.
-    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests &&
-      ctest --preset tsan -R Threads || exit 1
+    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests system_tests &&
+      ctest --preset tsan -R 'Threads|Download|PackageFetch|LoadAssetBundles' || exit 1
     ;;
   *) echo "usage: tools/dev.sh play|test" >&2; exit 2 ;;
 esac
