@@ -10,6 +10,16 @@
 
 namespace castaway {
 
+namespace {
+// Where a part of a package came from, for the loaders' messages: "address:part".
+std::string PartLabel(const std::string& address, const std::string& part) {
+    std::string label = address;
+    label += ':';
+    label += part;
+    return label;
+}
+}  // namespace
+
 void LoadAssetBundles::Reflect(engine::TypeBuilder<LoadAssetBundles>& t) {
     t.Field("version", &LoadAssetBundles::version)
         .Field("errorDownloadDb", &LoadAssetBundles::errorDownloadDb)
@@ -85,7 +95,7 @@ std::shared_ptr<LoadedBundle> LoadAssetBundles::TakeBundle(castaway_system::Pack
     // Every part must load before anything is kept: a package the engine cannot read is refused
     // as a whole.
     for (const auto& name : pkg.manifest.objects) {
-        engine::SceneBuilder builder(engine(), label + ":" + name, pkg.payload["prefabs"][name],
+        engine::SceneBuilder builder(engine(), PartLabel(label, name), pkg.payload["prefabs"][name],
                                      engine::SceneBuilder::Mode::Prefab);
         builder.Step(0);
         if (builder.failed()) return error = "package \"" + bundle->name + "\" does not load: " + builder.error(), nullptr;
@@ -94,7 +104,7 @@ std::shared_ptr<LoadedBundle> LoadAssetBundles::TakeBundle(castaway_system::Pack
         bundle->objects.emplace(name, std::move(roots.front()));
     }
     for (const auto& path : pkg.manifest.scenes) {
-        engine::SceneBuilder builder(engine(), label + ":" + path, pkg.payload["scenes"][path],
+        engine::SceneBuilder builder(engine(), PartLabel(label, path), pkg.payload["scenes"][path],
                                      engine::SceneBuilder::Mode::Scene);
         builder.Step(0);  // checked only; the builder throws the objects away
         if (builder.failed()) return error = "package \"" + bundle->name + "\" does not load: " + builder.error(), nullptr;

@@ -145,9 +145,7 @@ void Settings::SwitchMusic(bool on) {
 void Settings::GroupToggles(const Toggles& toggles) {
     for (const auto& t : toggles) {
         if (!t) continue;
-        engine::Ref<engine::Toggle> self = t;
-        Toggles group = toggles;
-        t->onValueChanged.AddListener([self, group](const engine::Value&) {
+        t->onValueChanged.AddListener([self = t, group = toggles](const engine::Value&) {
             if (!self) return;
             if (self->isOn()) {
                 for (const auto& other : group)
