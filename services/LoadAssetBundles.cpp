@@ -125,9 +125,11 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
 
         std::string url = ResolveUrl(data.url);
         data.www = castaway_system::PackageFetch::Start(url, version * index, setup.cache, setup.limits);
+        // The routine holds the fetch; the wait only looks at it (a plain pointer keeps the awaiter
+        // trivially destructible, which g++ 12 needs when a routine is dropped mid-wait).
         std::shared_ptr<castaway_system::PackageFetch> www = data.www;
-        // A named awaiter: g++ 12 frees a temporary one twice when the routine is dropped mid-wait.
-        engine::WaitUntil downloaded{[www] { return www->finished(); }};
+        const castaway_system::PackageFetch* fetching = www.get();
+        engine::WaitUntil downloaded{[fetching] { return fetching->finished(); }};
         co_await downloaded;
 
         if (!www->succeeded()) {
