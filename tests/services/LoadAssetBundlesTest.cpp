@@ -262,4 +262,16 @@ TEST(LoadAssetBundles, theShippedPackagesLoadThroughFileAddressesFromAnyContentF
     EXPECT_EQ(s.CacheEntries(), 1u);
 }
 
+TEST(LoadAssetBundles, aLargePackageIsBuiltOverSeveralFramesAndPlacedWhole) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("Plank" + std::to_string(i));
+    const std::string pkg = Package("planks", names);
+    LoopbackHttpServer server([&](const std::string&) { return Response::Of(pkg); });
+    DownloadScreen s;
+    s.Start({{server.Url("/planks.pkg"), names}});
+    ASSERT_TRUE(s.Finish());
+    for (const auto& n : names) EXPECT_TRUE(s.Placed(n)) << n;
+    EXPECT_EQ(s.CacheEntries(), 1u);
+}
+
 }  // namespace
