@@ -8,6 +8,10 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterCraftingCommands(runner);
     RegisterMovementCommands(runner);
     RegisterSettingsCommands(runner);
+    RegisterNpcCommands(runner);
+    RegisterCampaignCommands(runner);
+    RegisterReplayCommands(runner);
+    RegisterConsoleCommands(runner);
 }
 
 }  // namespace castaway

@@ -118,12 +118,10 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
 
         std::string url = ResolveUrl(data.url);
         data.www = castaway_system::PackageFetch::Start(url, version * index, setup.cache, setup.limits);
-        // The routine holds the fetch; the wait only looks at it (a plain pointer keeps the awaiter
-        // trivially destructible, which g++ 12 needs when a routine is dropped mid-wait).
+        // The routine keeps the fetch alive; the condition only looks at it.
         std::shared_ptr<castaway_system::PackageFetch> www = data.www;
         const castaway_system::PackageFetch* fetching = www.get();
-        engine::WaitUntil downloaded{[fetching] { return fetching->finished(); }};
-        co_await downloaded;
+        co_await engine::WaitUntil{[fetching] { return fetching->finished(); }};
 
         if (!www->succeeded()) {
             engine().log.Error("Download failed: " + www->error());
