@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -8,7 +9,8 @@
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Quality.h"
-#include "platform/engine/SoundSource.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
 #include "platform/system/DownloadSetup.h"
@@ -55,9 +57,9 @@ bool ExpectPlaying(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 4, "expect playing PATH true|false", error)) return false;
     auto want = engine::ParseBool(w[3]);
     if (!want) return error = "expect playing takes true or false", false;
-    auto* s = static_cast<engine::SoundSource*>(r.NeedComponent(w[2], "SoundSource", error));
+    auto* s = static_cast<engine::AudioSource*>(r.NeedComponent(w[2], "AudioSource", error));
     if (!s) return false;
-    if (s->isPlaying() != *want)
+    if ((s->isPlaying() && s->isOnAndEnabled()) != *want)
         return error = w[2] + (*want ? " is silent" : " is playing") + " (expected the opposite)", false;
     return true;
 }
@@ -66,9 +68,10 @@ bool ExpectSounds(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 4, "expect sounds PATH COUNT", error)) return false;
     int want = 0;
     if (!NeedInt(w[3], want, error)) return false;
-    auto* s = static_cast<engine::SoundSource*>(r.NeedComponent(w[2], "SoundSource", error));
+    auto* s = static_cast<engine::AudioSource*>(r.NeedComponent(w[2], "AudioSource", error));
     if (!s) return false;
-    int got = static_cast<int>(s->oneShots().size());
+    const auto& played = s->History();
+    int got = static_cast<int>(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.oneShot; }));
     if (got != want)
         return error = "expected " + w[3] + " one-shot sound(s) on " + w[2] + ", found " + std::to_string(got), false;
     return true;
@@ -78,7 +81,7 @@ bool ExpectVolume(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 3, 3, "expect volume VALUE", error)) return false;
     float want = 0;
     if (!NeedFloat(w[2], want, error)) return false;
-    float got = engine::SoundListener::Of(r.engine()).volume;
+    float got = engine::AudioListener::volume(r.engine());
     if (got != want) return error = "expected the listener volume " + w[2] + ", found " + engine::FormatNumber(got), false;
     return true;
 }
