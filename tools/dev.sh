@@ -40,7 +40,7 @@ case "$what" in
     cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset" "$@"
     # The suites that run work on other threads (label "threads"), again under ThreadSanitizer.
-    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests &&
+    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests system_tests &&
       ctest --preset tsan -L threads || exit 1
     # A short run of every loader's fuzz target (bash tools/fuzz.sh SECONDS for a longer one).
     bash tools/fuzz.sh 5
