@@ -336,13 +336,21 @@ void WindowFrontEnd::DrawOverlay() {
         }
 }
 
+void WindowFrontEnd::TouchStick(float& x, float& y, float& radius) const {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    radius = std::min(w, h) * 0.14f;
+    x = radius * 1.5f;
+    y = h - radius * 1.5f;
+}
+
 void WindowFrontEnd::DrawTouchControls() {
     if (!options_.touch) return;
     auto& input = engine::Input::Of(engine_);
     ImGuiIO& io = ImGui::GetIO();
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float radius = std::min(w, h) * 0.14f;
-    const ImVec2 centre{radius * 1.5f, h - radius * 1.5f};
+    float cx = 0, cy = 0, radius = 0;
+    TouchStick(cx, cy, radius);
+    const ImVec2 centre{cx, cy};
     ImDrawList* list = ImGui::GetForegroundDrawList();
     list->AddCircleFilled(centre, radius, IM_COL32(255, 255, 255, 40), 40);
     list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 120), 40, 2);

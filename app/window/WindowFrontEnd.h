@@ -68,6 +68,8 @@ public:
     void InjectMotion(float dx, float dy);
 
     const WidgetPanels& panels() const { return *panels_; }
+    // Touch mode's stick: its centre and radius in pixels.
+    void TouchStick(float& x, float& y, float& radius) const;
     bool cursorLocked() const { return locked_; }
     int width() const { return width_; }
     int height() const { return height_; }

@@ -53,8 +53,10 @@ struct WindowGame {
     std::string why;
 
     engine::Engine& e() { return game.engine(); }
+    bool touch = false;
     bool Open(SessionRecorder* recorder = nullptr) {
         WindowOptions o;
+        o.touch = touch;
         o.width = 640;
         o.height = 360;
         o.hidden = true;
@@ -196,6 +198,33 @@ TEST(WindowFrontEnd, screenshotIsAPngOfTheLastFrame) {
         const unsigned char* d = data.get() + (y * w + x) * 4;
         EXPECT_EQ((Rgb{d[0], d[1], d[2]}).DistanceTo(p.At(x, y)), 0) << x << "," << y;
     }
+}
+
+TEST(WindowFrontEnd, touchStickPushedUpWalksForwardWithTheCursorFree) {
+    WindowGame g;
+    g.touch = true;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Run("look 180 0");
+    g.Frames(10);
+    engine::Object* player = g.e().FindTagged("Player");
+    ASSERT_NE(player, nullptr);
+    const engine::Vec3 start = player->Position();
+    float x = 0, y = 0, radius = 0;
+    g.front->TouchStick(x, y, radius);
+    g.front->InjectPress(x, y - radius * 0.9f, true);
+    g.Frames(60);
+    g.front->InjectPress(x, y - radius * 0.9f, false);
+    g.Frames(20);
+    EXPECT_FALSE(g.front->cursorLocked());
+    const engine::Vec3 moved = player->Position() - start;
+    // Facing -z, forward is towards -z.
+    EXPECT_LT(moved.z, -1.5f);
+    EXPECT_LT(std::abs(moved.x), 0.3f);
+    // Let go, the player stops.
+    const engine::Vec3 stopped = player->Position();
+    g.Frames(20);
+    EXPECT_LT(engine::Vec3::Distance(player->Position(), stopped), 0.05f);
 }
 
 std::string Contents(engine::Engine& e) {
