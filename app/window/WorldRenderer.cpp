@@ -146,6 +146,34 @@ void main() {
 }
 )";
 
+const char* kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat3 uBasis;   // right, up, forward of the camera
+uniform vec2 uLens;    // tan of half the view across and up
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSun;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(uBasis * vec3(vNdc.x * uLens.x, vNdc.y * uLens.y, 1.0));
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.6));
+    float s = max(dot(dir, uSun), 0.0);
+    sky += vec3(1.0, 0.95, 0.8) * (smoothstep(0.9992, 0.9996, s) + 0.25 * pow(s, 64.0));
+    fragColor = vec4(min(sky, vec3(1.0)), 1.0);
+}
+)";
+
 unsigned Compile(unsigned kind, const char* source, std::string& error) {
     unsigned s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -186,6 +214,29 @@ void AddHeldItem(engine::Engine& engine, const engine::Object* eye, std::vector<
     AddSoup(out, soup, DefaultColor("", hub->EquippedItem.Get()->Name(), 0, ShapeKind::Box));
 }
 
+unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) return glDeleteShader(vs), 0;
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        error = "a shader program did not link";
+        return 0;
+    }
+    return program;
+}
+
+const Vec3 kSunward = Vec3{0.35f, 0.85f, 0.4f}.Normalized();
+
 }  // namespace
 
 WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers) {
@@ -225,23 +276,22 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
 WorldRenderer::~WorldRenderer() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (program_) glDeleteProgram(program_);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
 bool WorldRenderer::Init(std::string& error) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) return glDeleteShader(vs), false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) return error = "the world shader did not link", false;
+    program_ = Link(kVertexShader, kFragmentShader, error);
+    if (!program_) return false;
+    skyProgram_ = Link(kSkyVertexShader, kSkyFragmentShader, error);
+    if (!skyProgram_) return false;
+    uSkyBasis_ = glGetUniformLocation(skyProgram_, "uBasis");
+    uSkyLens_ = glGetUniformLocation(skyProgram_, "uLens");
+    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
+    glGenVertexArrays(1, &skyVao_);
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     uEye_ = glGetUniformLocation(program_, "uEye");
     uFog_ = glGetUniformLocation(program_, "uFog");
@@ -267,7 +317,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
     engine::Camera* camera = engine::Camera::World(engine);
     // Menus have no world behind them: a calm backdrop instead of the sky.
-    engine::Color clear = camera ? sky : engine::Color{0.09f, 0.13f, 0.17f, 1};
+    engine::Color clear = camera ? horizon : engine::Color{0.09f, 0.13f, 0.17f, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lastTriangles_ = 0;
@@ -276,7 +326,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     camera->aspect = static_cast<float>(width) / static_cast<float>(height);
     const engine::Object& eye = camera->object();
     WorldGeometry world = GatherWorld(engine, camera, showTriggers);
-    const Vec3 sunward = Vec3{0.35f, 0.85f, 0.4f}.Normalized();
+    const Vec3 sunward = kSunward;
     float farZ = std::max(camera->farClipPlane, camera->nearClipPlane + 1);
     Mat4 viewProj = Mat4::Multiply(Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, farZ),
                                    ViewOf(eye.Position(), eye.Right(), eye.Up(), eye.Forward()));
@@ -290,6 +340,20 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         for (int i : {0, 1, 2, 0, 2, 3}) Push(world.solid, q[i], up, sea);
     }
     const std::size_t waterVertices = world.hasWater ? 6 : 0;
+    {
+        Vec3 r = eye.Right(), u = eye.Up(), f = eye.Forward();
+        const float basis[9] = {r.x, r.y, r.z, u.x, u.y, u.z, f.x, f.y, f.z};
+        const float tanUp = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(skyProgram_);
+        glUniformMatrix3fv(uSkyBasis_, 1, GL_FALSE, basis);
+        glUniform2f(uSkyLens_, tanUp * camera->aspect, tanUp);
+        glUniform3f(uSkyHorizon_, horizon.r, horizon.g, horizon.b);
+        glUniform3f(uSkyZenith_, zenith.r, zenith.g, zenith.b);
+        glUniform3f(uSkySun_, sunward.x, sunward.y, sunward.z);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glUseProgram(program_);
@@ -297,7 +361,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     Vec3 p = eye.Position();
     glUniform3f(uEye_, p.x, p.y, p.z);
     glUniform2f(uFog_, farZ * 0.35f, farZ);
-    glUniform3f(uSky_, sky.r, sky.g, sky.b);
+    glUniform3f(uSky_, horizon.r, horizon.g, horizon.b);
     glUniform3f(uSun_, sunward.x, sunward.y, sunward.z);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -47,11 +47,15 @@ public:
     void Draw(engine::Engine& engine, int width, int height);
 
     bool showTriggers = false;
-    engine::Color sky{0.53f, 0.74f, 0.93f, 1};
+    // The sky fades from the horizon's haze (which fog also takes) to a deeper blue overhead.
+    engine::Color horizon{0.74f, 0.85f, 0.95f, 1};
+    engine::Color zenith{0.28f, 0.52f, 0.88f, 1};
     int lastTriangles() const { return lastTriangles_; }
 
 private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    unsigned skyProgram_ = 0, skyVao_ = 0;
+    int uSkyBasis_ = -1, uSkyLens_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySun_ = -1;
     int uViewProj_ = -1, uEye_ = -1, uFog_ = -1, uSky_ = -1, uSun_ = -1, uAlpha_ = -1;
     int lastTriangles_ = 0;
 };
