@@ -239,7 +239,19 @@ const Vec3 kSunward = Vec3{0.35f, 0.85f, 0.4f}.Normalized();
 
 }  // namespace
 
-WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers) {
+void ShapeCache::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.used) {
+            it = entries_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers,
+                          ShapeCache* cache) {
     WorldGeometry g;
     std::vector<physics::PhysicsCollider*> colliders;
     for (engine::Object* root : engine.Roots()) root->GetAllBelow<physics::PhysicsCollider>(colliders);
@@ -253,22 +265,36 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
             g.hasWater = true;
             peak = std::max(peak, t->size.y);
         }
+    ShapeCache local;
+    ShapeCache& shapes = cache ? *cache : local;
     for (auto* c : colliders) {
         if (!c->enabled()) continue;
         if (c->isTrigger && !showTriggers) continue;
         const engine::Object& o = c->object();
         if (IsAncestorOf(o, eye)) continue;
-        physics::TriangleSoup soup;
-        c->AppendTriangles(soup);
-        if (dynamic_cast<physics::Terrain*>(c)) {
-            AddGround(g.solid, soup, g.waterLevel, peak - (g.waterLevel - o.Position().y));
-        } else {
-            engine::Color color = ColorOf(o, KindOf(*c));
-            if (c->isTrigger) color = {0.9f, 0.2f, 0.9f, 1};
-            AddSoup(g.solid, soup, color);
-        }
+        const bool ground = dynamic_cast<physics::Terrain*>(c) != nullptr;
+        engine::Color color = ground ? engine::Color{} : ColorOf(o, KindOf(*c));
+        if (c->isTrigger) color = {0.9f, 0.2f, 0.9f, 1};
+        // What decides the triangles: the shape, where it stands, its colour, the water line.
+        std::vector<float> key;
+        c->ShapeKey(key);
+        Vec3 p = o.Position(), sc = physics::WorldScale(o);
+        engine::Quat q = o.Rotation();
+        key.insert(key.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z, color.r, color.g, color.b,
+                               g.waterLevel, c->isTrigger ? 1.0f : 0.0f});
+        const auto& vertices = shapes.Get(c, std::move(key), [&](std::vector<WorldVertex>& out) {
+            physics::TriangleSoup soup;
+            c->AppendTriangles(soup);
+            if (ground) {
+                AddGround(out, soup, g.waterLevel, peak - (g.waterLevel - o.Position().y));
+            } else {
+                AddSoup(out, soup, color);
+            }
+        });
+        g.solid.insert(g.solid.end(), vertices.begin(), vertices.end());
         ++g.objects;
     }
+    shapes.Sweep();
     AddHeldItem(engine, eye, g.solid);
     return g;
 }
@@ -325,7 +351,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     // The picture's shape decides the view, as the game's own rays through it expect.
     camera->aspect = static_cast<float>(width) / static_cast<float>(height);
     const engine::Object& eye = camera->object();
-    WorldGeometry world = GatherWorld(engine, camera, showTriggers);
+    WorldGeometry world = GatherWorld(engine, camera, showTriggers, &cache_);
     const Vec3 sunward = kSunward;
     float farZ = std::max(camera->farClipPlane, camera->nearClipPlane + 1);
     Mat4 viewProj = Mat4::Multiply(Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, farZ),
