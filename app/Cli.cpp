@@ -9,6 +9,7 @@
 #include "app/ConsoleScreen.h"
 #include "app/ConsoleView.h"
 #include "app/Game.h"
+#include "app/PackCommand.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
 #include "platform/ads/Analytics.h"
@@ -27,6 +28,7 @@ constexpr const char* kUsage = R"(usage: castaway [options] [play [--record FILE
        castaway [options] prefs delete KEY
        castaway [options] prefs reset         delete every key
        castaway [options] events              list the analytics events recorded
+       castaway pack FOLDER OUT [NAME [VERSION]]  build a content package from a folder
 options:
   --store PATH     the preference store file (default: the player's data folder;
                    scripts use a fresh in-memory store unless this is given)
@@ -177,6 +179,7 @@ int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std
         auto store = OpenStore(o, true, openLog, err);
         if (!store) return 1;
         Game game(content, *store);
+        ScratchDownloadCache cache(game.engine());
         EchoLog(game.engine().log, o.verbose);
         ScenarioRunner runner(game.engine(), out);
         if (!game.ready()) {
@@ -305,6 +308,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.rest[0] == "script") return RunScripts(o, out, err, content);
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);
     if (o.rest[0] == "events") return RunEvents(o, out, err);
+    if (o.rest[0] == "pack") return RunPack(o.rest, out, err);
     if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end()) return RunFrontEnd(o, it->second, out, err, content);
     err << "castaway: unknown command " << o.rest[0] << "\n" << kUsage;
     return 2;

@@ -1,17 +1,27 @@
 #include "characters/CharacterTypes.h"
 
+#include "characters/AI.h"
+#include "characters/DemagePlayer.h"
 #include "characters/DisableAtStart.h"
 #include "characters/EnableObject.h"
 #include "characters/FPSRigidBodyWalkerS.h"
 #include "characters/FlyingPlayerController.h"
+#include "characters/HatchetSpawnFinder.h"
+#include "characters/HealthOfYeti.h"
+#include "characters/LocationDamage.h"
 #include "characters/LookAt.h"
 #include "characters/LookAtCamera.h"
 #include "characters/Player.h"
+#include "characters/PlayerDeathHandler.h"
 #include "characters/PlayerController.h"
 #include "characters/PlayerMouseLook.h"
+#include "characters/RespawnManager.h"
 #include "characters/Test.h"
 #include "characters/WASD.h"
+#include "characters/waterDemage.h"
+#include "characters/WaveController.h"
 #include "platform/engine/Registry.h"
+#include "platform/npckit/NpcKitTypes.h"
 
 namespace castaway {
 
@@ -27,6 +37,17 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<EnableObject>();
     registry.Add<DisableAtStart>();
     registry.Add<Test>();
+    registry.Add<PlayerDeathHandler>();
+    registry.Add<RespawnManager>();
+    registry.Add<RespawnObject>();
+    registry.Add<HatchetSpawnFinder>();
+    registry.Add<waterDemage>();
+    npckit::RegisterNpcKitTypes(registry);
+    registry.Add<AI>();
+    registry.Add<WaveController>();
+    registry.Add<LocationDamage>();
+    registry.Add<DemagePlayer>();
+    registry.Add<HealthOfYeti>();
 }
 
 }  // namespace castaway

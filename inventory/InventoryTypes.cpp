@@ -1,10 +1,14 @@
 #include "inventory/InventoryTypes.h"
 
 #include "inventory/CharacterEquipment.h"
+#include "inventory/ControllEnableDisable.h"
+#include "inventory/DamageGUI.h"
 #include "inventory/InventoryController.h"
 #include "inventory/PlayerEventHandler.h"
+#include "inventory/RaycastManager.h"
 #include "inventory/Slot.h"
 #include "inventory/StartupItems.h"
+#include "inventory/uiSCrollerAdjustment.h"
 #include "platform/engine/Registry.h"
 
 namespace castaway {
@@ -15,6 +19,10 @@ void RegisterInventoryTypes(engine::TypeRegistry& registry) {
     registry.Add<StartupItems>();
     registry.Add<Slot>();
     registry.Add<CharacterEquipment>();
+    registry.Add<ControllEnableDisable>();
+    registry.Add<RaycastManager>();
+    registry.Add<DamageGUI>();
+    registry.Add<uiSCrollerAdjustment>();
 }
 
 }  // namespace castaway

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Engine.h"
+#include "platform/survival/FrameworkHooks.h"
+
 namespace survival {
 
 // A request that one owner decides. Trying runs the deciding function; when it agrees, the
@@ -34,6 +37,8 @@ public:
         if (!agreed) return false;
         auto snapshot = listeners_;
         for (auto& [id, listener] : snapshot) listener(args...);
+        if constexpr (sizeof...(Args) == 0)
+            if (engine::Engine::TryCurrent()) FrameworkHooks::Current().attemptSucceeded.Call();
         return true;
     }
 

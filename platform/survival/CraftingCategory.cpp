@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/survival/FrameworkHooks.h"
+
 namespace survival {
 
 void CraftingCategory::Reflect(engine::TypeBuilder<CraftingCategory>& t) {
@@ -18,7 +20,10 @@ bool CraftingCategory::Groups(const std::string& itemCategory) const {
 }
 
 void CraftingCategory::Awake() {
-    onClick.AddListener([this](const engine::Value&) { Selected.Send(this); });
+    onClick.AddListener([this](const engine::Value&) {
+        Selected.Send(this);
+        FrameworkHooks::Current().craftingCategorySelected.Call(m_DisplayName);
+    });
 }
 
 }  // namespace survival

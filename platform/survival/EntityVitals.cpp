@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
-#include "platform/survival/EntityEventHandler.h"
+#include "platform/survival/FrameworkHooks.h"
+#include "platform/survival/PlayerHub.h"
 
 namespace survival {
 
@@ -31,6 +32,9 @@ bool EntityVitals::TryChange_Health(const HealthEventData& data) {
     float health = hub_->Health.Get();
     if (health <= 0 || data.Delta == 0) return false;
     hub_->Health.Set(std::clamp(health + data.Delta, 0.0f, m_MaxHealth));
+    // A creature's or NPC's end; the player's death is the death handler's business.
+    if (hub_->Health.Get() <= 0 && !dynamic_cast<PlayerHub*>(hub_.get()))
+        FrameworkHooks::Current().entityDied.Call(object());
     return true;
 }
 

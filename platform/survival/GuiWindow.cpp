@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/SlotBase.h"
 
 namespace survival {
@@ -19,13 +20,19 @@ bool GuiWindow::IsOpen() const { return Content()->isOn(); }
 void GuiWindow::Open() {
     bool was = IsOpen();
     Content()->SwitchOn(true);
-    if (!was) Opened.Send();
+    if (!was) {
+        Opened.Send();
+        FrameworkHooks::Current().windowToggled.Call(object(), true);
+    }
 }
 
 void GuiWindow::Close() {
     bool was = IsOpen();
     Content()->SwitchOn(false);
-    if (was) Closed.Send();
+    if (was) {
+        Closed.Send();
+        FrameworkHooks::Current().windowToggled.Call(object(), false);
+    }
 }
 
 void GuiWindow::Refresh() {

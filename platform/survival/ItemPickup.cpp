@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 
@@ -68,6 +69,7 @@ int ItemPickup::PickUp() {
     ItemRecord::Ptr rest = backpack->AddRecord(item);
     int added = item->CurrentInStack() - (rest ? rest->CurrentInStack() : 0);
     inventory->UpdatePrefsInventory();
+    if (added > 0) FrameworkHooks::Current().pickupUsed.Call(object(), item->Name());
     if (!rest) {
         item_ = nullptr;
         engine().Destroy(owner());

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/survival/FrameworkHooks.h"
 
 namespace survival {
 
@@ -52,6 +53,7 @@ void LookController::Update() {
     const bool rootMoved = m_LookRoot && !(m_LookRoot->localRotation == appliedRoot_);
     if (!(object().localRotation == appliedBody_) || rootMoved) SyncFromTransforms();
     SetLook(yaw_ + dx, pitch_ + dy);
+    FrameworkHooks::Current().lookTurned.Call(input.GetAxis("Mouse X"));
 }
 
 void LookController::SetLook(float yaw, float pitch) {

@@ -1,5 +1,7 @@
 #include "platform/survival/RecipeSlot.h"
 
+#include "platform/survival/FrameworkHooks.h"
+
 namespace survival {
 
 void RecipeSlot::Reflect(engine::TypeBuilder<RecipeSlot>& t) {
@@ -12,7 +14,10 @@ void RecipeSlot::Reflect(engine::TypeBuilder<RecipeSlot>& t) {
 }
 
 void RecipeSlot::Awake() {
-    onClick.AddListener([this](const engine::Value&) { Selected.Send(this); });
+    onClick.AddListener([this](const engine::Value&) {
+        Selected.Send(this);
+        FrameworkHooks::Current().recipeReleased.Call(ItemName());
+    });
 }
 
 void RecipeSlot::SetItem(std::shared_ptr<const ItemDefinition> item) {

@@ -1,0 +1,101 @@
+#include "inventory/RaycastManager.h"
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/survival/FrameworkHooks.h"
+#include "platform/survival/InteractableObject.h"
+
+namespace castaway {
+
+void RaycastManager::Reflect(engine::TypeBuilder<RaycastManager>& t) {
+    t.Field("m_WorldCamera", &RaycastManager::m_WorldCamera)
+        .Field("m_RayLength", &RaycastManager::m_RayLength)
+        .Field("m_TooCloseThreeshold", &RaycastManager::m_TooCloseThreeshold)
+        .Field("m_LayerMask", &RaycastManager::m_LayerMask)
+        .Op("Interact", &RaycastManager::Interact)
+        .Op("HoldInteract", &RaycastManager::HoldInteract);
+}
+
+void RaycastManager::Start() {
+    hub_ = object().GetAbove<PlayerEventHandler>();
+    if (!hub_) hub_ = PlayerEventHandler::Local(engine());
+    if (!hub_) {
+        engine().log.Error("RaycastManager on '" + object().Path() + "' has no player hub");
+        return;
+    }
+    if (!m_WorldCamera) m_WorldCamera = hub_->object().GetBelow<engine::Camera>(true);
+    hub_->InteractOnce.SetDecider([this] { return Try_InteractOnce(); });
+    sleepListener_ = hub_->Sleep.AddStartListener([this] {
+        if (hub_) hub_->RaycastData.Set(nullptr);
+    });
+}
+
+void RaycastManager::OnDestroy() {
+    if (PlayerEventHandler* hub = hub_.get()) {
+        hub->InteractOnce.ClearDecider();
+        hub->Sleep.Remove(sleepListener_);
+    }
+    hub_ = nullptr;
+}
+
+void RaycastManager::Update() {
+    PlayerEventHandler* hub = hub_.get();
+    if (!hub) return;
+    survival::RaycastInfoPtr previous = hub->RaycastData.Get();
+    engine::Ray ray = m_WorldCamera ? m_WorldCamera->CenterRay()
+                                    : engine::Ray{hub->object().Position(), hub->object().Forward()};
+    // The nearest solid thing that is not the player's own body.
+    physics::RaycastHit found;
+    bool hit = false;
+    for (physics::RaycastHit& h :
+         physics::RaycastAll(ray.origin, ray.direction, m_RayLength, m_LayerMask, physics::TriggerQuery::Ignore)) {
+        engine::Object* o = h.object.get();
+        if (!o || o == hub->owner() || o->IsChildOf(hub->owner())) continue;
+        found = std::move(h);
+        hit = true;
+        break;
+    }
+    if (hit) {
+        auto info = std::make_shared<survival::RaycastInfo>();
+        info->HitObject = found.object;
+        survival::InteractableObject* interactable = found.object->GetAbove<survival::InteractableObject>();
+        info->Interactable = interactable;
+        info->IsInteractive = interactable != nullptr;
+        info->RaycastHit = survival::RaycastHitInfo{found.point, found.distance, found.collider};
+        hub->RaycastData.Set(info);
+        if (previous && interactable && previous->Interactable.get() != interactable)
+            interactable->OnRaycastStart(*hub);
+        else if (interactable)
+            interactable->OnRaycastUpdate(*hub);
+        if (interactable && hub->InteractContinuously.Get()) interactable->OnInteractHold(*hub);
+    } else if (previous) {
+        if (survival::InteractableObject* was = previous->Interactable.get()) was->OnRaycastEnd(*hub);
+        hub->RaycastData.Set(nullptr);
+    }
+    const survival::RaycastInfoPtr& now = hub->RaycastData.Get();
+    hub->IsCloseToAnObject.Set(now && now->RaycastHit.distance < m_TooCloseThreeshold);
+}
+
+bool RaycastManager::Try_InteractOnce() {
+    PlayerEventHandler* hub = hub_.get();
+    if (!hub) return true;
+    const survival::RaycastInfoPtr& data = hub->RaycastData.Get();
+    if (data && data->IsInteractive)
+        if (survival::InteractableObject* target = data->Interactable.get()) target->OnInteract(*hub);
+    return true;
+}
+
+bool RaycastManager::Interact() {
+    PlayerEventHandler* hub = hub_.get();
+    if (!hub) return false;
+    bool done = hub->InteractOnce.Try();
+    survival::FrameworkHooks::Current().interacted.Call();
+    return done;
+}
+
+void RaycastManager::HoldInteract(bool held) {
+    if (PlayerEventHandler* hub = hub_.get()) hub->InteractContinuously.Set(held);
+}
+
+}  // namespace castaway
