@@ -102,9 +102,9 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
         std::string url = ResolveUrl(data.url);
         data.www = castaway_system::PackageFetch::Start(url, version * index, setup.cache, setup.limits);
         std::shared_ptr<castaway_system::PackageFetch> www = data.www;
-        // A named awaiter: g++ 12 frees a temporary one twice when the routine is dropped mid-wait.
-        engine::WaitUntil downloaded{[www] { return www->finished(); }};
-        co_await downloaded;
+        // The routine keeps the fetch alive; the condition only looks at it.
+        castaway_system::PackageFetch* fetch = www.get();
+        co_await engine::WaitUntil{[fetch] { return fetch->finished(); }};
 
         if (!www->succeeded()) {
             engine().log.Error("Download failed: " + www->error());

@@ -61,16 +61,20 @@ public:
     FilteringDispatcher(btCollisionConfiguration* config, Filter ignored)
         : btCollisionDispatcher(config), ignored_(std::move(ignored)) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        // Trigger pairs are tested by the trigger pass itself, never by the simulation.
-        if (IsTrigger(a) || IsTrigger(b)) return false;
+        // Trigger pairs are tested by the trigger pass itself, never by the simulation. The pass
+        // needs the narrow phase of each shape of a body (a compound's children ask here too).
+        if (IsTrigger(a) || IsTrigger(b)) return triggerPass_ && !ignored_(a, b);
         return btCollisionDispatcher::needsCollision(a, b) && !ignored_(a, b);
     }
+    // While set, trigger pairs are let through to the narrow phase.
+    void SetTriggerPass(bool on) { triggerPass_ = on; }
     bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsResponse(a, b) && !ignored_(a, b);
     }
 
 private:
     Filter ignored_;
+    bool triggerPass_ = false;
 };
 
 bool SamePose(Vec3 a, Quat qa, Vec3 b, Quat qb) { return a == b && qa == qb; }
@@ -788,7 +792,9 @@ struct PhysicsWorld::Impl {
             if (!TestAabbAgainstAabb2(alo, ahi, blo, bhi)) continue;
             // A body of several shapes gives one pair for each shape that touches.
             TriggerTouch touch(*this, *trigger);
+            dispatcher.SetTriggerPass(true);
             world.contactPairTest(a, b, touch);
+            dispatcher.SetTriggerPass(false);
             for (ColliderEntry* e : touch.touched) out.push_back({KeyOf(*trigger, *e), trigger, e});
         }
         // Events go out in pair order, whatever order the broadphase keeps, so runs repeat.

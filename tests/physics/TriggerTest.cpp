@@ -236,4 +236,16 @@ TEST_F(TriggerTest, aFailingTriggerHookIsLoggedAndTheStepGoesOn) {
 }
 
 }  // namespace
+TEST_F(TriggerTest, aPieceOfSeveralShapesPlacedInsideAZoneSetsItOff) {
+    // A placed hut: walls as several boxes on one kinematic body that never moves.
+    engine.RunFrames(2);
+    Object* hut = Box("Hut", {0.5f, 1, 0}, {1, 1, 1});
+    auto* wall = hut->Add<physics::BoxCollider>();
+    wall->center = {0, 0, 0.9f};
+    wall->size = {1, 1, 0.1f};
+    hut->Add<physics::Rigidbody>()->isKinematic = true;
+    engine.RunFrames(3);
+    EXPECT_GE(Count(Take(), "Zone:Enter:Hut"), 1);
+}
+
 }  // namespace physicstest
