@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <chrono>
 #include <cfloat>
 #include <fstream>
@@ -26,6 +28,8 @@
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/GuiController.h"
 #include "platform/survival/LookController.h"
+#include "platform/survival/NavigationOverlay.h"
+#include "platform/engine/ui/Widgets.h"
 #include "platform/system/DesktopUrlOpener.h"
 
 namespace castaway::window {
@@ -315,7 +319,43 @@ void WindowFrontEnd::UpdateCursor() {
     }
 }
 
+// The navigation overlay's arrows: over the target when it lies ahead, at the screen's edge
+// pointing round towards it when it does not, each with its label and distance.
+void WindowFrontEnd::DrawMarkers() {
+    engine::Camera* camera = engine::Camera::World(engine_);
+    if (!camera) return;
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float halfAcross = std::atan(std::tan(camera->fieldOfView * 3.14159265f / 360.0f) * camera->aspect);
+    for (survival::NavigationOverlay* overlay : engine_.FindAllOfType<survival::NavigationOverlay>()) {
+        if (!overlay->Visible()) continue;
+        float alpha = 1;
+        if (auto* g = overlay->object().Get<engine::CanvasGroup>(); g && g->enabled()) alpha = g->alpha;
+        const auto a = static_cast<int>(255 * std::clamp(alpha, 0.0f, 1.0f));
+        for (const auto& arrow : overlay->Arrows()) {
+            const float bearing = arrow.bearing * 3.14159265f / 180.0f;
+            const bool ahead = std::abs(bearing) < halfAcross * 0.95f;
+            float x = ahead ? w * 0.5f + std::tan(bearing) / std::tan(halfAcross) * w * 0.5f
+                            : (bearing > 0 ? w - 28 : 28.0f);
+            const float y = ahead ? 70 : h * 0.35f;
+            const ImU32 colour = IM_COL32(255, 210, 60, a);
+            if (ahead) {
+                list->AddTriangleFilled({x - 10, y - 14}, {x + 10, y - 14}, {x, y}, colour);
+            } else {
+                const float d = bearing > 0 ? 1.0f : -1.0f;
+                list->AddTriangleFilled({x - 10 * d, y - 12}, {x - 10 * d, y + 12}, {x + 12 * d, y}, colour);
+                x -= 60 * d;
+            }
+            char text[160];
+            std::snprintf(text, sizeof text, "%s %.0f m", arrow.label.c_str(), arrow.distance);
+            ImVec2 size = ImGui::CalcTextSize(text);
+            list->AddText({std::clamp(x - size.x / 2, 4.0f, w - size.x - 4), y + 6}, IM_COL32(255, 255, 255, a), text);
+        }
+    }
+}
+
 void WindowFrontEnd::DrawOverlay() {
+    DrawMarkers();
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f;
     engine::Object* player = engine_.FindTagged("Player");

@@ -83,6 +83,7 @@ private:
     void FeedMouse();
     void UpdateCursor();
     void DrawOverlay();
+    void DrawMarkers();
     void DrawTouchControls();
     void ToggleInventory();
     void Render();
