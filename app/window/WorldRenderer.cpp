@@ -146,7 +146,7 @@ uniform float uSunLight;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 light = uAmbient * 0.6 + vec3(0.05 + 0.5 * uSunLight * abs(dot(n, uSun)));
+    vec3 light = uAmbient * 0.7 + vec3(0.1 + 0.4 * uSunLight * abs(dot(n, uSun)));
     vec3 lit = vColor * light;
     float d = distance(vWorld, uEye);
     float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
