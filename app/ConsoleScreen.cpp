@@ -77,8 +77,9 @@ struct Lister {
             std::string label = LabelOf(o) + (tg && tg->enabled() ? std::string(": ") + (tg->isOn() ? "on" : "off") : "");
             widgets.push_back(n ? "[" + std::to_string(n) + "] " + label : "(" + label + ")");
         } else if (s && s->enabled()) {
+            // Sliders have no number: the path is what `set PATH Slider value N` needs.
             widgets.push_back(o.name + " " + engine::FormatNumber(s->value()) + " (" + engine::FormatNumber(s->minValue) +
-                              " to " + engine::FormatNumber(s->maxValue) + ")");
+                              " to " + engine::FormatNumber(s->maxValue) + ", " + o.Path() + ")");
         } else if (auto* t = o.Get<engine::Text>(); t && t->enabled() && !t->text.empty() && !InsideWidget(o)) {
             texts.push_back(t->text);
         } else if (auto* img = o.Get<engine::Image>(); img && img->enabled() && img->fillAmount() < 1.0f && !InsideWidget(o)) {

@@ -44,7 +44,9 @@ void SessionRecorder::Begin(engine::Engine& engine, std::string_view sceneToLoad
         }
         Command(w);
     }
-    std::string scene(sceneToLoad.empty() ? std::string_view(engine.scenes().activeScene().name) : sceneToLoad);
+    // Before the first load the engine's scene is an empty one of its own, read from no file.
+    const engine::Scene& active = engine.scenes().activeScene();
+    std::string scene(sceneToLoad.empty() && !active.file.empty() ? std::string_view(active.name) : sceneToLoad);
     if (!scene.empty()) Command({"load", scene});
 }
 

@@ -23,7 +23,7 @@ public:
     bool isOpen() const { return out_.is_open(); }
 
     // The starting point: every stored value, then `load` of the active scene (or of
-    // `sceneToLoad` when the session opens it itself).
+    // `sceneToLoad` when the session opens it itself; nothing when no scene is loaded yet).
     void Begin(engine::Engine& engine, std::string_view sceneToLoad = {});
     // One scenario command, from words (quoted where they need it).
     void Command(const std::vector<std::string>& words);

@@ -37,12 +37,20 @@ bool IsLabelOfWidget(const engine::Object& o) {
 
 ImVec4 ToImGui(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
-// A panel that is a bare picture named for a fade covers the screen rather than sitting in it.
+bool NameHas(const engine::Object* o, std::initializer_list<const char*> words) {
+    if (!o) return false;
+    std::string lower;
+    for (char c : o->name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* w : words)
+        if (lower.find(w) != std::string::npos) return true;
+    return false;
+}
+
+// A panel that is a bare picture named for a fade or a cover (or on the fader's own canvas)
+// covers the screen rather than sitting in it.
 bool IsScreenCover(const engine::Object& panel) {
     if (!panel.Get<engine::Image>() || !panel.children().empty()) return false;
-    std::string lower;
-    for (char c : panel.name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find("fade") != std::string::npos;
+    return NameHas(&panel, {"fade", "cover"}) || NameHas(panel.parent(), {"fade"});
 }
 
 int SlotIndex(const survival::SlotBase& slot) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <chrono>
 #include <cfloat>
 #include <fstream>
@@ -26,6 +28,8 @@
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/GuiController.h"
 #include "platform/survival/LookController.h"
+#include "platform/survival/NavigationOverlay.h"
+#include "platform/engine/ui/Widgets.h"
 #include "platform/system/DesktopUrlOpener.h"
 
 namespace castaway::window {
@@ -148,7 +152,7 @@ bool WindowFrontEnd::Open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
     m.window = SDL_CreateWindow("Castaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                 options_.height, flags);
@@ -315,7 +319,43 @@ void WindowFrontEnd::UpdateCursor() {
     }
 }
 
+// The navigation overlay's arrows: over the target when it lies ahead, at the screen's edge
+// pointing round towards it when it does not, each with its label and distance.
+void WindowFrontEnd::DrawMarkers() {
+    engine::Camera* camera = engine::Camera::World(engine_);
+    if (!camera) return;
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float halfAcross = std::atan(std::tan(camera->fieldOfView * 3.14159265f / 360.0f) * camera->aspect);
+    for (survival::NavigationOverlay* overlay : engine_.FindAllOfType<survival::NavigationOverlay>()) {
+        if (!overlay->Visible()) continue;
+        float alpha = 1;
+        if (auto* g = overlay->object().Get<engine::CanvasGroup>(); g && g->enabled()) alpha = g->alpha;
+        const auto a = static_cast<int>(255 * std::clamp(alpha, 0.0f, 1.0f));
+        for (const auto& arrow : overlay->Arrows()) {
+            const float bearing = arrow.bearing * 3.14159265f / 180.0f;
+            const bool ahead = std::abs(bearing) < halfAcross * 0.95f;
+            float x = ahead ? w * 0.5f + std::tan(bearing) / std::tan(halfAcross) * w * 0.5f
+                            : (bearing > 0 ? w - 28 : 28.0f);
+            const float y = ahead ? 70 : h * 0.35f;
+            const ImU32 colour = IM_COL32(255, 210, 60, a);
+            if (ahead) {
+                list->AddTriangleFilled({x - 10, y - 14}, {x + 10, y - 14}, {x, y}, colour);
+            } else {
+                const float d = bearing > 0 ? 1.0f : -1.0f;
+                list->AddTriangleFilled({x - 10 * d, y - 12}, {x - 10 * d, y + 12}, {x + 12 * d, y}, colour);
+                x -= 60 * d;
+            }
+            char text[160];
+            std::snprintf(text, sizeof text, "%s %.0f m", arrow.label.c_str(), arrow.distance);
+            ImVec2 size = ImGui::CalcTextSize(text);
+            list->AddText({std::clamp(x - size.x / 2, 4.0f, w - size.x - 4), y + 6}, IM_COL32(255, 255, 255, a), text);
+        }
+    }
+}
+
 void WindowFrontEnd::DrawOverlay() {
+    DrawMarkers();
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f;
     engine::Object* player = engine_.FindTagged("Player");
@@ -336,13 +376,21 @@ void WindowFrontEnd::DrawOverlay() {
         }
 }
 
+void WindowFrontEnd::TouchStick(float& x, float& y, float& radius) const {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    radius = std::min(w, h) * 0.14f;
+    x = radius * 1.5f;
+    y = h - radius * 1.5f;
+}
+
 void WindowFrontEnd::DrawTouchControls() {
     if (!options_.touch) return;
     auto& input = engine::Input::Of(engine_);
     ImGuiIO& io = ImGui::GetIO();
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float radius = std::min(w, h) * 0.14f;
-    const ImVec2 centre{radius * 1.5f, h - radius * 1.5f};
+    float cx = 0, cy = 0, radius = 0;
+    TouchStick(cx, cy, radius);
+    const ImVec2 centre{cx, cy};
     ImDrawList* list = ImGui::GetForegroundDrawList();
     list->AddCircleFilled(centre, radius, IM_COL32(255, 255, 255, 40), 40);
     list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 120), 40, 2);

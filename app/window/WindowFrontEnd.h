@@ -68,6 +68,8 @@ public:
     void InjectMotion(float dx, float dy);
 
     const WidgetPanels& panels() const { return *panels_; }
+    // Touch mode's stick: its centre and radius in pixels.
+    void TouchStick(float& x, float& y, float& radius) const;
     bool cursorLocked() const { return locked_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -81,6 +83,7 @@ private:
     void FeedMouse();
     void UpdateCursor();
     void DrawOverlay();
+    void DrawMarkers();
     void DrawTouchControls();
     void ToggleInventory();
     void Render();

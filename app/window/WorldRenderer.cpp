@@ -9,14 +9,20 @@
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Fog.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Quality.h"
+#include "platform/engine/Renderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsCollider.h"
+#include "platform/physics/SoupBuilder.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/StaticGeometry.h"
 #include "platform/physics/Terrain.h"
+#include "platform/survival/TimeOfDay.h"
 
 namespace castaway::window {
 
@@ -135,14 +141,44 @@ uniform vec2 uFog;
 uniform vec3 uSky;
 uniform vec3 uSun;
 uniform float uAlpha;
+uniform vec3 uAmbient;
+uniform float uSunLight;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float light = 0.38 + 0.62 * abs(dot(n, uSun));
+    vec3 light = uAmbient * 0.7 + vec3(0.1 + 0.4 * uSunLight * abs(dot(n, uSun)));
     vec3 lit = vColor * light;
     float d = distance(vWorld, uEye);
     float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uSky, fog), uAlpha);
+}
+)";
+
+const char* kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat3 uBasis;   // right, up, forward of the camera
+uniform vec2 uLens;    // tan of half the view across and up
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSun;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(uBasis * vec3(vNdc.x * uLens.x, vNdc.y * uLens.y, 1.0));
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.6));
+    float s = max(dot(dir, uSun), 0.0);
+    sky += vec3(1.0, 0.95, 0.8) * (smoothstep(0.9995, 0.9998, s) + 0.25 * pow(s, 64.0));
+    fragColor = vec4(min(sky, vec3(1.0)), 1.0);
 }
 )";
 
@@ -162,6 +198,63 @@ unsigned Compile(unsigned kind, const char* source, std::string& error) {
     return s;
 }
 
+// A box around `centre` reaching `axisX`, `axisY` and `axisZ` from it along each of its axes.
+void AddCube(physics::TriangleSoup& soup, Vec3 centre, Vec3 axisX, Vec3 axisY, Vec3 axisZ) {
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    auto corner = [&](int i) {
+        return centre + axisX * ((i & 1) ? 1.0f : -1.0f) + axisY * ((i & 2) ? 1.0f : -1.0f) +
+               axisZ * ((i & 4) ? 1.0f : -1.0f);
+    };
+    for (const auto& face : faces) {
+        int base = static_cast<int>(soup.vertices.size());
+        for (int k : face) soup.vertices.push_back(corner(k));
+        soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
+
+// A renderer's mesh by name: "sphere", "capsule" or "cylinder" as round shapes, anything else
+// (a box, a model we have no file for) as the object's unit box.
+physics::TriangleSoup MeshSoup(const engine::Object& o, const std::string& mesh) {
+    physics::TriangleSoup soup;
+    Vec3 sc = physics::WorldScale(o);
+    Vec3 centre = o.Position();
+    if (mesh == "sphere") {
+        physics::AddRoundSurface(soup, centre, o.Up(), 0.5f * std::max({sc.x, sc.y, sc.z}), 0, 8, 12);
+    } else if (mesh == "capsule" || mesh == "cylinder") {
+        float radius = 0.5f * std::max(sc.x, sc.z);
+        physics::AddRoundSurface(soup, centre, o.Up(), radius, std::max(0.0f, sc.y - radius), 8, 12);
+    } else {
+        AddCube(soup, centre, o.Right() * (0.5f * sc.x), o.Up() * (0.5f * sc.y), o.Forward() * (0.5f * sc.z));
+    }
+    return soup;
+}
+
+// Particles as small flecks rising around their system, as many as it holds (up to a few
+// hundred), each on its own path so the cloud keeps its shape from frame to frame.
+void AddParticles(engine::Engine& engine, std::vector<WorldVertex>& out) {
+    std::vector<engine::ParticleSystem*> systems;
+    for (engine::Object* root : engine.Roots()) root->GetAllBelow<engine::ParticleSystem>(systems);
+    const float t = static_cast<float>(engine.time.time);
+    for (engine::ParticleSystem* ps : systems) {
+        if (!ps->enabled()) continue;
+        const int count = std::min(ps->particleCount(), 300);
+        if (count <= 0) continue;
+        const engine::Object& o = ps->object();
+        const engine::Color color = ColorOf(o, ShapeKind::Box);
+        const float life = std::max(ps->startLifetime, 0.1f);
+        physics::TriangleSoup soup;
+        for (int i = 0; i < count; ++i) {
+            unsigned h = static_cast<unsigned>(i) * 2654435761u;
+            float a = static_cast<float>(h % 6283) / 1000.0f, r = static_cast<float>((h >> 13) % 1000) / 1000.0f;
+            float age = std::fmod(t / life + static_cast<float>((h >> 7) % 1000) / 1000.0f, 1.0f);
+            Vec3 p = o.Position() + Vec3{std::cos(a + age * 2) * r * (0.3f + age), age * 3.0f,
+                                         std::sin(a + age * 2) * r * (0.3f + age)};
+            AddCube(soup, p, {0.04f, 0, 0}, {0, 0.04f, 0}, {0, 0, 0.04f});
+        }
+        AddSoup(out, soup, color);
+    }
+}
+
 // The item in the player's hand: a short tool-like block at the lower right of the view,
 // coloured as a pickup of that item would be.
 void AddHeldItem(engine::Engine& engine, const engine::Object* eye, std::vector<WorldVertex>& out) {
@@ -173,22 +266,48 @@ void AddHeldItem(engine::Engine& engine, const engine::Object* eye, std::vector<
     Vec3 centre = eye->Position() + f * 0.75f + r * 0.32f - u * 0.26f;
     Vec3 half[3] = {r * 0.018f, u * 0.018f, (f * 0.8f + u * 0.6f).Normalized() * 0.12f};
     physics::TriangleSoup soup;
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-    auto corner = [&](int i) {
-        return centre + half[0] * ((i & 1) ? 1.0f : -1.0f) + half[1] * ((i & 2) ? 1.0f : -1.0f) +
-               half[2] * ((i & 4) ? 1.0f : -1.0f);
-    };
-    for (const auto& face : faces) {
-        int base = static_cast<int>(soup.vertices.size());
-        for (int k : face) soup.vertices.push_back(corner(k));
-        soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
+    AddCube(soup, centre, half[0], half[1], half[2]);
     AddSoup(out, soup, DefaultColor("", hub->EquippedItem.Get()->Name(), 0, ShapeKind::Box));
 }
 
+unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) return glDeleteShader(vs), 0;
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        error = "a shader program did not link";
+        return 0;
+    }
+    return program;
+}
+
+const Vec3 kSunward = Vec3{0.35f, 0.85f, 0.4f}.Normalized();
+
 }  // namespace
 
-WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers) {
+void ShapeCache::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.used) {
+            it = entries_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers,
+                          ShapeCache* cache) {
     WorldGeometry g;
     std::vector<physics::PhysicsCollider*> colliders;
     for (engine::Object* root : engine.Roots()) root->GetAllBelow<physics::PhysicsCollider>(colliders);
@@ -202,22 +321,57 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
             g.hasWater = true;
             peak = std::max(peak, t->size.y);
         }
+    ShapeCache local;
+    ShapeCache& shapes = cache ? *cache : local;
     for (auto* c : colliders) {
         if (!c->enabled()) continue;
         if (c->isTrigger && !showTriggers) continue;
         const engine::Object& o = c->object();
         if (IsAncestorOf(o, eye)) continue;
-        physics::TriangleSoup soup;
-        c->AppendTriangles(soup);
-        if (dynamic_cast<physics::Terrain*>(c)) {
-            AddGround(g.solid, soup, g.waterLevel, peak - (g.waterLevel - o.Position().y));
-        } else {
-            engine::Color color = ColorOf(o, KindOf(*c));
-            if (c->isTrigger) color = {0.9f, 0.2f, 0.9f, 1};
-            AddSoup(g.solid, soup, color);
-        }
+        // A renderer switched off hides its object, whatever shape it has.
+        if (auto* r = o.Get<engine::Renderer>(); r && !r->enabled()) continue;
+        const bool ground = dynamic_cast<physics::Terrain*>(c) != nullptr;
+        engine::Color color = ground ? engine::Color{} : ColorOf(o, KindOf(*c));
+        if (c->isTrigger) color = {0.9f, 0.2f, 0.9f, 1};
+        // What decides the triangles: the shape, where it stands, its colour, the water line.
+        std::vector<float> key;
+        c->ShapeKey(key);
+        Vec3 p = o.Position(), sc = physics::WorldScale(o);
+        engine::Quat q = o.Rotation();
+        key.insert(key.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z, color.r, color.g, color.b,
+                               g.waterLevel, c->isTrigger ? 1.0f : 0.0f});
+        const auto& vertices = shapes.Get(c, std::move(key), [&](std::vector<WorldVertex>& out) {
+            physics::TriangleSoup soup;
+            c->AppendTriangles(soup);
+            if (ground) {
+                AddGround(out, soup, g.waterLevel, peak - (g.waterLevel - o.Position().y));
+            } else {
+                AddSoup(out, soup, color);
+            }
+        });
+        g.solid.insert(g.solid.end(), vertices.begin(), vertices.end());
         ++g.objects;
     }
+    // Objects drawn without a collider: their renderer names the shape.
+    std::vector<engine::Renderer*> renderers;
+    for (engine::Object* root : engine.Roots()) root->GetAllBelow<engine::Renderer>(renderers);
+    for (engine::Renderer* r : renderers) {
+        const engine::Object& o = r->object();
+        if (!r->enabled() || o.Get<physics::PhysicsCollider>() || IsAncestorOf(o, eye)) continue;
+        std::vector<float> key;
+        Vec3 p = o.Position(), sc = physics::WorldScale(o);
+        engine::Quat q = o.Rotation();
+        engine::Color color = r->color();
+        key.insert(key.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z, color.r, color.g, color.b,
+                               static_cast<float>(std::hash<std::string>{}(r->mesh) % 100000)});
+        const auto& vertices = shapes.Get(r, std::move(key), [&](std::vector<WorldVertex>& out) {
+            AddSoup(out, MeshSoup(o, r->mesh), color);
+        });
+        g.solid.insert(g.solid.end(), vertices.begin(), vertices.end());
+        ++g.objects;
+    }
+    shapes.Sweep();
+    AddParticles(engine, g.solid);
     AddHeldItem(engine, eye, g.solid);
     return g;
 }
@@ -225,29 +379,30 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
 WorldRenderer::~WorldRenderer() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (program_) glDeleteProgram(program_);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
 bool WorldRenderer::Init(std::string& error) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) return glDeleteShader(vs), false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) return error = "the world shader did not link", false;
+    program_ = Link(kVertexShader, kFragmentShader, error);
+    if (!program_) return false;
+    skyProgram_ = Link(kSkyVertexShader, kSkyFragmentShader, error);
+    if (!skyProgram_) return false;
+    uSkyBasis_ = glGetUniformLocation(skyProgram_, "uBasis");
+    uSkyLens_ = glGetUniformLocation(skyProgram_, "uLens");
+    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
+    glGenVertexArrays(1, &skyVao_);
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     uEye_ = glGetUniformLocation(program_, "uEye");
     uFog_ = glGetUniformLocation(program_, "uFog");
     uSky_ = glGetUniformLocation(program_, "uSky");
     uSun_ = glGetUniformLocation(program_, "uSun");
     uAlpha_ = glGetUniformLocation(program_, "uAlpha");
+    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
+    uSunLight_ = glGetUniformLocation(program_, "uSunLight");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -267,7 +422,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
     engine::Camera* camera = engine::Camera::World(engine);
     // Menus have no world behind them: a calm backdrop instead of the sky.
-    engine::Color clear = camera ? sky : engine::Color{0.09f, 0.13f, 0.17f, 1};
+    engine::Color clear = camera ? horizon : engine::Color{0.09f, 0.13f, 0.17f, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lastTriangles_ = 0;
@@ -275,9 +430,30 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     // The picture's shape decides the view, as the game's own rays through it expect.
     camera->aspect = static_cast<float>(width) / static_cast<float>(height);
     const engine::Object& eye = camera->object();
-    WorldGeometry world = GatherWorld(engine, camera, showTriggers);
-    const Vec3 sunward = Vec3{0.35f, 0.85f, 0.4f}.Normalized();
-    float farZ = std::max(camera->farClipPlane, camera->nearClipPlane + 1);
+    WorldGeometry world = GatherWorld(engine, camera, showTriggers, &cache_);
+    // Light and sky from the scene's time of day when it has one; a clear afternoon otherwise.
+    Vec3 sunward = kSunward;
+    float sunLight = 1;
+    engine::Color ambient{1, 1, 1, 1}, top = zenith, haze = horizon;
+    if (auto* day = engine.FindOfType<survival::TimeOfDay>()) {
+        const float pitch = day->SunPitch() * 3.14159265f / 180.0f;
+        sunward = Vec3{0.45f * std::cos(pitch), std::sin(pitch), 0.89f * std::cos(pitch)}.Normalized();
+        sunLight = day->SunIntensity();
+        ambient = day->AmbientColor();
+        top = day->SkyColor();
+        haze = {std::min(1.0f, top.r * 0.6f + 0.3f * ambient.r), std::min(1.0f, top.g * 0.6f + 0.3f * ambient.g),
+                std::min(1.0f, top.b * 0.6f + 0.3f * ambient.b), 1};
+    }
+    // How far the world is drawn and where fog closes it: the camera, the quality level, the fog.
+    const engine::QualityLevel& quality = engine::Quality::Of(engine).current();
+    float farZ = std::max(std::min(camera->farClipPlane, quality.drawDistance), camera->nearClipPlane + 1);
+    float fogEnd = std::min(farZ, quality.fogEndDistance), fogStart = fogEnd * 0.35f;
+    engine::Color fogColor = haze;
+    if (const engine::Fog& fog = engine::Fog::Of(engine); fog.enabled) {
+        fogColor = fog.color;
+        fogEnd = std::min(fog.endDistance, farZ);
+        fogStart = fog.mode == engine::FogMode::Linear ? std::min(fog.startDistance, fogEnd) : 0.0f;
+    }
     Mat4 viewProj = Mat4::Multiply(Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, farZ),
                                    ViewOf(eye.Position(), eye.Right(), eye.Up(), eye.Forward()));
     if (world.hasWater) {
@@ -290,15 +466,31 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         for (int i : {0, 1, 2, 0, 2, 3}) Push(world.solid, q[i], up, sea);
     }
     const std::size_t waterVertices = world.hasWater ? 6 : 0;
+    {
+        Vec3 r = eye.Right(), u = eye.Up(), f = eye.Forward();
+        const float basis[9] = {r.x, r.y, r.z, u.x, u.y, u.z, f.x, f.y, f.z};
+        const float tanUp = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(skyProgram_);
+        glUniformMatrix3fv(uSkyBasis_, 1, GL_FALSE, basis);
+        glUniform2f(uSkyLens_, tanUp * camera->aspect, tanUp);
+        glUniform3f(uSkyHorizon_, haze.r, haze.g, haze.b);
+        glUniform3f(uSkyZenith_, top.r, top.g, top.b);
+        glUniform3f(uSkySun_, sunward.x, sunward.y, sunward.z);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
     Vec3 p = eye.Position();
     glUniform3f(uEye_, p.x, p.y, p.z);
-    glUniform2f(uFog_, farZ * 0.35f, farZ);
-    glUniform3f(uSky_, sky.r, sky.g, sky.b);
+    glUniform2f(uFog_, fogStart, fogEnd);
+    glUniform3f(uSky_, fogColor.r, fogColor.g, fogColor.b);
     glUniform3f(uSun_, sunward.x, sunward.y, sunward.z);
+    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
+    glUniform1f(uSunLight_, sunLight);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.solid.size() * sizeof(WorldVertex)),

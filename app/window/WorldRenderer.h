@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -28,9 +29,45 @@ struct WorldGeometry {
     int objects = 0;
 };
 
+// The triangles of each shape as last built, kept while the shape, its place and its colour
+// stay as they were: most of a world stands still from one frame to the next.
+class ShapeCache {
+public:
+    // The vertices for `key`; `build` makes them when the key is new or changed.
+    template <class Build>
+    const std::vector<WorldVertex>& Get(const void* shape, std::vector<float>&& key, Build&& build) {
+        Entry& e = entries_[shape];
+        e.used = true;
+        if (e.key != key || !e.built) {
+            e.vertices.clear();
+            build(e.vertices);
+            e.key = std::move(key);
+            e.built = true;
+            ++rebuilt_;
+        }
+        return e.vertices;
+    }
+    // Forgets the shapes not asked for since the last sweep.
+    void Sweep();
+    long rebuilt() const { return rebuilt_; }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::vector<float> key;
+        std::vector<WorldVertex> vertices;
+        bool used = false;
+        bool built = false;
+    };
+    std::unordered_map<const void*, Entry> entries_;
+    long rebuilt_ = 0;
+};
+
 // Collects the world's visible shapes. Triggers are left out unless `showTriggers`; so are
-// the shapes of the camera's own body, which would cover the view.
-WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers);
+// the shapes of the camera's own body, which would cover the view. With a cache, shapes that
+// did not change are not built again.
+WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers,
+                          ShapeCache* cache = nullptr);
 
 // Draws the world from the camera tagged "WorldCamera" with OpenGL 3.3 core: sky, lit shapes,
 // a water plane and fog towards the far clip.
@@ -47,13 +84,18 @@ public:
     void Draw(engine::Engine& engine, int width, int height);
 
     bool showTriggers = false;
-    engine::Color sky{0.53f, 0.74f, 0.93f, 1};
+    // The sky fades from the horizon's haze (which fog also takes) to a deeper blue overhead.
+    engine::Color horizon{0.74f, 0.85f, 0.95f, 1};
+    engine::Color zenith{0.28f, 0.52f, 0.88f, 1};
     int lastTriangles() const { return lastTriangles_; }
 
 private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-    int uViewProj_ = -1, uEye_ = -1, uFog_ = -1, uSky_ = -1, uSun_ = -1, uAlpha_ = -1;
+    unsigned skyProgram_ = 0, skyVao_ = 0;
+    int uSkyBasis_ = -1, uSkyLens_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySun_ = -1;
+    int uViewProj_ = -1, uEye_ = -1, uFog_ = -1, uSky_ = -1, uSun_ = -1, uAlpha_ = -1, uAmbient_ = -1, uSunLight_ = -1;
     int lastTriangles_ = 0;
+    ShapeCache cache_;
 };
 
 }  // namespace castaway::window

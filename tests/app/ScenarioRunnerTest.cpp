@@ -313,7 +313,7 @@ TEST_F(ScenarioFixture, consoleShowsPanelsTextsAndButtonsAfterEachStep) {
     EXPECT_NE(s.find("button /Canvas/Panel/CloseBTN \"Close\""), std::string::npos) << s;
     EXPECT_NE(s.find("slider /Canvas/Panel/Age 1 (1 to 60)"), std::string::npos) << s;
     // The screen after each step is the short one, its buttons numbered for press.
-    auto compact = s.find("panel Panel\n  Hello there\n  [1] Close Age 1 (1 to 60)\n");
+    auto compact = s.find("panel Panel\n  Hello there\n  [1] Close Age 1 (1 to 60, /Canvas/Panel/Age)\n");
     ASSERT_NE(compact, std::string::npos) << s;
     // After the press the panel is gone from the view.
     EXPECT_EQ(s.find("panel /Canvas/Panel", first + 1), std::string::npos) << s;

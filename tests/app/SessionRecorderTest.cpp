@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../support/TempFolder.h"
+#include "app/Cli.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
@@ -85,6 +86,48 @@ TEST(SessionRecorder, stepRefusesFramesNoClockCouldMake) {
         EXPECT_FALSE(runner.RunLine(line)) << line;
     EXPECT_TRUE(runner.RunLine("step 0.02 5"));
     EXPECT_EQ(game.engine().time.frameCount, 5);
+}
+
+}  // namespace
+}  // namespace castaway
+
+namespace castaway {
+namespace {
+
+std::string PlayerLine(const std::string& output) {
+    auto at = output.rfind("player /Player at ");
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// A console session recorded with play --record replays to where the player ended up, with the
+// numbered press kept as the press of its button.
+TEST(SessionRecorder, consoleSessionReplaysToTheSamePlace) {
+    testsupport::TempFolder folder;
+    const auto file = folder.path() / "console.scn";
+    std::istringstream in(
+        "load test-island\ninput key w down\n\ninput key w up\ninput key d down\nwait 0.4\ninput key d up\n"
+        "press 1\n\nprint player\nquit\n");
+    std::ostringstream out, err;
+    int code = RunCli({"--content", CASTAWAY_CONTENT_DIR, "--store", (folder.path() / "p.db").string(), "play",
+                       "--record", file.string()},
+                      in, out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    std::string played = PlayerLine(out.str());
+    ASSERT_FALSE(played.empty()) << out.str();
+    EXPECT_NE(Read(file).find("click /Player/Canvas/InventoryBTN\n"), std::string::npos) << Read(file);
+
+    auto store = engine::PrefStore::InMemory();
+    Game replay(CASTAWAY_CONTENT_DIR, *store);
+    std::ostringstream replayOut;
+    ScenarioRunner runner(replay.engine(), replayOut);
+    EXPECT_EQ(runner.RunFile(file), 0) << replayOut.str();
+    ASSERT_TRUE(runner.RunLine("print player"));
+    EXPECT_EQ(PlayerLine(replayOut.str()), played);
+    // The store the console left on disk is the one the replay built.
+    engine::Log log;
+    auto saved = engine::PrefStore::OpenFile(folder.path() / "p.db", log);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->Entries(), store->Entries());
 }
 
 }  // namespace

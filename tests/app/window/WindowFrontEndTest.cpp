@@ -32,16 +32,16 @@ struct Picture {
         const auto* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
         return {p[0], p[1], p[2]};
     }
-    // The share of pixels in rows [top, bottom) within `tolerance` of `colour`.
-    double ShareNear(Rgb colour, int top, int bottom, int tolerance) const {
-        long near = 0, all = 0;
+    // The share of pixels in rows [top, bottom) that look like sky: bright and blue.
+    double SkyShare(int top, int bottom) const {
+        long sky = 0, all = 0;
         for (int y = top; y < bottom; y += 2)
-            for (int x = 0; x < w; x += 2, ++all) near += At(x, y).DistanceTo(colour) <= tolerance;
-        return all ? static_cast<double>(near) / static_cast<double>(all) : 0;
+            for (int x = 0; x < w; x += 2, ++all) sky += IsSky(At(x, y));
+        return all ? static_cast<double>(sky) / static_cast<double>(all) : 0;
     }
+    static bool IsSky(Rgb c) { return c.b > 170 && c.b > c.r + 30 && c.b >= c.g; }
 };
 
-const Rgb kSky{135, 189, 237};
 
 // One game in a hidden 640x360 window with an in-memory store.
 struct WindowGame {
@@ -53,8 +53,10 @@ struct WindowGame {
     std::string why;
 
     engine::Engine& e() { return game.engine(); }
+    bool touch = false;
     bool Open(SessionRecorder* recorder = nullptr) {
         WindowOptions o;
+        o.touch = touch;
         o.width = 640;
         o.height = 360;
         o.hidden = true;
@@ -138,8 +140,8 @@ TEST(WindowFrontEnd, testIslandShowsSkyAboveGroundAndWalkingForwardMovesTheView)
     g.Run("look 180 0");
     g.Frames(20);
     Picture before = g.Shot();
-    EXPECT_GT(before.ShareNear(kSky, 0, before.h / 2 - 10, 30), 0.7);
-    EXPECT_LT(before.ShareNear(kSky, before.h / 2 + 10, before.h, 30), 0.1);
+    EXPECT_GT(before.SkyShare(0, before.h / 2 - 10), 0.7);
+    EXPECT_LT(before.SkyShare(before.h / 2 + 10, before.h), 0.1);
     EXPECT_TRUE(g.front->cursorLocked());
 
     engine::Object* player = g.e().FindTagged("Player");
@@ -171,7 +173,7 @@ TEST(WindowFrontEnd, openingTheInventoryFreesTheCursorAndShowsTheSlots) {
     for (int i : {0, backpack->SlotCount() - 1}) {
         WidgetRect r = g.RectOf(backpack->GetSlot(i)->object().Path());
         ASSERT_GT(r.w, 20);
-        EXPECT_GT(p.At(static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h - 4)).DistanceTo(kSky), 60);
+        EXPECT_FALSE(Picture::IsSky(p.At(static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h - 4))));
     }
     g.Frames(40);  // the inventory takes no second request within half a second
     g.Key("Tab");
@@ -196,6 +198,33 @@ TEST(WindowFrontEnd, screenshotIsAPngOfTheLastFrame) {
         const unsigned char* d = data.get() + (y * w + x) * 4;
         EXPECT_EQ((Rgb{d[0], d[1], d[2]}).DistanceTo(p.At(x, y)), 0) << x << "," << y;
     }
+}
+
+TEST(WindowFrontEnd, touchStickPushedUpWalksForwardWithTheCursorFree) {
+    WindowGame g;
+    g.touch = true;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Run("look 180 0");
+    g.Frames(10);
+    engine::Object* player = g.e().FindTagged("Player");
+    ASSERT_NE(player, nullptr);
+    const engine::Vec3 start = player->Position();
+    float x = 0, y = 0, radius = 0;
+    g.front->TouchStick(x, y, radius);
+    g.front->InjectPress(x, y - radius * 0.9f, true);
+    g.Frames(60);
+    g.front->InjectPress(x, y - radius * 0.9f, false);
+    g.Frames(20);
+    EXPECT_FALSE(g.front->cursorLocked());
+    const engine::Vec3 moved = player->Position() - start;
+    // Facing -z, forward is towards -z.
+    EXPECT_LT(moved.z, -1.5f);
+    EXPECT_LT(std::abs(moved.x), 0.3f);
+    // Let go, the player stops.
+    const engine::Vec3 stopped = player->Position();
+    g.Frames(20);
+    EXPECT_LT(engine::Vec3::Distance(player->Position(), stopped), 0.05f);
 }
 
 std::string Contents(engine::Engine& e) {

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "app/window/WorldRenderer.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+
+namespace castaway::window {
+namespace {
+
+float LowestY(const std::vector<WorldVertex>& v) {
+    float y = 1e9f;
+    for (const auto& w : v) y = std::min(y, w.position[1]);
+    return y;
+}
+
+// Still shapes are built once; a moved one is built again where it now stands, and the
+// picture's geometry is the same with the cache as without it.
+TEST(WorldGeometry, cacheBuildsOnlyWhatChanged) {
+    auto store = engine::PrefStore::InMemory();
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    engine::Engine& e = game.engine();
+    ASSERT_TRUE(e.scenes().LoadSceneNow("test-island"));
+    e.RunFrames(2);
+    engine::Camera* camera = engine::Camera::World(e);
+    ASSERT_NE(camera, nullptr);
+    ShapeCache cache;
+    WorldGeometry first = GatherWorld(e, camera, false, &cache);
+    const long built = cache.rebuilt();
+    EXPECT_EQ(built, first.objects);
+    EXPECT_TRUE(first.hasWater);
+    WorldGeometry again = GatherWorld(e, camera, false, &cache);
+    EXPECT_EQ(cache.rebuilt(), built);
+    EXPECT_EQ(again.solid.size(), first.solid.size());
+
+    engine::Object* tower = e.FindByPath("/Obstacles/Tower");
+    ASSERT_NE(tower, nullptr);
+    tower->SetPosition(tower->Position() + engine::Vec3{0, 40, 0});
+    WorldGeometry moved = GatherWorld(e, camera, false, &cache);
+    EXPECT_EQ(cache.rebuilt(), built + 1);
+    WorldGeometry fresh = GatherWorld(e, camera, false);
+    ASSERT_EQ(fresh.solid.size(), moved.solid.size());
+    EXPECT_EQ(LowestY(fresh.solid), LowestY(moved.solid));
+    // Triggers show only when asked for, and the camera's own body never does.
+    WorldGeometry withTriggers = GatherWorld(e, camera, true);
+    EXPECT_GT(withTriggers.objects, fresh.objects);
+    const engine::Vec3 eye = camera->object().Position();
+    for (const auto& v : withTriggers.solid)
+        ASSERT_GT(engine::Vec3::Distance({v.position[0], v.position[1], v.position[2]}, eye), 0.5f)
+            << "a shape of the player's own body is drawn around the camera";
+
+    tower->SwitchOn(false);
+    GatherWorld(e, camera, false, &cache);
+    EXPECT_EQ(cache.size(), static_cast<std::size_t>(fresh.objects - 1));
+}
+
+}  // namespace
+}  // namespace castaway::window
