@@ -62,6 +62,10 @@ written at once.
     {"events", R"(usage: castaway [options] events
 Lists the analytics events recorded beside the store, with their game time.
 )"},
+    {"pack", R"(usage: castaway pack FOLDER OUT [NAME [VERSION]]
+Builds a content package from the scene and prefab files of FOLDER into the file OUT; NAME and
+VERSION go into its manifest (default: the folder's name, version 1).
+)"},
 };
 
 
@@ -335,13 +339,19 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         out << "castaway " << CASTAWAY_VERSION << "\n";
         return 0;
     }
+    std::filesystem::path content = o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content);
     if (o.help) {
         for (const CommandHelp& h : kCommandHelp)
             if (!o.rest.empty() && o.rest[0] == h.command) return out << h.text, 0;
+        // A front-end knows its own options.
+        if (!o.rest.empty())
+            if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end()) {
+                o.rest.push_back("--help");
+                return RunFrontEnd(o, it->second, out, err, content);
+            }
         out << kUsage;
         return 0;
     }
-    std::filesystem::path content = o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content);
     if (o.rest.empty() || o.rest[0] == "play") return RunPlay(o, in, out, err, content);
     if (o.rest[0] == "script") return RunScripts(o, out, err, content);
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);

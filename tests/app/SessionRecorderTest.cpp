@@ -73,7 +73,13 @@ TEST(SessionRecorder, replayStartsFromTheStoreAndSceneTheSessionFound) {
     ScenarioRunner runner(replay.engine(), out);
     EXPECT_EQ(runner.RunFile(file), 0) << out.str();
     EXPECT_EQ(replay.engine().scenes().activeScene().name, "test-island");
-    EXPECT_EQ(fresh->Entries(), store->Entries());
+    // Every key the session found comes back as it was (the replayed frames may add their own).
+    auto replayed = fresh->Entries();
+    for (const auto& [key, value] : store->Entries()) {
+        auto it = replayed.find(key);
+        ASSERT_NE(it, replayed.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
+    }
     EXPECT_FLOAT_EQ(static_cast<float>(replay.engine().time.unscaledTime), 0.05f);
 }
 
