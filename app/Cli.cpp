@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/ConsoleScreen.h"
 #include "app/ConsoleView.h"
 #include "app/Game.h"
+#include "app/PackCommand.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionRecorder.h"
 #include "platform/ads/Analytics.h"
 #include "platform/system/DesktopUrlOpener.h"
 
@@ -16,14 +19,16 @@ namespace castaway {
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: castaway [options] [play]            run the game in this terminal
+constexpr const char* kUsage = R"(usage: castaway [options] [play [--record FILE]]  run the game in this terminal
        castaway [options] script FILE...      run scenario files headless
+       castaway [options] window [window options]   the desktop window (window --help)
        castaway [options] prefs dump          list the saved keys
        castaway [options] prefs get KEY
        castaway [options] prefs set KEY int|float|string VALUE
        castaway [options] prefs delete KEY
        castaway [options] prefs reset         delete every key
        castaway [options] events              list the analytics events recorded
+       castaway pack FOLDER OUT [NAME [VERSION]]  build a content package from a folder
 options:
   --store PATH     the preference store file (default: the player's data folder;
                    scripts use a fresh in-memory store unless this is given)
@@ -174,6 +179,7 @@ int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std
         auto store = OpenStore(o, true, openLog, err);
         if (!store) return 1;
         Game game(content, *store);
+        ScratchDownloadCache cache(game.engine());
         EchoLog(game.engine().log, o.verbose);
         ScenarioRunner runner(game.engine(), out);
         if (!game.ready()) {
@@ -200,6 +206,16 @@ int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std
 
 int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
             const std::filesystem::path& content) {
+    // `play --record FILE` writes the session as a scenario file.
+    std::string recordTo;
+    for (std::size_t i = 1; i < o.rest.size(); ++i) {
+        if (o.rest[i] == "--record" && i + 1 < o.rest.size()) {
+            recordTo = o.rest[++i];
+        } else {
+            err << "castaway: play takes --record FILE, not " << o.rest[i] << "\n";
+            return 2;
+        }
+    }
     engine::Log openLog;
     openLog.AddSink(engine::StderrSink());
     auto store = OpenStore(o, false, openLog, err);
@@ -210,18 +226,26 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     castaway_system::DesktopUrlOpener opener;
     e.app.opener = &opener;
     ScenarioRunner runner(e, out);  // captures the log from here on
+    SessionRecorder recorder;
+    if (!recordTo.empty()) {
+        std::string why;
+        if (!recorder.Open(recordTo, why)) return err << "castaway: " << why << "\n", 1;
+        recorder.Begin(e, e.scenes().NameOfBuildIndex(0));
+    }
     if (!game.Boot()) {
         err << "castaway: the game could not start:\n";
         for (auto& l : e.log.Captured()) err << "  " << l.text << "\n";
         return 1;
     }
     bool interactive = isatty(STDIN_FILENO);
-    out << "Castaway. Type help for the commands; an empty line lets one second pass.\n";
+    out << "Castaway. Type help for the commands, print ui for every path; an empty line lets one second pass.\n";
     std::size_t shownLog = 0;
     auto show = [&] {
+        // Errors reach the player; the rest of the log only with --verbose (on standard error).
         const auto& lines = e.log.Captured();
-        for (; shownLog < lines.size(); ++shownLog) out << "  log: " << lines[shownLog].text << "\n";
-        out << DescribeUi(e);
+        for (; shownLog < lines.size(); ++shownLog)
+            if (lines[shownLog].level == engine::LogLevel::Error) out << "  ! " << lines[shownLog].text << "\n";
+        out << CompactScreen(e);
     };
     show();
     std::string line;
@@ -230,22 +254,48 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
         if (interactive) out << "> " << std::flush;
         if (!std::getline(in, line)) break;
         ++lineNumber;
-        if (SplitCommand(line).value_or(std::vector<std::string>{"x"}).empty()) {
+        auto words = SplitCommand(line);
+        if (words && words->empty()) {
             e.RunSeconds(1.0, ScenarioRunner::kFrame);
+            recorder.Line("wait 1");
         } else {
-            runner.RunLine(line, "console", lineNumber);
+            // A numbered press is kept as the press of that widget, so the file reads the same later.
+            std::vector<std::string> pressed;
+            if (words && words->size() == 2 && (*words)[0] == "press")
+                if (auto n = engine::ParseInt((*words)[1]))
+                    if (engine::Object* target = PressTarget(e, *n)) pressed = PressCommand(*target);
+            bool ok = runner.RunLine(line, "console", lineNumber);
+            if (ok && !pressed.empty()) {
+                recorder.Command(pressed);
+            } else if (ok && words && (*words)[0] != "help" && (*words)[0] != "print" && (*words)[0] != "quit") {
+                recorder.Line(line);
+            }
             // A command is one step of the game: let the frame it caused run.
-            if (!runner.quitRequested()) e.Step(ScenarioRunner::kFrame);
+            if (!runner.quitRequested()) {
+                e.Step(ScenarioRunner::kFrame);
+                recorder.Frame(ScenarioRunner::kFrame);
+            }
         }
         show();
     }
+    recorder.Close();
     store->Flush();
     return 0;
 }
 
+int RunFrontEnd(const Options& o, const FrontEnd& frontEnd, std::ostream& out, std::ostream& err,
+                const std::filesystem::path& content) {
+    engine::Log openLog;
+    openLog.AddSink(engine::StderrSink());
+    FrontEndArgs args{content, [&] { return OpenStore(o, false, openLog, err); }, !o.store.empty(), o.verbose,
+                      std::vector<std::string>(o.rest.begin() + 1, o.rest.end())};
+    return frontEnd(args, out, err);
+}
+
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           const std::map<std::string, FrontEnd>& frontEnds) {
     auto parsed = Parse(args, err);
     if (!parsed) return 2;
     Options o = *parsed;
@@ -258,6 +308,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.rest[0] == "script") return RunScripts(o, out, err, content);
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);
     if (o.rest[0] == "events") return RunEvents(o, out, err);
+    if (o.rest[0] == "pack") return RunPack(o.rest, out, err);
+    if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end()) return RunFrontEnd(o, it->second, out, err, content);
     err << "castaway: unknown command " << o.rest[0] << "\n" << kUsage;
     return 2;
 }

@@ -7,6 +7,11 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterInventoryCommands(runner);
     RegisterCraftingCommands(runner);
     RegisterMovementCommands(runner);
+    RegisterSettingsCommands(runner);
+    RegisterNpcCommands(runner);
+    RegisterCampaignCommands(runner);
+    RegisterReplayCommands(runner);
+    RegisterConsoleCommands(runner);
     RegisterSurvivalCommands(runner);
 }
 

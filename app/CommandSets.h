@@ -10,6 +10,11 @@ void RegisterAdsCommands(ScenarioRunner& runner);        // AdsCommands.cpp
 void RegisterInventoryCommands(ScenarioRunner& runner);  // InventoryCommands.cpp
 void RegisterCraftingCommands(ScenarioRunner& runner);   // CraftingCommands.cpp
 void RegisterMovementCommands(ScenarioRunner& runner);   // MovementCommands.cpp
+void RegisterSettingsCommands(ScenarioRunner& runner);   // SettingsCommands.cpp
+void RegisterNpcCommands(ScenarioRunner& runner);        // NpcCommands.cpp
+void RegisterCampaignCommands(ScenarioRunner& runner);   // CampaignCommands.cpp
+void RegisterReplayCommands(ScenarioRunner& runner);     // ReplayCommands.cpp
+void RegisterConsoleCommands(ScenarioRunner& runner);    // ConsoleScreen.cpp
 void RegisterSurvivalCommands(ScenarioRunner& runner);   // SurvivalCommands.cpp
 
 // All of the above, in that order.

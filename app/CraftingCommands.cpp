@@ -82,6 +82,11 @@ bool Craft(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!item) return error = "no item named \"" + w[1] + "\"", false;
     int count = 0;
     if (!NeedInt(w[2], count, error)) return false;
+    // As with the Craft button: the crafting menu is inside the open inventory.
+    if (inventory->IsClosed()) {
+        if (wantRefusal) return true;
+        return error = "crafting " + w[2] + " " + w[1] + " was refused: the inventory is closed", false;
+    }
     const std::size_t logged = e.log.Captured().size();
     const bool taken = inventory->CraftItem.Try(survival::CraftData{item, count});
     if (taken && wantRefusal)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "campaign/CampaignTypes.h"
 #include "characters/CharacterTypes.h"
 #include "inventory/CraftingTypes.h"
 #include "inventory/InventoryTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterInventoryTypes(registry);
     RegisterCraftingTypes(registry);
     RegisterCharacterTypes(registry);
+    RegisterCampaignTypes(registry);
 }
 
 std::filesystem::path DefaultContentDir() {

@@ -205,6 +205,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         // A player's press lands on whatever is drawn on top.
         if (const engine::Object* cover = engine::CoveringPanel(*o))
             return error = w[1] + " is covered by " + cover->Path(), false;
+        if (engine_.app.ScreenCovered()) return error = w[1] + " is covered by a full-screen ad", false;
         if (!engine::ReachesPointer(*o) || !b->Click()) return error = w[1] + " cannot be pressed", false;
         return true;
     }

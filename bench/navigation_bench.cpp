@@ -56,10 +56,9 @@ std::vector<engine::Vec3> MeshPoints(engine::Engine& e, int count) {
 
 // A frame of 100 agents crossing the island (one iteration = one frame of 1/60 s); each one
 // that arrives is sent on to the next point, so all of them keep walking.
-void BM_HundredAgentsFrame(benchmark::State& state) {
+void AgentsFrame(benchmark::State& state, int kAgents) {
     auto e = TestIsland(state);
     if (!e) return;
-    constexpr int kAgents = 100;
     std::vector<engine::Vec3> points = MeshPoints(*e, kAgents * 4);
     std::vector<navigation::NavAgent*> agents;
     std::vector<int> leg(kAgents, 1);
@@ -93,6 +92,11 @@ void BM_HundredAgentsFrame(benchmark::State& state) {
     // Average speed of an agent over the run: shows they were walking, not standing.
     state.counters["speed"] = frames ? walked / (kAgents * frames / 60.0) : 0;
 }
+void BM_HundredAgentsFrame(benchmark::State& state) { AgentsFrame(state, 100); }
 BENCHMARK(BM_HundredAgentsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The same with 20, 100 and 500 agents: the crowd's cost should follow the count.
+void BM_AgentsFrame(benchmark::State& state) { AgentsFrame(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_AgentsFrame)->Arg(20)->Arg(100)->Arg(500)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

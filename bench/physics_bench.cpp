@@ -91,3 +91,29 @@ void BM_ThousandRaycastAllOnTheTestIsland(benchmark::State& state) {
 BENCHMARK(BM_ThousandRaycastAllOnTheTestIsland)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A ray cast after bringing the colliders up to date, as building placement does, among
+// `count` standing boxes of which none moved since the last cast.
+void BM_SyncedCastAmongStandingBoxes(benchmark::State& state) {
+    engine::Engine e(engine::EngineOptions{.contentDir = castaway::DefaultContentDir()});
+    castaway::RegisterGameTypes(e.registry);
+    const int count = static_cast<int>(state.range(0));
+    engine::Object* group = e.CreateObject("Base");
+    for (int i = 0; i < count; ++i) {
+        engine::Object* o = e.CreateObject("Piece " + std::to_string(i), group);
+        o->localPosition = {3.0f * static_cast<float>(i % 20), 0, 3.0f * static_cast<float>(i / 20)};
+        o->Add("BoxCollider");
+    }
+    e.RunFrames(2);
+    int hits = 0;
+    for (auto _ : state) {
+        physics::SyncColliders();
+        hits += physics::Raycast({1, 5, 1}, {0, -1, 0}, 10.0f);
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_SyncedCastAmongStandingBoxes)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,11 +1,15 @@
 #include "characters/CharacterTypes.h"
 
+#include "characters/AI.h"
+#include "characters/DemagePlayer.h"
 #include "characters/ContinueOffer.h"
 #include "characters/DisableAtStart.h"
 #include "characters/EnableObject.h"
 #include "characters/FPSRigidBodyWalkerS.h"
 #include "characters/FlyingPlayerController.h"
 #include "characters/HatchetSpawnFinder.h"
+#include "characters/HealthOfYeti.h"
+#include "characters/LocationDamage.h"
 #include "characters/LookAt.h"
 #include "characters/LookAtCamera.h"
 #include "characters/Player.h"
@@ -16,7 +20,9 @@
 #include "characters/Test.h"
 #include "characters/WASD.h"
 #include "characters/waterDemage.h"
+#include "characters/WaveController.h"
 #include "platform/engine/Registry.h"
+#include "platform/npckit/NpcKitTypes.h"
 
 namespace castaway {
 
@@ -37,6 +43,12 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<RespawnObject>();
     registry.Add<HatchetSpawnFinder>();
     registry.Add<waterDemage>();
+    npckit::RegisterNpcKitTypes(registry);
+    registry.Add<AI>();
+    registry.Add<WaveController>();
+    registry.Add<LocationDamage>();
+    registry.Add<DemagePlayer>();
+    registry.Add<HealthOfYeti>();
     registry.Add<ContinueOffer>();
 }
 

@@ -112,8 +112,24 @@ void InventoryController::Awake() {
         engine().log.Warning("InventoryController on '" + owner()->Path() +
                              "': no player hub found; equipment wear and death are not handled");
     }
+    PrefsManager::TakeSavedInventoryBack();
+    engine::Ref<InventoryController> self(this);
+    sceneLeavingListener_ = engine().scenes().sceneLeaving.Subscribe([self](engine::Scene& leaving) {
+        if (InventoryController* c = self.get(); c && c->owner()->scene() == &leaving) c->SaveOnLeaving();
+    });
     setUp_ = true;
 }
+
+void InventoryController::SaveOnLeaving() {
+    if (!setUp_ || emptiedByDeath_ || !isOnAndEnabled() || PrefsManager::SavedInventoryHandedOver()) return;
+    UpdatePrefsInventory();
+}
+
+void InventoryController::OnApplicationPause(bool paused) {
+    if (paused) SaveOnLeaving();
+}
+
+void InventoryController::OnApplicationQuit() { SaveOnLeaving(); }
 
 void InventoryController::ForgetPlayer() {
     if (PlayerEventHandler* p = m_Player.get()) {
@@ -125,6 +141,8 @@ void InventoryController::ForgetPlayer() {
 
 void InventoryController::OnDestroy() {
     ForgetPlayer();
+    if (sceneLeavingListener_) engine().scenes().sceneLeaving.Unsubscribe(sceneLeavingListener_);
+    sceneLeavingListener_ = 0;
     SetState.ClearDecider();
     // The holders go with this controller; slots that outlive it must not keep them.
     for (auto& ref : boundCollections_)
@@ -305,6 +323,7 @@ void InventoryController::On_PlayerDeath() {
         // must not stay open, so it closes anyway.
         State.Set(survival::InventoryState::Closed);
     }
+    emptiedByDeath_ = true;
     RemoveItemsFromCollection("Inventory");
     RemoveItemsFromCollection("Hotbar");
     for (const auto& name : m_EquipmentList) RemoveItemsFromCollection(name);

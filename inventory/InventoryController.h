@@ -53,6 +53,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // The inventory is saved when the app pauses or quits and when its scene is left, so an
+    // item crafted or picked up since the last open or close is not lost.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // --- what the framework and the game call ---
     const survival::ItemDatabaseRef& Database() const override { return m_ItemDatabase; }
@@ -87,8 +91,13 @@ private:
     void OnChanged_PlayerHealth(const survival::HealthEventData& data);
     void On_PlayerDeath();
     void ForgetPlayer();
+    void SaveOnLeaving();
 
     bool setUp_ = false;
+    // After the player's death the collections stand empty until the scene restarts: that is
+    // not the inventory to keep, so leaving, pausing and quitting save nothing then.
+    bool emptiedByDeath_ = false;
+    int sceneLeavingListener_ = 0;
     int healthListener_ = 0;
     int deathListener_ = 0;
     std::vector<engine::Ref<survival::ItemCollection>> boundCollections_;

@@ -34,6 +34,7 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
         .Field("AgeSlider", &AdsManager::AgeSlider)
         .Field("adsConsentPopup", &AdsManager::adsConsentPopup)
         .Field("AgeConsent", &AdsManager::AgeConsent)
+        .Field("consentQuestion", &AdsManager::consentQuestion)
         .Field("nextSceneName", &AdsManager::nextSceneName)
         .Field("timeToLoadNextScene", &AdsManager::timeToLoadNextScene)
         .Field("testBannerID", &AdsManager::testBannerID)
@@ -185,7 +186,8 @@ void AdsManager::Awake() {
         });
     if (PrivacyPolicyLink.empty()) Error("-------------------------Ad Privacy policy from sheet");
     FillHooks();
-    LoadOpenAppAd(true);
+    // On a first start the app-open ad waits for the answer (see StartAfterAnswer).
+    if (PlayerAcceptConcent() != -1) LoadOpenAppAd(true);
     InitAdsManager();
 }
 
@@ -242,6 +244,9 @@ void AdsManager::InitAdsManager() {
             adsConsentPopup->SwitchOn(true);
         else
             Error("AdsManager on '" + owner()->Path() + "': adsConsentPopup is not set");
+        // The age comes first; the consent question only after a confirmed adult age.
+        if (AgeConsent) AgeConsent->SwitchOn(true);
+        if (consentQuestion) consentQuestion->SwitchOn(false);
         return;
     }
     answered_ = true;
@@ -259,10 +264,21 @@ bool AdsManager::AnswerAlreadyTaken(std::string_view what) {
 
 void AdsManager::SetConsent(bool Value) {
     if (AnswerAlreadyTaken("SetConsent")) return;
+    if (!adultAgeConfirmed_) {
+        // Nobody consents without having confirmed an age of kAdultAge or more first.
+        engine().log.Warning("AdsManager: the age is not confirmed yet; SetConsent is ignored");
+        return;
+    }
     answered_ = true;
     SetPlayerAcceptConcent(Value ? 1 : 0);
     engine().prefs().Flush();
     LoadNextScene(kAnswerDelay);
+    StartAfterAnswer();
+}
+
+void AdsManager::StartAfterAnswer() {
+    // The app-open load held back at creation goes out now that an answer is stored.
+    LoadOpenAppAd(true);
     InitAdsSdk();
 }
 
@@ -271,22 +287,33 @@ void AdsManager::CheckAge() {
         Error("AdsManager on '" + owner()->Path() + "': AgeSlider is not set");
         return;
     }
-    float value = AgeSlider->value();
-    if (value >= static_cast<float>(kAdultAge)) {
-        if (adsConsentPopup) adsConsentPopup->SwitchOn(true);
-        return;
-    }
     if (AnswerAlreadyTaken("CheckAge")) return;
-    answered_ = true;
+    float value = AgeSlider->value();
     // The confirmed age is stored even when the slider was never moved.
     SetPlayerAge(static_cast<int>(std::trunc(value)));
+    if (value >= static_cast<float>(kAdultAge)) {
+        adultAgeConfirmed_ = true;
+        if (adsConsentPopup) adsConsentPopup->SwitchOn(true);
+        if (AgeConsent) AgeConsent->SwitchOn(false);
+        if (consentQuestion) consentQuestion->SwitchOn(true);
+        return;
+    }
+    answered_ = true;
     SetPlayerAcceptConcent(0);
     engine().prefs().Flush();
-    InitAdsSdk();
+    StartAfterAnswer();
     LoadNextScene(kAnswerDelay);
 }
 
+bool AdsManager::MayRequestAds(std::string_view format) {
+    if (PlayerAcceptConcent() != -1) return true;
+    engine().log.Warning("AdsManager: no consent answer is stored yet; the " + std::string(format) +
+                         " request waits");
+    return false;
+}
+
 void AdsManager::OnAgeChange() {
+    if (AnswerAlreadyTaken("OnAgeChange")) return;
     if (!AgeSlider) {
         Error("AdsManager on '" + owner()->Path() + "': AgeSlider is not set");
         return;

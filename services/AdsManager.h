@@ -57,6 +57,8 @@ public:
     engine::Ref<engine::Slider> AgeSlider;
     engine::Ref<engine::Object> adsConsentPopup;
     engine::Ref<engine::Object> AgeConsent;
+    // The consent question inside the popup: shown only after a confirmed age of kAdultAge or more.
+    engine::Ref<engine::Object> consentQuestion;
     std::string nextSceneName = "LoadNextScene";
     float timeToLoadNextScene = 3;
     // The network's published test units, used where an id is left empty.
@@ -178,6 +180,9 @@ private:
     void FillHooks();
     void ClearHooks();
     bool AnswerAlreadyTaken(std::string_view what);
+    // No request of any format goes to the network before a consent answer is stored.
+    bool MayRequestAds(std::string_view format);
+    void StartAfterAnswer();
     engine::Routine ShowOpenAppAfter(float delay, bool loadAd);
     void Info(const std::string& text);
     void Error(const std::string& text);
@@ -186,6 +191,7 @@ private:
     std::shared_ptr<RewardSlot> reward_;
     int sceneChangedSubscription_ = 0;
     bool answered_ = false;  // an answer (or a stored one) has started the network this run
+    bool adultAgeConfirmed_ = false;  // the age step said kAdultAge or more: the question may be answered
 };
 
 }  // namespace castaway

@@ -59,6 +59,7 @@ std::optional<std::string> AdsManager::AppOpenUnit() const {
 // ---------------------------------------------------------------- interstitial
 
 void AdsManager::RequestAndLoadInterstitialAd() {
+    if (!MayRequestAds("interstitial")) return;
     Info("simple Interstitial load request id : " + InterstitialID);
     Drop(interstitialAd);
     engine::Ref<AdsManager> self(this);
@@ -121,6 +122,7 @@ void AdsManager::ShowAds(bool /*showDelayPopup: every caller passes false and it
 // ---------------------------------------------------------------- rewarded
 
 void AdsManager::RequestAndLoadRewardedAd() {
+    if (!MayRequestAds("rewarded")) return;
     Info("simple RewardedAd load request id : " + RewardedVideoID);
     Info("Loading the rewarded ad.");
     Drop(rewardedAd);
@@ -211,6 +213,7 @@ bool AdsManager::IsRewardedAd(bool requestAd) {
 // ---------------------------------------------------------------- rewarded interstitial
 
 void AdsManager::RequestAndLoadRewardedInterstitialAd() {
+    if (!MayRequestAds("rewarded interstitial")) return;
     if (rewardedInterstitialAd) {
         if (rewardedInterstitialAd->CanShowAd()) return Info("Already have ad returning");
         Drop(rewardedInterstitialAd);
@@ -286,6 +289,7 @@ void AdsManager::ShowRewardedInterstitialAd() {
 void AdsManager::ShowBanner() { RequestBannerAd(); }
 
 void AdsManager::RequestBannerAd() {
+    if (!MayRequestAds("banner")) return;
     Info("loading banner normal");
     Info("banner normal load request called  " + BannerID);
     std::string unit = BannerUnit();
@@ -336,6 +340,7 @@ void AdsManager::HideBanner_Simple() { HideBanner(); }
 // ---------------------------------------------------------------- app open
 
 void AdsManager::LoadOpenAppAd(bool showWhenLoad) {
+    if (!MayRequestAds("app-open")) return;
     Info("Simple open ads load called " + AppOpenAdID);
     std::optional<std::string> unit = AppOpenUnit();
     if (!unit) return Error("Open App Ad are disabled, ask from lead if need to enable them or not");

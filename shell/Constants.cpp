@@ -20,10 +20,13 @@ void Constants::DeletePrefs() {
     auto& prefs = Prefs();
     // The consent answer goes back exactly as it was (or stays absent: absent means "not asked").
     auto consent = prefs.Get(Key::isConsentYes);
+    // So does the confirmed age: a child's ad requests keep their child-directed treatment.
+    auto age = prefs.Get(Key::PlayerAge);
     bool rated = prefs.GetInt(Key::isRated, 0) == 1;
     prefs.DeleteAll();
     prefs.SetInt(Key::isRated, rated ? 1 : 0);
     if (consent) prefs.Set(Key::isConsentYes, *consent);
+    if (age) prefs.Set(Key::PlayerAge, *age);
 }
 
 bool Constants::IsSound() { return Prefs().GetInt(Key::Sound, isSound) != 0; }

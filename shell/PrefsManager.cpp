@@ -71,7 +71,22 @@ void PrefsManager::ClearInventoryPrefs() {
     prefs.Flush();
 }
 
+namespace {
+struct SavedInventoryState {
+    bool handedOver = false;
+};
+}  // namespace
+
+bool PrefsManager::SavedInventoryHandedOver() {
+    return engine::Engine::Current().Statics<SavedInventoryState>().handedOver;
+}
+
+void PrefsManager::TakeSavedInventoryBack() {
+    engine::Engine::Current().Statics<SavedInventoryState>().handedOver = false;
+}
+
 void PrefsManager::ClearInventroy() {
+    engine::Engine::Current().Statics<SavedInventoryState>().handedOver = true;
     auto& prefs = engine::Engine::Current().prefs();
     int backpack = prefs.GetInt(Key::InventorytotalItem, 0);
     for (int i = 0; i < backpack; ++i) {

@@ -30,6 +30,11 @@ public:
     // End of the first island: deletes the saved backpack and hotbar entries and the worn
     // names; the counters stay, so the next load meets empty names and skips them.
     static void ClearInventroy();
+    // True once ClearInventroy has run in this game: the saved inventory is the next island's
+    // now, and the live collections must not be saved over it when the scene is left.
+    static bool SavedInventoryHandedOver();
+    // A scene's inventory takes the saved inventory back when it sets itself up.
+    static void TakeSavedInventoryBack();
 };
 
 }  // namespace castaway

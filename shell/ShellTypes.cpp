@@ -1,10 +1,12 @@
 #include "shell/ShellTypes.h"
 
 #include "platform/engine/Registry.h"
+#include "shell/ButtonClickSound.h"
 #include "shell/Loading.h"
 #include "shell/Menu.h"
 #include "shell/SampleScript.h"
 #include "shell/SceneLoader.h"
+#include "shell/Settings.h"
 #include "shell/spalsh.h"
 
 namespace castaway {
@@ -15,6 +17,8 @@ void RegisterShellTypes(engine::TypeRegistry& registry) {
     registry.Add<SceneLoader>();
     registry.Add<SampleScript>();
     registry.Add<Menu>();
+    registry.Add<Settings>();
+    registry.Add<ButtonClickSound>();
 }
 
 }  // namespace castaway

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for a fresh machine:
-#   bash tools/dev.sh play [castaway options]   set up, build and run the game
+#   bash tools/dev.sh play [--window [window options] | --console [castaway options]]
+#                                                set up, build and run the game: in a window when
+#                                                a display is there, else in this terminal
 #   bash tools/dev.sh test                       set up, build and run every test
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,25 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 
 case "$what" in
-  play) exec "build/$preset/app/castaway" play "$@" ;;
+  play)
+    front=auto
+    case "${1:-}" in
+      --window) front=window; shift ;;
+      --console) front=console; shift ;;
+    esac
+    if [ "$front" = auto ]; then
+      if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        front=window
+      else
+        echo "No display found: playing in the terminal (bash tools/dev.sh play --window to insist)." >&2
+        front=console
+      fi
+    fi
+    if [ "$front" = window ]; then
+      exec "build/$preset/app/castaway" window "$@"
+    fi
+    exec "build/$preset/app/castaway" "$@" play
+    ;;
   test)
     ctest --preset "$preset" "$@"
     # The suites that run work on other threads, again under ThreadSanitizer.

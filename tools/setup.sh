@@ -7,6 +7,9 @@ packages=(
   build-essential g++ clang cmake ninja-build pkg-config git
   libsqlite3-dev nlohmann-json3-dev libbullet-dev librecast-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libcurl4-openssl-dev libssl-dev
+  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

@@ -53,6 +53,8 @@ public:
     // Runs the tasks handed to RunOnMainThread.
     virtual void RunMainThreadTasks() = 0;
 
+    // True while a full-screen ad (interstitial, rewarded, app-open) covers the screen. Main thread.
+    virtual bool FullScreenAdOnScreen() const = 0;
     // A line for front-ends while an ad covers the screen or a banner shows; empty otherwise.
     virtual std::string DescribeScreen() const = 0;
 };

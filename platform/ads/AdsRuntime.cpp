@@ -62,7 +62,11 @@ SimulatedNetwork* AdsRuntime::simulated() { return dynamic_cast<SimulatedNetwork
 
 void AdsRuntime::InstallNetwork(std::unique_ptr<AdNetwork> network) {
     network_ = std::move(network);
-    if (network_ && engine_) MainThreadDispatcher::Ensure(*engine_);
+    if (network_ && engine_) {
+        MainThreadDispatcher::Ensure(*engine_);
+        // Nothing under a full-screen ad takes a press.
+        engine_->app.screenCovered = [this] { return network_ && network_->FullScreenAdOnScreen(); };
+    }
 }
 
 }  // namespace ads

@@ -97,6 +97,7 @@ public:
     void OnFrame(double seconds) override;
     void RunMainThreadTasks() override;
     std::string DescribeScreen() const override;
+    bool FullScreenAdOnScreen() const override { return OnScreen().has_value(); }
 
     // --- settings, changeable from any thread; loads use the settings of their request ---
     SimulatedSettings settings() const;

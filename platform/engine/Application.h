@@ -34,6 +34,11 @@ public:
 
     bool isPaused = false;
 
+    // Something outside the widget tree that covers the whole screen (a full-screen ad): while
+    // it answers true no widget takes a press. Installed by whoever draws such a thing.
+    std::function<bool()> screenCovered;
+    bool ScreenCovered() const { return screenCovered && screenCovered(); }
+
 private:
     bool quitRequested_ = false;
 };

@@ -42,6 +42,8 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
+    // The app is closing (the engine goes): the last moment to save, while the scene still stands.
+    virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}

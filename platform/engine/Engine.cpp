@@ -5,7 +5,9 @@
 #include <unordered_map>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/MediaTypes.h"
 #include "platform/engine/PrefabLibrary.h"
+#include "platform/engine/SoundSource.h"
 #include "platform/engine/ui/Widgets.h"
 
 namespace engine {
@@ -32,9 +34,18 @@ Engine::Engine(EngineOptions options)
     prefabs_ = std::make_unique<PrefabLibrary>(*this);
     RegisterWidgetTypes(registry);
     RegisterCameraType(registry);
+    RegisterSoundTypes(registry);
+    RegisterMediaTypes(registry);
 }
 
 Engine::~Engine() {
+    // Running components have their last word while everything still stands.
+    Engine* outer = g_current;
+    g_current = this;
+    for (Component* c : std::vector<Component*>(live_))
+        if (!c->destroyed_ && c->isOnAndEnabled())
+            Guard(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    g_current = outer;
     // Scenes go first, while the registry and the scheduler still exist; their hooks do not
     // run (the app is closing), but routines must not outlive their owners.
     scenes_.reset();
@@ -464,6 +475,18 @@ std::vector<Object*> Engine::FindAllTagged(std::string_view tag) const {
     std::vector<Object*> out;
     for (Object* r : Roots()) CollectTagged(r, tag, out);
     return out;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<Ref<Object>> Engine::TakeMovedObjects() {
+    std::vector<Ref<Object>> moved = std::move(movedObjects_);
+    movedObjects_.clear();
+    for (auto& ref : moved)
+        if (Object* o = ref.get()) o->movedNoted_ = false;
+    return moved;
 }
 
 }  // namespace engine

@@ -63,6 +63,11 @@ public:
     // Called for every physics step, after the components' FixedUpdate: the physics world
     // simulates the step and sends its trigger events.
     std::function<void(float)> onPhysicsStep;
+    // While set (a physics world exists), objects moved through their setters are noted, so
+    // queries between steps bring only those up to date.
+    bool noteMovedObjects = false;
+    // The objects noted since the last call (some may be gone), each once.
+    std::vector<Ref<Object>> TakeMovedObjects();
 
     void SetApplicationPaused(bool paused);
 
@@ -173,6 +178,7 @@ private:
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Object>> movedObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     double fixedAccumulator_ = 0;
     std::map<std::type_index, std::unique_ptr<StaticsBase>> statics_;

@@ -151,6 +151,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
     }
+    NoteMoved();
     RefreshActivation();
 }
 
@@ -160,6 +161,13 @@ Vec3 Object::Position() const {
 
 void Object::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    NoteMoved();
+}
+
+void Object::NoteMoved() {
+    if (movedNoted_ || !engine_->noteMovedObjects) return;
+    movedNoted_ = true;
+    engine_->movedObjects_.emplace_back(this);
 }
 
 Quat Object::Rotation() const {
@@ -168,6 +176,7 @@ Quat Object::Rotation() const {
 
 void Object::SetRotation(Quat world) {
     localRotation = parent_ ? parent_->Rotation().Inverse() * world : world;
+    NoteMoved();
 }
 
 Vec3 Object::TransformPoint(Vec3 local) const {

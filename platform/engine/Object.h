@@ -66,6 +66,10 @@ public:
     Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // Tells what follows transforms between physics steps (queries) that this object and
+    // those below it moved. The setters above and SetParent call it; code that writes the
+    // local fields directly and casts before the next physics step calls it too.
+    void NoteMoved();
 
     // --- components ---
     template <class T>
@@ -133,6 +137,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool on_ = true;
     bool onInTree_ = false;
+    bool movedNoted_ = false;
     bool isTemplate_ = false;
     bool destroyPending_ = false;
     bool awakeDone_ = false;

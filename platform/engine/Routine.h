@@ -3,7 +3,10 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <cstddef>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -22,21 +25,27 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-// What a suspended routine waits for before it resumes.
+// What a suspended routine waits for before it resumes. Plain data: setting a wait never
+// allocates.
 struct RoutineWait {
     enum class Kind { NextFrame, Seconds, RealSeconds, Until, Routine };
     Kind kind = Kind::NextFrame;
-    double until = 0;                  // Seconds / RealSeconds: the time to resume at
-    std::function<bool()> condition;   // Until
-    std::uint64_t routine = 0;         // Routine: resume when that routine has ended
+    double until = 0;                    // Seconds / RealSeconds: the time to resume at
+    bool (*condition)(void*) = nullptr;  // Until: tests the condition the promise keeps
+    std::uint64_t routine = 0;           // Routine: resume when that routine has ended
 };
 
 // A timed sequence written as a C++20 coroutine. It runs at once when started, up to its
 // first wait, and then resumes in the routine phase of later frames.
 class Routine {
 public:
+    // Room in each routine for the condition of a WaitUntil (its captures), so a wait
+    // needs no heap.
+    static constexpr std::size_t kConditionBytes = 48;
+
     struct promise_type {
         RoutineWait wait;
+        alignas(std::max_align_t) unsigned char condition[kConditionBytes];
         Scheduler* scheduler = nullptr;
         std::exception_ptr exception;
 
@@ -95,14 +104,32 @@ struct NextFrame {
 };
 
 // Resumes in the first routine phase (from the next frame on) in which the condition holds.
+// The condition is copied into the routine itself, so waiting allocates nothing. It must be
+// trivially copyable and destructible (capture by reference or pointer; keep other state in
+// the routine): g++ 12 may destroy the awaiter of a co_await more than once, which only a
+// trivially destructible awaiter survives.
+template <class F>
 struct WaitUntil {
-    std::function<bool()> condition;
+    static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                  "WaitUntil: capture by reference or pointer only; keep other state in the routine");
+    static_assert(sizeof(F) <= Routine::kConditionBytes && alignof(F) <= alignof(std::max_align_t),
+                  "WaitUntil: the condition captures too much; keep the state in the routine");
+
+    F condition;
+    explicit WaitUntil(F f) : condition(f) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, condition, 0};
+    void await_suspend(Routine::Handle h) const noexcept {
+        auto& p = h.promise();
+        ::new (static_cast<void*>(p.condition)) F(condition);
+        p.wait = RoutineWait{RoutineWait::Kind::Until, 0, &Test, 0};
     }
     void await_resume() const noexcept {}
+
+private:
+    static bool Test(void* kept) { return (*std::launder(static_cast<F*>(kept)))(); }
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 // Resumes once another routine has ended (finished or been stopped).
 struct WaitForRoutine {
@@ -112,6 +139,11 @@ struct WaitForRoutine {
     void await_resume() const noexcept {}
 };
 inline WaitForRoutine operator co_await(RoutineHandle h) { return WaitForRoutine{h}; }
+
+// Every wait is trivially destructible: see WaitUntil.
+static_assert(std::is_trivially_destructible_v<Wait> && std::is_trivially_destructible_v<WaitUnscaled> &&
+              std::is_trivially_destructible_v<NextFrame> && std::is_trivially_destructible_v<WaitForRoutine> &&
+              std::is_trivially_destructible_v<RoutineWait>);
 
 // Runs routines and delayed calls. One per engine; time comes from the engine's clock.
 class Scheduler {
@@ -153,19 +185,25 @@ public:
 
 private:
     struct Entry {
-        std::uint64_t id = 0;
-        Component* owner = nullptr;
-        std::string name;
-        Routine::Handle coroutine;       // a routine, or
-        std::function<void()> call;      // a delayed call
-        double due = 0;                  // delayed call: when
-        double repeat = 0;
+        // What the routine phase reads for every entry comes first.
+        Routine::Handle coroutine;       // a routine, or a delayed call (null)
         long frame = 0;                  // routine: the frame of its last step
         bool dead = false;
+        bool running = false;            // routine: being resumed (it cannot be freed now)
+        std::uint64_t id = 0;
+        double due = 0;                  // delayed call: when
+        double repeat = 0;
+        Component* owner = nullptr;
+        std::function<void()> call;      // a delayed call
+        std::string name;
     };
 
-    bool Ready(const Entry& e) const;
+    // Whether a routine's wait is over; `frame`, `now` and `realNow` are this phase's.
+    bool Ready(std::size_t index, long frame, double now, double realNow);
+    bool ConditionHolds(std::size_t index);  // a WaitUntil; a failing condition kills the routine
     void Resume(std::size_t index);  // runs a routine one step; marks it dead when it ends
+    void Finished(std::size_t index);
+    void RunCall(std::size_t index);
     void Kill(Entry& e);
     void Compact();
 
@@ -175,8 +213,6 @@ private:
     std::vector<Entry> entries_;
     std::unordered_set<std::uint64_t> live_;
     std::uint64_t nextId_ = 1;
-    // Ids of the routines being resumed right now, outermost first: one may start another.
-    std::vector<std::uint64_t> running_;
     bool needsCompact_ = false;
     int tickDepth_ = 0;
 };

@@ -157,6 +157,7 @@ bool SceneSwitcher::Activate(Load& load) {
     next->file = load.file;
     next->settings = load.builder->settings();
 
+    sceneLeaving.Raise(*active_);
     // The old scene goes first, with its hooks, as a whole.
     for (auto& r : active_->roots_) engine_.Destroy(r.get());
     engine_.DestroyQueued();

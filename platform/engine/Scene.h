@@ -85,6 +85,8 @@ public:
 
     Event<Scene&, Scene&> activeSceneChanged;  // (previous, new)
     Event<Scene&> sceneLoaded;
+    // Raised just before a scene is replaced, while all of it still stands.
+    Event<Scene&> sceneLeaving;
 
     // End-of-frame work: advances background loads and performs a pending switch.
     void EndOfFrame();

@@ -1,5 +1,6 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,15 +40,44 @@ std::string LineColumn(const std::string& text, std::size_t byte) {
 }
 }  // namespace
 
-bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+namespace {
+// Deeper than any content we write; limits the recursion of everything that walks a document.
+constexpr int kMaxJsonDepth = 200;
+// Content files are small; anything bigger is not ours.
+constexpr std::uintmax_t kMaxJsonBytes = 64u << 20;
+
+// The byte where nesting first goes deeper than the limit, outside strings; npos when it never does.
+std::size_t TooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+}  // namespace
+
+bool SceneBuilder::ParseJson(const std::string& label, const std::string& text, nlohmann::json& out,
+                             std::string& error) {
+    if (std::size_t at = TooDeepAt(text); at != std::string::npos) {
+        error = label + ":" + LineColumn(text, at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                " levels";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -55,10 +85,38 @@ bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, st
         // Keep nlohmann's explanation, without its own position prefix.
         auto colon = what.find("syntax error");
         if (colon != std::string::npos) what = what.substr(colon);
-        error = path + ":" + LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what;
+        error = label + ":" + LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what;
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number out of range (1e400), say: the reader's other refusals.
+        std::string what = e.what();
+        auto end = what.find("] ");
+        if (end != std::string::npos) what = what.substr(end + 2);
+        error = label + ": " + what;
         return false;
     }
     return true;
+}
+
+bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::error_code code;
+    const auto status = std::filesystem::status(path, code);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = path + ": is not a regular file";
+        return false;
+    }
+    if (auto size = std::filesystem::file_size(path, code); !code && size > kMaxJsonBytes) {
+        error = path + ": is too big for a content file (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseJson(path, ss.str(), out, error);
 }
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode)
@@ -278,12 +336,27 @@ bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::
     std::string typeName = c["type"].get<std::string>();
     const TypeInfo* info = engine_.registry.Find(typeName);
     if (!info) return Fail("unknown component type \"" + typeName + "\""), false;
-    auto comp = info->create();
+    // {"type": T, "override": true, ...} sets fields of the T the object already has (from its
+    // prefab) instead of adding another one.
+    Component* existing = nullptr;
+    if (c.contains("override")) {
+        if (!c["override"].is_boolean()) return Fail("\"override\" must be true or false"), false;
+        if (c["override"].get<bool>()) {
+            for (auto& have : o.components_)
+                if (have->type_ == info) {
+                    existing = have.get();
+                    break;
+                }
+            if (!existing) return Fail("no " + typeName + " on the object to override"), false;
+        }
+    }
+    std::unique_ptr<Component> made = existing ? nullptr : info->create();
+    Component* comp = existing ? existing : made.get();
     comp->type_ = info;
     location_ += ", " + typeName;
     for (auto it = c.begin(); it != c.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "type") continue;
+        if (key == "type" || key == "override") continue;
         if (key == "enabled") {
             if (!it->is_boolean()) return Fail("\"enabled\" must be true or false"), false;
             comp->enabled_ = it->get<bool>();
@@ -309,11 +382,12 @@ bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::
         }
         location_ = saved;
     }
+    if (existing) return true;
     if (o.isTemplate_) {
-        comp->object_ = &o;
-        o.components_.push_back(std::move(comp));
+        made->object_ = &o;
+        o.components_.push_back(std::move(made));
     } else {
-        o.AttachComponent(std::move(comp), {});
+        o.AttachComponent(std::move(made), {});
     }
     return true;
 }

@@ -44,6 +44,10 @@ public:
 
     // Reads a whole JSON file; on a syntax error `error` says "file:line:column: what".
     static bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
+    // The same from text in memory; `label` names it in the error ("FILE:LINE:COLUMN: why").
+    // Refuses numbers out of range and nesting deeper than the readers can walk.
+    static bool ParseJson(const std::string& label, const std::string& text, nlohmann::json& out,
+                          std::string& error);
 
 private:
     struct Work {

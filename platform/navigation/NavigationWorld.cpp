@@ -260,7 +260,9 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
     p.height = std::max(agent.height, 0.01f);
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.maxSpeed = std::max(agent.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Avoidance looks at six neighbours at most; a wide query range only fills the proximity
+    // grid with agents it never steers round, at a cost that grows with the crowd.
+    p.collisionQueryRange = p.radius * 5.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;

@@ -40,6 +40,19 @@ constexpr float kRollingFriction = 0.02f;
 constexpr float kSleepLinear = 0.2f;
 constexpr float kSleepAngular = 0.25f;
 
+// Broadphase groups. A trigger pairs with what moves: bodies, the character controller and
+// moving colliders, and (when it moves itself) with other triggers. Static scenery never
+// pairs with a trigger, so a trigger costs nothing until something that moves comes near.
+constexpr int kStaticTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kMovingTriggerGroup = 1 << 6;
+constexpr int kTriggerGroups = kStaticTriggerGroup | kMovingTriggerGroup;
+constexpr int kMoverGroups = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter;
+
+bool IsTrigger(const btCollisionObject* co) {
+    const btBroadphaseProxy* proxy = co->getBroadphaseHandle();
+    return proxy && (proxy->m_collisionFilterGroup & kTriggerGroups) != 0;
+}
+
 // Contacts of objects that both may move are worked out by Bullet; pairs that a collider
 // asked to ignore are dropped here, before the narrow phase.
 class FilteringDispatcher : public btCollisionDispatcher {
@@ -48,14 +61,20 @@ public:
     FilteringDispatcher(btCollisionConfiguration* config, Filter ignored)
         : btCollisionDispatcher(config), ignored_(std::move(ignored)) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        // Trigger pairs are tested by the trigger pass itself, never by the simulation. The pass
+        // needs the narrow phase of each shape of a body (a compound's children ask here too).
+        if (IsTrigger(a) || IsTrigger(b)) return triggerPass_ && !ignored_(a, b);
         return btCollisionDispatcher::needsCollision(a, b) && !ignored_(a, b);
     }
+    // While set, trigger pairs are let through to the narrow phase.
+    void SetTriggerPass(bool on) { triggerPass_ = on; }
     bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsResponse(a, b) && !ignored_(a, b);
     }
 
 private:
     Filter ignored_;
+    bool triggerPass_ = false;
 };
 
 bool SamePose(Vec3 a, Quat qa, Vec3 b, Quat qb) { return a == b && qa == qb; }
@@ -103,6 +122,12 @@ struct PhysicsWorld::Impl {
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     struct Contact {
         engine::Ref<PhysicsCollider> a, b;  // a has the lower id
+        std::uint64_t seen = 0;             // the trigger pass that last found it
+    };
+    struct PairKeyHash {
+        std::size_t operator()(const PairKey& k) const {
+            return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
     };
     struct Ignore {
         engine::Ref<engine::Collider> a, b;
@@ -143,7 +168,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::uint64_t nextId = 1;
     bool dirty = false;
-    std::map<PairKey, Contact> contacts;
+    std::unordered_map<PairKey, Contact, PairKeyHash> contacts;
+    std::uint64_t triggerPass = 0;
     std::unordered_map<std::pair<const void*, const void*>, Ignore, PtrPairHash> ignores;
 
     // ------------------------------------------------------------ lookups
@@ -364,12 +390,12 @@ struct PhysicsWorld::Impl {
         co.setInterpolationWorldTransform(co.getWorldTransform());
         int group, mask;
         if (e.trigger) {
-            // Triggers are looked up by their own contact tests, never paired by Bullet.
+            // The broadphase finds a trigger's candidate pairs; the trigger pass tests them.
             co.setCollisionFlags(co.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                  btCollisionObject::CF_STATIC_OBJECT);
             co.setActivationState(ISLAND_SLEEPING);
-            group = btBroadphaseProxy::SensorTrigger;
-            mask = 0;
+            group = e.mover ? kMovingTriggerGroup : kStaticTriggerGroup;
+            mask = kMoverGroups | kMovingTriggerGroup | (e.mover ? kStaticTriggerGroup : 0);
         } else if (e.mover) {
             // The character controller: moved by its owner, it pushes simulated bodies.
             co.setCollisionFlags(co.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -482,7 +508,14 @@ struct PhysicsWorld::Impl {
             btVector3 ext = hi - lo;
             b.smallest = std::max(0.01f, std::min({ext.x(), ext.y(), ext.z()}));
         }
-        world.addRigidBody(&rb);
+        if (kinematic) {
+            // Its own group, so triggers (which leave static scenery out) still meet it.
+            world.addRigidBody(&rb, btBroadphaseProxy::KinematicFilter,
+                               btBroadphaseProxy::AllFilter ^
+                                   (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+        } else {
+            world.addRigidBody(&rb);
+        }
         if (!r.useGravity) rb.setGravity(btVector3(0, 0, 0));
         b.inBullet = true;
         if (!kinematic) {
@@ -508,23 +541,25 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ transforms
 
     // Notices settings and scale changes that call for a new shape.
+    void CheckShape(ColliderEntry& e, std::vector<float>& key) {
+        if (e.dirty) return;
+        engine::Object& o = *e.collider->owner();
+        Vec3 scale = WorldScale(o);
+        if (e.trigger != e.collider->isTrigger) {
+            Place(e);
+            return;
+        }
+        ShapeKeyOf(e, scale, key);
+        if (key != e.key) {
+            e.dirty = true;
+            dirty = true;
+            if (e.body) MarkBody(*e.body);
+        }
+    }
+
     void CheckShapes() {
         std::vector<float> key;
-        for (auto& e : colliders) {
-            if (e->dirty) continue;
-            engine::Object& o = *e->collider->owner();
-            Vec3 scale = WorldScale(o);
-            if (e->trigger != e->collider->isTrigger) {
-                Place(*e);
-                continue;
-            }
-            ShapeKeyOf(*e, scale, key);
-            if (key != e->key) {
-                e->dirty = true;
-                dirty = true;
-                if (e->body) MarkBody(*e->body);
-            }
-        }
+        for (auto& e : colliders) CheckShape(*e, key);
         for (auto& b : bodies) {
             if (b->dirty) continue;
             BodyKeyOf(*b->body, key);
@@ -572,6 +607,38 @@ struct PhysicsWorld::Impl {
         CheckShapes();
         for (auto& e : colliders) SyncCollider(*e);
         for (auto& b : bodies) SyncBody(*b);
+        // Everything is where it stands now; what moved before this needs no second look.
+        engine.TakeMovedObjects();
+    }
+
+    // Between steps only what moved through the transform setters is brought up to date, so
+    // a query costs what moved, not what stands in the world.
+    void SyncMoved() {
+        Flush();
+        std::vector<engine::Ref<engine::Object>> moved = engine.TakeMovedObjects();
+        if (moved.empty()) return;
+        std::vector<float> key;
+        std::vector<PhysicsCollider*> shapes;
+        std::vector<Rigidbody*> rbs;
+        std::vector<ColliderEntry*> sync;
+        for (auto& ref : moved) {
+            engine::Object* o = ref.get();
+            if (!o) continue;
+            shapes.clear();
+            o->GetAllBelow<PhysicsCollider>(shapes);
+            for (PhysicsCollider* c : shapes)
+                if (ColliderEntry* e = EntryOf(*c)) {
+                    CheckShape(*e, key);
+                    sync.push_back(e);
+                }
+            rbs.clear();
+            o->GetAllBelow<Rigidbody>(rbs);
+            for (Rigidbody* r : rbs)
+                if (BodyEntry* b = EntryOf(*r)) SyncBody(*b);
+        }
+        Flush();
+        for (ColliderEntry* e : sync)
+            if (!e->dirty) SyncCollider(*e);
     }
 
     void WriteBack() {
@@ -668,29 +735,22 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ triggers
 
-    struct TriggerSweep : btCollisionWorld::ContactResultCallback {
+    // Whether one candidate pair of a trigger touches; notes it in `found` when it does.
+    struct TriggerTouch : btCollisionWorld::ContactResultCallback {
         Impl& impl;
         ColliderEntry& trigger;
-        std::set<PairKey>& found;
-        TriggerSweep(Impl& i, ColliderEntry& t, std::set<PairKey>& f) : impl(i), trigger(t), found(f) {}
+        const btCollisionObject* triggerObject;
+        std::vector<ColliderEntry*> touched;
+        TriggerTouch(Impl& i, ColliderEntry& t) : impl(i), trigger(t), triggerObject(t.object.get()) {}
 
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (co == trigger.object.get()) return false;
-            if (co->getUserIndex() == kBodyObject) return true;
-            if (co->getUserIndex() != kColliderObject) return false;
-            // Two things that never move never meet.
-            return trigger.mover || static_cast<ColliderEntry*>(co->getUserPointer())->mover;
-        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
             if (cp.getDistance() > kTouching) return 0;
-            const btCollisionObjectWrapper* other =
-                w0->getCollisionObject() == trigger.object.get() ? w1 : w0;
+            const btCollisionObjectWrapper* other = w0->getCollisionObject() == triggerObject ? w1 : w0;
             ColliderEntry* e = Resolve(other->getCollisionObject(), other->m_index);
             if (!e || e == &trigger) return 0;
             if (impl.Ignored(trigger.collider, e->collider)) return 0;
-            found.insert(trigger.id < e->id ? PairKey(trigger.id, e->id) : PairKey(e->id, trigger.id));
+            if (std::find(touched.begin(), touched.end(), e) == touched.end()) touched.push_back(e);
             return 0;
         }
     };
@@ -701,40 +761,78 @@ struct PhysicsWorld::Impl {
         PairKey key;
         engine::Ref<PhysicsCollider> a, b;
     };
+    struct Touch {
+        PairKey key;
+        ColliderEntry* a;
+        ColliderEntry* b;
+    };
 
-    ColliderEntry* EntryById(std::uint64_t id) {
-        for (auto& e : colliders)
-            if (e->id == id) return e.get();
-        return nullptr;
+    static PairKey KeyOf(const ColliderEntry& x, const ColliderEntry& y) {
+        return x.id < y.id ? PairKey(x.id, y.id) : PairKey(y.id, x.id);
+    }
+
+    // Every touching pair of a trigger and another collider. The candidates come from the
+    // broadphase's pairs, so the cost follows the pairs that are near, not the number of
+    // triggers; a body's pair is tested against each of its shapes.
+    void FindTouches(std::vector<Touch>& out) {
+        world.getBroadphase()->calculateOverlappingPairs(world.getDispatcher());
+        btOverlappingPairCache* cache = world.getPairCache();
+        const int n = cache->getNumOverlappingPairs();
+        btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < n; ++i) {
+            auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            if (!IsTrigger(a)) std::swap(a, b);
+            if (!IsTrigger(a) || a->getUserIndex() != kColliderObject) continue;
+            auto* trigger = static_cast<ColliderEntry*>(a->getUserPointer());
+            if (!trigger->inBullet) continue;
+            btVector3 alo, ahi, blo, bhi;
+            a->getCollisionShape()->getAabb(a->getWorldTransform(), alo, ahi);
+            b->getCollisionShape()->getAabb(b->getWorldTransform(), blo, bhi);
+            if (!TestAabbAgainstAabb2(alo, ahi, blo, bhi)) continue;
+            // A body of several shapes gives one pair for each shape that touches.
+            TriggerTouch touch(*this, *trigger);
+            dispatcher.SetTriggerPass(true);
+            world.contactPairTest(a, b, touch);
+            dispatcher.SetTriggerPass(false);
+            for (ColliderEntry* e : touch.touched) out.push_back({KeyOf(*trigger, *e), trigger, e});
+        }
+        // Events go out in pair order, whatever order the broadphase keeps, so runs repeat.
+        std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+        out.erase(std::unique(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                  out.end());
     }
 
     void Triggers() {
-        std::set<PairKey> found;
-        for (auto& e : colliders) {
-            if (!e->inBullet || !e->trigger) continue;
-            TriggerSweep sweep(*this, *e, found);
-            world.contactTest(e->object.get(), sweep);
-        }
+        std::vector<Touch> found;
+        FindTouches(found);
+        ++triggerPass;
         std::vector<Event> events;
+        for (const Touch& t : found) {
+            auto it = contacts.find(t.key);
+            if (it != contacts.end()) it->second.seen = triggerPass;
+        }
+        std::vector<Event> exits;
         for (auto it = contacts.begin(); it != contacts.end();) {
-            if (!found.count(it->first)) {
-                events.push_back({Kind::Exit, it->first, it->second.a, it->second.b});
+            if (it->second.seen != triggerPass) {
+                exits.push_back({Kind::Exit, it->first, it->second.a, it->second.b});
                 it = contacts.erase(it);
             } else {
                 ++it;
             }
         }
-        for (const PairKey& k : found) {
-            auto it = contacts.find(k);
+        std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+        events = std::move(exits);
+        for (const Touch& t : found) {
+            auto it = contacts.find(t.key);
             if (it != contacts.end()) {
-                events.push_back({Kind::Stay, k, it->second.a, it->second.b});
+                events.push_back({Kind::Stay, t.key, it->second.a, it->second.b});
                 continue;
             }
-            ColliderEntry* a = EntryById(k.first);
-            ColliderEntry* b = EntryById(k.second);
-            if (!a || !b) continue;
-            contacts[k] = Contact{a->ref, b->ref};
-            events.push_back({Kind::Enter, k, a->ref, b->ref});
+            ColliderEntry* a = t.a->id < t.b->id ? t.a : t.b;
+            ColliderEntry* b = a == t.a ? t.b : t.a;
+            contacts[t.key] = Contact{a->ref, b->ref, triggerPass};
+            events.push_back({Kind::Enter, t.key, a->ref, b->ref});
         }
         for (Event& ev : events) {
             // An earlier hook may have ended the contact (and sent its exit) already.
@@ -790,17 +888,18 @@ struct PhysicsWorld::Impl {
 
     // Ends every trigger contact of a collider that leaves the world.
     void EndContacts(std::uint64_t id, bool sendExits) {
-        std::vector<Contact> ended;
+        std::vector<std::pair<PairKey, Contact>> ended;
         for (auto it = contacts.begin(); it != contacts.end();) {
             if (it->first.first == id || it->first.second == id) {
-                ended.push_back(it->second);
+                ended.emplace_back(it->first, it->second);
                 it = contacts.erase(it);
             } else {
                 ++it;
             }
         }
         if (!sendExits) return;
-        for (Contact& c : ended) Dispatch(Kind::Exit, c.a.get(), c.b.get());
+        std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (auto& [key, c] : ended) Dispatch(Kind::Exit, c.a.get(), c.b.get());
     }
 };
 
@@ -819,10 +918,13 @@ PhysicsWorld::PhysicsWorld(engine::Engine& engine)
         if (previous) previous(dt);
         Step(dt);
     };
+    engine.noteMovedObjects = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
     engine_.onPhysicsStep = nullptr;
+    engine_.noteMovedObjects = false;
+    engine_.TakeMovedObjects();
     // Components that outlive the world (an engine closing) must not call back into it.
     for (auto& e : impl_->colliders) {
         e->collider->slot_.world = nullptr;
@@ -860,10 +962,11 @@ void PhysicsWorld::Step(float dt) {
     m.WriteBack();
     // Triggers on simulated bodies have just moved with them.
     for (auto& e : m.colliders) m.SyncCollider(*e);
+    m.engine.TakeMovedObjects();
     m.Triggers();
 }
 
-void PhysicsWorld::SyncColliders() { impl_->SyncAll(); }
+void PhysicsWorld::SyncColliders() { impl_->SyncMoved(); }
 
 void PhysicsWorld::SyncCollider(PhysicsCollider& collider) {
     impl_->Flush();

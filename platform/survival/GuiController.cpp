@@ -9,6 +9,7 @@ void GuiController::Reflect(engine::TypeBuilder<GuiController>& t) {
     t.Field("m_InventoryWindow", &GuiController::m_InventoryWindow)
         .Field("m_LootWindow", &GuiController::m_LootWindow)
         .Field("m_SelectionKeeper", &GuiController::m_SelectionKeeper)
+        .Field("m_CraftingPanel", &GuiController::m_CraftingPanel)
         .Op("ToggleInventory", &GuiController::ToggleInventory)
         .Op("CloseInventory", &GuiController::CloseInventory);
 }
@@ -42,6 +43,12 @@ void GuiController::ShowState() {
             m_InventoryWindow->Close();
         else
             m_InventoryWindow->Open();
+    }
+    if (engine::CanvasGroup* crafting = m_CraftingPanel.get()) {
+        const bool open = s != InventoryState::Closed;
+        crafting->alpha = open ? 1.0f : 0.0f;
+        crafting->interactable = open;
+        crafting->blocksRaycasts = open;
     }
     if (m_LootWindow) {
         if (s == InventoryState::Loot)

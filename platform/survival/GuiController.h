@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/GuiWindow.h"
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
     engine::Ref<GuiWindow> m_InventoryWindow;
     engine::Ref<GuiWindow> m_LootWindow;
     engine::Ref<engine::Object> m_SelectionKeeper;
+    // The crafting menu lives inside the open inventory: shown and pressable only while the
+    // inventory is open. It stays switched on, so the crafting queue keeps running when closed.
+    engine::Ref<engine::CanvasGroup> m_CraftingPanel;
 
     static GuiController* Instance(engine::Engine& engine);
 

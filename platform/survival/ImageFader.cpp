@@ -50,21 +50,20 @@ void ImageFader::DoFadeCycle(float strength) {
 }
 
 engine::Routine ImageFader::Cycle(float target) {
-    co_await Ramp(Alpha(), target, m_FadeInTime);
-    co_await engine::Wait{m_PauseTime};
-    co_await Ramp(target, 0, m_FadeOutTime);
+    // Up to the peak, hold, back down to clear; each ramp sets its first value at once.
+    const float ramps[2][3] = {{Alpha(), target, m_FadeInTime}, {target, 0, m_FadeOutTime}};
+    for (int r = 0; r < 2; ++r) {
+        if (r == 1) co_await engine::Wait{m_PauseTime};
+        const float from = ramps[r][0], to = ramps[r][1], seconds = ramps[r][2];
+        const double start = engine().time.time;
+        SetAlpha(seconds > 0 ? from : to);
+        co_await engine::WaitUntil{[this, from, to, seconds, start] {
+            double k = seconds > 0 ? (engine().time.time - start) / seconds : 1.0;
+            SetAlpha(k >= 1 ? to : from + (to - from) * static_cast<float>(k));
+            return k >= 1;
+        }};
+    }
     fading_ = false;
-}
-
-// One ramp of the alpha inside a cycle, awaited in place.
-engine::WaitUntil ImageFader::Ramp(float from, float to, float seconds) {
-    double start = engine().time.time;
-    SetAlpha(seconds > 0 ? from : to);
-    return engine::WaitUntil{[this, from, to, seconds, start] {
-        double k = seconds > 0 ? (engine().time.time - start) / seconds : 1.0;
-        SetAlpha(k >= 1 ? to : from + (to - from) * static_cast<float>(k));
-        return k >= 1;
-    }};
 }
 
 }  // namespace survival

@@ -35,7 +35,6 @@ public:
 
 private:
     engine::Routine Cycle(float target);
-    engine::WaitUntil Ramp(float from, float to, float seconds);
     void SetAlpha(float a);
 
     bool fading_ = false;

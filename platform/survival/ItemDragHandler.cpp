@@ -53,6 +53,8 @@ void ItemDragHandler::Start() {
                 ReturnToSource(std::move(dragged_));
                 Finish();
             }
+            // The close saved before the stack was back in its slot: save it with the stack.
+            if (inventory_) inventory_->UpdatePrefsInventory();
         });
 }
 

@@ -79,6 +79,11 @@ bool RecipeInspector::Craft() {
                            "': no inventory controller to craft with");
         return false;
     }
+    if (inventory->IsClosed()) {
+        // The crafting menu is part of the open inventory.
+        engine().log.Warning("Crafting needs the inventory open");
+        return false;
+    }
     const bool taken = inventory->CraftItem.Try(CraftData{m_Item, m_Amount});
     Refresh();
     return taken;

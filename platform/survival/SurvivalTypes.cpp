@@ -20,6 +20,9 @@
 #include "platform/survival/SleepingBag.h"
 #include "platform/survival/SmeltingStation.h"
 #include "platform/survival/SoundPlayer.h"
+#include "platform/survival/NavigationMarker.h"
+#include "platform/survival/NavigationOverlay.h"
+#include "platform/survival/TimeOfDay.h"
 
 namespace survival {
 
@@ -43,6 +46,9 @@ void RegisterSurvivalTypes(engine::TypeRegistry& registry) {
     registry.Add<ImageFader>();
     registry.Add<SoundPlayer>();
     registry.Add<Ragdoll>();
+    registry.Add<TimeOfDay>();
+    registry.Add<NavigationMarker>();
+    registry.Add<NavigationOverlay>();
 }
 
 }  // namespace survival

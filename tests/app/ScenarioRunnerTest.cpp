@@ -183,7 +183,7 @@ TEST_F(ScenarioFixture, playStopsCleanlyWhenTheFirstSceneIsDamaged) {
 
 TEST_F(ScenarioFixture, consoleShowsPanelsTextsAndButtonsAfterEachStep) {
     Write("scenes/build.json", R"({"scenes": ["first"]})");
-    std::istringstream in("click /Canvas/Panel/CloseBTN\nquit\n");
+    std::istringstream in("print ui\npress 1\nquit\n");
     std::ostringstream out, err;
     int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in, out, err);
     EXPECT_EQ(code, 0) << err.str();
@@ -193,8 +193,14 @@ TEST_F(ScenarioFixture, consoleShowsPanelsTextsAndButtonsAfterEachStep) {
     EXPECT_NE(s.find("text   /Canvas/Panel/Title \"Hello there\""), std::string::npos) << s;
     EXPECT_NE(s.find("button /Canvas/Panel/CloseBTN \"Close\""), std::string::npos) << s;
     EXPECT_NE(s.find("slider /Canvas/Panel/Age 1 (1 to 60)"), std::string::npos) << s;
-    // After the click the panel is gone from the view.
+    // The screen after each step is the short one, its buttons numbered for press.
+    auto compact = s.find("panel Panel\n  Hello there\n  [1] Close Age 1 (1 to 60)\n");
+    ASSERT_NE(compact, std::string::npos) << s;
+    // After the press the panel is gone from the view.
     EXPECT_EQ(s.find("panel /Canvas/Panel", first + 1), std::string::npos) << s;
+    auto last = s.rfind("== first");
+    ASSERT_NE(last, std::string::npos) << s;
+    EXPECT_EQ(s.find("panel Panel", last), std::string::npos) << s;
 }
 
 }  // namespace

@@ -289,6 +289,32 @@ TEST_F(RoutineTest, anErrorInsideARoutineIsLoggedTheRoutineEndsAndTheFrameGoesOn
     EXPECT_THAT(Take(), ElementsAre("Start:Watch", "Update:Watch", "Update:Watch"));
 }
 
+TEST_F(RoutineTest, waitsOnConditionsCapturingSeveralValuesResumeEachTimeAndFreeNothingTwice) {
+    // Under g++ 12 a co_await temporary can be destroyed more than once; a condition that
+    // captured more than fits a small buffer was then freed twice (the sanitizer build sees it).
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
+    int gate = 0, seen = 0, resumes = 0;
+    std::string log;
+    auto waits = [](int* gate, int* seen, int* resumes, std::string* log) -> engine::Routine {
+        for (int round = 1; round <= 3; ++round) {
+            const int want = round;
+            co_await engine::WaitUntil{[gate, seen, want, log] { return ++*seen, log->size() < 100 && *gate >= want; }};
+            ++*resumes;
+            *log += std::to_string(round);
+        }
+    };
+    host->StartRoutine(waits(&gate, &seen, &resumes, &log));
+    for (int round = 1; round <= 3; ++round) {
+        engine.RunFrames(2);
+        EXPECT_EQ(resumes, round - 1);
+        gate = round;
+        engine.Step();
+        EXPECT_EQ(resumes, round);
+    }
+    EXPECT_EQ(log, "123");
+    EXPECT_EQ(seen, 9);
+}
+
 TEST_F(RoutineTest, aFailingWaitConditionEndsItsRoutineAndTheFrameGoesOn) {
     auto* host = engine.CreateObject("Host")->Add<Scripted>();
     bool resumed = false;

@@ -182,6 +182,11 @@ TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSce
          {"bad.json: ", "/Barrel", R"("layer" must be a whole number from 0 to 31)"}},
         {"a missing prefab", R"({"objects": [{"name": "Raft", "children": [{"prefab": "boat"}]}]})",
          {"bad.json: ", R"(prefab "boat")", "cannot be read"}},
+        {"a number outside double range",
+         R"({"objects": [{"name": "Raft", "components": [{"type": "Recorder", "label": 1e400}]}]})",
+         {"bad.json: ", "number overflow"}},
+        {"nesting a hundred thousand deep", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         {"bad.json:1:", "nested deeper than"}},
     };
     ASSERT_TRUE(engine.scenes().LoadSceneNow("beach"));
     for (const Case& c : cases) {

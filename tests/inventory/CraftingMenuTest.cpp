@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui/PointerBlocking.h"
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ TEST(CraftingMenu, startsOnTheFirstCategoryWithTheHighlightBehindTheButtons) {
 
 TEST(CraftingMenu, pressingACategoryMovesTheHighlightAndListsItsRecipesOnlyWhenItChanges) {
     CraftingWorld w;
+    w.OpenInventory();
     auto* menu = w.Find<castaway::CraftingMenu>();
     auto* list = w.Find<survival::RecipeList>();
     engine::Object* weapons = w.At(kMenu + "Categories/Weapons");
@@ -67,8 +70,36 @@ TEST(CraftingMenu, withoutCategoriesWarnsThatItIsUseless) {
     EXPECT_TRUE(w.e().log.Contains("No categories were found as children, this menu is useless!"));
 }
 
+TEST(RecipeInspector, craftingIsPartOfTheOpenInventoryAndItsQueueRunsOnWhenClosed) {
+    CraftingWorld w;
+    w.Give("Wood", 4);
+    w.Give("Stone", 2);
+    auto* inspector = w.Find<survival::RecipeInspector>();
+    inspector->Inspect("Spike");
+    engine::Object* craftButton = w.At(kMenu + "Inspector/CraftBTN");
+    auto pressable = [&] {
+        return craftButton->Get<engine::Button>()->IsInteractable() && engine::ReachesPointer(*craftButton);
+    };
+    ASSERT_TRUE(w.inventory().IsClosed());
+    EXPECT_FALSE(pressable()) << "no crafting with the inventory closed";
+    EXPECT_FALSE(inspector->Craft());
+    EXPECT_EQ(w.Count("Wood"), 4);
+
+    w.OpenInventory();
+    EXPECT_TRUE(pressable());
+    ASSERT_TRUE(craftButton->Get<engine::Button>()->Click());
+    EXPECT_EQ(w.Count("Wood"), 2);
+
+    w.e().RunSeconds(0.6);
+    ASSERT_TRUE(w.inventory().SetState.Try(survival::InventoryState::Closed));
+    EXPECT_FALSE(pressable());
+    w.e().RunSeconds(5.1);
+    EXPECT_EQ(w.Count("Spike"), 1) << "the queue goes on while the inventory is closed";
+}
+
 TEST(RecipeInspector, showsWhatARecipeNeedsAgainstTheBackpackAndCraftsTheChosenAmount) {
     CraftingWorld w;
+    w.OpenInventory();
     w.Give("Wood", 5);
     w.Give("Stone", 1);
     auto* list = w.Find<survival::RecipeList>();

@@ -91,6 +91,7 @@ TEST(CraftingQueue, cancellingGivesBackTheUnmadeUnitsAndKeepsTheMadeOnes) {
 
 TEST(CraftingQueue, cancelButtonOfAnEntryCancelsThatEntry) {
     CraftingWorld w;
+    w.OpenInventory();
     Queue q{w};
     w.Give("Wood", 2);
     w.Give("Stone", 1);

@@ -28,6 +28,11 @@ public:
     void Give(const std::string& item, int count) {
         EXPECT_EQ(inventory().AddItem(item, count, "Inventory"), count);
     }
+    // The crafting menu takes presses only inside the open inventory.
+    void OpenInventory() {
+        engine_->RunSeconds(0.6);
+        ASSERT_TRUE(inventory().SetState.Try(survival::InventoryState::Normal));
+    }
     bool Craft(const std::string& item, int count) { return inventory().CraftItem.Try({def(item), count}); }
     // The object at a path below the player.
     engine::Object* At(const std::string& below) { return engine_->FindByPath("/Player/" + below); }

@@ -222,6 +222,29 @@ TEST(DragAndDrop, closingTheInventoryMidDropPutsTheItemBack) {
     EXPECT_FALSE(Handler(w).IsAwaitingDrop());
 }
 
+TEST(DragAndDrop, aStackPutBackByACloseOrADeathMidDragIsSaved) {
+    for (bool death : {false, true}) {
+        SCOPED_TRACE(death ? "death mid-drag" : "close mid-drag");
+        InventoryWorld w;
+        ASSERT_TRUE(w.Request(survival::InventoryState::Normal));
+        w.Put("Inventory", 4, "Wood", 6);
+        auto& source = w.slot("Inventory", 4);
+        survival::PointerEventData data;
+        data.hovered = source.owner();
+        source.OnPointerDown(data);
+        source.OnBeginDrag(data);
+        ASSERT_TRUE(Handler(w).IsDragging());
+        if (death)
+            w.player().Death.Send();
+        else
+            ASSERT_TRUE(w.Request(survival::InventoryState::Closed));
+        EXPECT_FALSE(Handler(w).IsDragging());
+        EXPECT_EQ(w.prefs().GetInt("InventorytotalItem"), 1);
+        EXPECT_EQ(w.prefs().GetString("InventoryItemName0"), "Wood");
+        EXPECT_EQ(w.prefs().GetInt("InventoryItemQuantity0"), 6);
+    }
+}
+
 TEST(DragAndDrop, aReleaseOverTheSameSlotKeepsItsLookAndSelection) {
     InventoryWorld w;
     ASSERT_TRUE(w.Request(survival::InventoryState::Normal));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,14 +86,55 @@ TEST(SavedInventory, comesBackPackedAndUnwornAfterARestart) {
     }
 }
 
+TEST(SavedInventory, pausingQuittingAndLeavingTheSceneSaveWhatWasGainedSince) {
+    struct Case {
+        const char* moment;
+        std::function<void(InventoryWorld&)> then;
+    };
+    const Case cases[] = {
+        {"the app pauses, then is relaunched", [](InventoryWorld& w) { w.Restart(); }},
+        {"the app quits", [](InventoryWorld& w) { w.Restart(); }},
+        {"the scene is left", [](InventoryWorld& w) { w.ReloadScene(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        InventoryWorld w;
+        w.Put("Inventory", 0, "Wood", 3);
+        w.inventory().UpdatePrefsInventory();
+        // Picked up or crafted after the last save, without opening the inventory.
+        int added = 0;
+        w.inventory().AddItemToCollection("Stone", 2, "Inventory", added);
+        ASSERT_EQ(added, 2);
+        if (std::string(c.moment).starts_with("the app pauses")) {
+            // A kill after the pause must find it on disk already.
+            w.e().SetApplicationPaused(true);
+            EXPECT_EQ(w.prefs().GetInt("InventorytotalItem"), 2);
+            EXPECT_FALSE(w.prefs().HasPendingChanges());
+        }
+        c.then(w);
+        EXPECT_EQ(w.Holds("Inventory", 0), "Wood x3");
+        EXPECT_EQ(w.Holds("Inventory", 1), "Stone x2");
+    }
+}
+
+TEST(SavedInventory, aDeathsEmptyCollectionsAreNotSavedWhenTheSceneIsLeft) {
+    InventoryWorld w;
+    w.Put("Inventory", 0, "Wood", 3);
+    w.inventory().UpdatePrefsInventory();
+    w.player().Death.Send();
+    ASSERT_EQ(w.Holds("Inventory", 0), "empty");
+    w.ReloadScene();
+    EXPECT_EQ(w.Holds("Inventory", 0), "Wood x3") << "the restart brings back the saved items";
+}
+
 TEST(SavedInventory, startUpItemsComeFirstThenTheSavedEntries) {
     InventoryWorld w;
+    // The scene's own list is empty; give it one as the editor would before it starts.
+    ASSERT_TRUE(w.e().scenes().LoadSceneNow("inventory-test"));
     PrefValue name = std::string("Stone");
     w.prefs().Set("InventorytotalItem", 1);
     w.prefs().Set("InventoryItemName0", name);
     w.prefs().Set("InventoryItemQuantity0", 4);
-    // The scene's own list is empty; give it one as the editor would before it starts.
-    ASSERT_TRUE(w.e().scenes().LoadSceneNow("inventory-test"));
     auto* startup = w.e().FindOfType<castaway::StartupItems>();
     ASSERT_TRUE(startup);
     startup->m_InventoryItems = {{"Hatchet", 1}, {"Stone", 2}};
@@ -144,6 +186,8 @@ TEST(SavedInventory, entriesBeyondTheCountAndOtherCollectionsAreIgnored) {
     castaway::PrefsManager::SaveInvemtoryItems("Loot", "Axe", 1);  // writes nothing
     // The five above and the death handler's "WantRevive" and "ReviveCounter".
     EXPECT_EQ(w.prefs().Entries().size(), 7u);
+    // The store as another run left it: this run's empty inventory must not save over it.
+    w.inventory().SetEnabled(false);
     w.Restart();
     EXPECT_EQ(w.Holds("Inventory", 0), "Stone x2");
     EXPECT_EQ(w.Holds("Inventory", 1), "empty");

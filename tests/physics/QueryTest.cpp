@@ -229,3 +229,44 @@ TEST(BodyShapes, aMeshWithBadIndicesIsReportedAndLeftOut) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST(SyncColliders, aQueryBetweenStepsMeetsWhatWasMovedThereAndNotWhereItStood) {
+    struct Case {
+        const char* what;
+        void (*move)(Object& piece, Object& base);
+    };
+    const Case cases[] = {
+        {"the piece put there", [](Object& piece, Object&) { piece.SetPosition({10, 0.5f, 0}); }},
+        {"its base put there", [](Object&, Object& base) { base.SetPosition({10, 0, -10}); }},
+        {"its base turned", [](Object&, Object& base) { base.SetRotation(engine::Quat::Euler(0, 90, 0)); }},
+        {"written directly and noted",
+         [](Object& piece, Object&) {
+             piece.localPosition = {10, 0.5f, 0};
+             piece.NoteMoved();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox s;
+        Object* base = s.engine.CreateObject("Base");
+        Object* piece = s.Box("Piece", {0, 0.5f, 10}, {1, 1, 1});
+        piece->SetParent(base);
+        // Another hundred that never move, so that the query has more to skip.
+        for (int i = 0; i < 100; ++i) s.Box("Still " + std::to_string(i), {-20.0f - i, 0.5f, 30}, {1, 1, 1});
+        s.engine.RunFrames(2);
+        ASSERT_TRUE(physics::Raycast({0, 5, 10}, {0, -1, 0}, 10));
+        c.move(*piece, *base);
+        physics::SyncColliders();
+        physics::RaycastHit hit;
+        ASSERT_TRUE(physics::Raycast({10, 5, 0}, {0, -1, 0}, hit, 10));
+        EXPECT_EQ(hit.object.get(), piece);
+        EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+        EXPECT_FALSE(physics::Raycast({0, 5, 10}, {0, -1, 0}, 10));
+    }
+}
+
+}  // namespace
+}  // namespace physicstest

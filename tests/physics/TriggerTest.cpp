@@ -164,6 +164,51 @@ TEST_F(TriggerTest, staticCollidersInsideAZoneNeverSetItOff) {
     }
 }
 
+TEST(Triggers, aSensingSphereCarriedByAKinematicBodyMeetsWhatMovesAndZonesButNotScenery) {
+    struct Case {
+        const char* what;
+        bool trigger;   // the thing in its way is a trigger zone
+        bool body;      // it carries a body of its own
+        bool kinematic;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"a standing zone", true, false, false, true},
+        {"a kinematic body", false, true, true, true},
+        {"a falling crate", false, true, false, true},
+        {"a rock of the scenery", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox s;
+        Object* other = s.Box("Other", {0, 5, 0}, {1, 1, 1}, c.trigger);
+        if (c.body) {
+            auto* rb = other->Add<physics::Rigidbody>();
+            rb->isKinematic = c.kinematic;
+            rb->useGravity = false;
+        }
+        other->Add<TriggerLog>();
+        Object* npc = s.engine.CreateObject("Sensor");
+        npc->localPosition = {-10, 5, 0};
+        auto* sphere = npc->Add<physics::SphereCollider>();
+        sphere->isTrigger = true;
+        sphere->radius = 2;
+        npc->Add<physics::Rigidbody>()->isKinematic = true;
+        npc->Add<TriggerLog>();
+        s.engine.RunFrames(3);
+        s.Take();
+        // Carried over the other thing and beyond, a metre a frame.
+        for (int i = 0; i < 20; ++i) {
+            npc->localPosition.x += 1;
+            s.engine.RunFrames(1);
+        }
+        auto lines = s.Take();
+        EXPECT_EQ(Count(lines, "Sensor:Enter:Other"), c.meets ? 1 : 0);
+        EXPECT_EQ(Count(lines, "Sensor:Exit:Other"), c.meets ? 1 : 0);
+        EXPECT_EQ(Count(lines, "Other:Enter:Sensor"), c.meets ? 1 : 0);
+    }
+}
+
 TEST_F(TriggerTest, anIgnoredPairSendsNoEvents) {
     physics::IgnoreCollision(*player, *zone->Get<physics::BoxCollider>());
     WalkIn();
@@ -191,4 +236,16 @@ TEST_F(TriggerTest, aFailingTriggerHookIsLoggedAndTheStepGoesOn) {
 }
 
 }  // namespace
+TEST_F(TriggerTest, aPieceOfSeveralShapesPlacedInsideAZoneSetsItOff) {
+    // A placed hut: walls as several boxes on one kinematic body that never moves.
+    engine.RunFrames(2);
+    Object* hut = Box("Hut", {0.5f, 1, 0}, {1, 1, 1});
+    auto* wall = hut->Add<physics::BoxCollider>();
+    wall->center = {0, 0, 0.9f};
+    wall->size = {1, 1, 0.1f};
+    hut->Add<physics::Rigidbody>()->isKinematic = true;
+    engine.RunFrames(3);
+    EXPECT_GE(Count(Take(), "Zone:Enter:Hut"), 1);
+}
+
 }  // namespace physicstest

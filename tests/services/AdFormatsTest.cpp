@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/engine/ui/PointerBlocking.h"
 #include "tests/services/AdsFixture.h"
 
 namespace {
@@ -289,6 +290,20 @@ TEST(AdFormatsThreads, appOpenAdShowsWhenTheFirstLoadCompletesAndTheNextOneOnlyW
     ASSERT_NE(m->appOpenad, nullptr);
     EXPECT_TRUE(m->appOpenad->CanShowAd());
     EXPECT_FALSE(g.OnScreen().has_value()) << "loaded again but not shown";
+}
+
+TEST(AdFormatsThreads, nothingUnderAFullScreenAdTakesAPress) {
+    AdsGame g;
+    g.Manager(1, [](AdsManager& m) { m.UseAppOpenAd = true; });
+    engine::Object* newGame = g.e.FindByPath("/Canvas/MainPanel/NewGameBTN");
+    ASSERT_NE(newGame, nullptr);
+    EXPECT_TRUE(engine::ReachesPointer(*newGame));
+    g.Run(1.1);
+    ASSERT_EQ(g.OnScreen(), AdFormat::AppOpen);
+    EXPECT_FALSE(engine::ReachesPointer(*newGame)) << "the app-open ad covers the menu";
+    g.Run(2);
+    ASSERT_FALSE(g.OnScreen().has_value());
+    EXPECT_TRUE(engine::ReachesPointer(*newGame));
 }
 
 TEST(AdFormatsThreads, appOpenShowWithNothingHeldReloadsAndSendsTheMiss) {

@@ -92,6 +92,7 @@ TEST(ConsentStartThreads, consentAnswerIsStoredAndTheFirstSceneLeftOneSecondLate
         SCOPED_TRACE(c.button);
         AdsGame g;
         ASSERT_NE(g.Splash(), nullptr);
+        Press(g, "/ConsentCanvas/ConsentPopup/AgePanel/AgeConfirmBTN");
         Press(g, std::string("/ConsentCanvas/ConsentPopup/ConsentPanel/") + c.button);
         EXPECT_EQ(g.e.prefs().GetInt("isConsentYes", -100), c.consent);
         EXPECT_EQ(g.Events("Splash_Scene"), 1);
@@ -103,12 +104,58 @@ TEST(ConsentStartThreads, consentAnswerIsStoredAndTheFirstSceneLeftOneSecondLate
     }
 }
 
+TEST(ConsentStartThreads, theConsentQuestionComesOnlyAfterAConfirmedAgeOfSixteenOrMore) {
+    AdsGame g;
+    ASSERT_NE(g.Splash(), nullptr);
+    engine::Object* agePanel = g.e.FindByPath("/ConsentCanvas/ConsentPopup/AgePanel");
+    engine::Object* question = g.e.FindByPath("/ConsentCanvas/ConsentPopup/ConsentPanel");
+    EXPECT_TRUE(agePanel->isOnInTree());
+    EXPECT_FALSE(question->isOnInTree()) << "the age comes first";
+
+    // A slider at 12 and Yes without confirming the age: nothing is stored, nothing starts.
+    Slider(g)->SetValue(12);
+    EXPECT_FALSE(g.e.FindByPath("/ConsentCanvas/ConsentPopup/ConsentPanel/YesBTN")->Get<engine::Button>()->Click());
+    AdsManager::Instance()->SetConsent(true);
+    EXPECT_FALSE(g.e.prefs().HasKey("isConsentYes"));
+    EXPECT_EQ(g.sim->initializeCalls(), 0);
+
+    Slider(g)->SetValue(16);
+    Press(g, "/ConsentCanvas/ConsentPopup/AgePanel/AgeConfirmBTN");
+    EXPECT_FALSE(agePanel->isOnInTree());
+    EXPECT_TRUE(question->isOnInTree());
+    Press(g, "/ConsentCanvas/ConsentPopup/ConsentPanel/YesBTN");
+    EXPECT_EQ(g.e.prefs().GetInt("isConsentYes", -100), 1);
+    EXPECT_EQ(g.e.prefs().GetInt("PlayerAge", -100), 16);
+}
+
+TEST(ConsentStartThreads, noAdOfAnyFormatIsRequestedBeforeAConsentAnswerIsStored) {
+    AdsGame g;
+    AdsManager* m = g.Manager(-1, [](AdsManager& m) { m.UseAppOpenAd = true; });
+    g.Run(3);
+    m->RequestAndLoadInterstitialAd();
+    m->RequestAndLoadRewardedAd();
+    m->RequestAndLoadRewardedInterstitialAd();
+    m->ShowBanner();
+    m->LoadOpenAppAd(true);
+    g.Run(3);
+    EXPECT_TRUE(g.sim->Requests().empty());
+    EXPECT_FALSE(g.OnScreen().has_value()) << "nothing covers the consent popup";
+
+    m->SetConsent(false);  // refused: no age confirmed yet
+    m->AgeSlider = g.e.CreateObject("Slider")->Add<engine::Slider>();
+    m->AgeSlider->SetValue(30);
+    m->CheckAge();
+    m->SetConsent(false);
+    g.Run(0.1);
+    EXPECT_EQ(g.Requests(AdFormat::AppOpen), 1) << "the held-back app-open load goes out with the answer";
+}
+
 TEST(ConsentStartThreads, aSecondAnswerDoesNotUndoTheFirstNorStartTheNetworkAgain) {
     AdsGame g;
     ASSERT_NE(g.Splash(), nullptr);
     Slider(g)->SetValue(10);
     Press(g, "/ConsentCanvas/ConsentPopup/AgePanel/AgeConfirmBTN");
-    Press(g, "/ConsentCanvas/ConsentPopup/ConsentPanel/YesBTN");
+    AdsManager::Instance()->SetConsent(true);
     EXPECT_EQ(g.e.prefs().GetInt("isConsentYes", -100), 0) << "a child's answer stays no";
     EXPECT_EQ(g.sim->initializeCalls(), 1);
     EXPECT_EQ(g.Events("Splash_Scene"), 1);
@@ -138,6 +185,7 @@ TEST(ConsentStartThreads, ageLabelShowsTheSliderAndTopsOutAtEighteenPlus) {
 TEST(ConsentStartThreads, privacyButtonOpensThePolicyAddressFromTheSettings) {
     AdsGame g;
     ASSERT_NE(g.Splash(), nullptr);
+    Press(g, "/ConsentCanvas/ConsentPopup/AgePanel/AgeConfirmBTN");
     Press(g, "/ConsentCanvas/ConsentPopup/ConsentPanel/PrivacyPolicyBTN");
     ASSERT_EQ(g.e.app.openedUrls.size(), 1u);
     EXPECT_EQ(g.e.app.openedUrls[0], "https://www.example.com/castaway/privacy-policy");

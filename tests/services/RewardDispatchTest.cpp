@@ -147,6 +147,7 @@ TEST(RewardDispatchThreads, reloadsHandedToTheMainThreadReachTheManagerOrNothing
     g.e.Step();
     EXPECT_EQ(g.Requests(AdFormat::Interstitial), 0) << "no manager, nothing loaded";
     g.Manager(-1);
+    g.e.prefs().SetInt("isConsentYes", 1);  // answered since: requests may go out
     int before = g.Requests(AdFormat::Interstitial);
     MainThreadHandleWork::RequestSdkInterstitial();
     MainThreadHandleWork::RequestAndLoadSdkRewardedAd();

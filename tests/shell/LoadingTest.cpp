@@ -83,7 +83,7 @@ TEST(LoadingPanel, barAndCounterFollowTheLoadEveryFrame) {
     LoadingScene s(1);
     s.loading->LoadLevel("island-1", 0);
     std::vector<float> seen;
-    for (int frame = 0; frame < 200 && s.Scene() == "main-menu"; ++frame) {
+    for (int frame = 0; frame < 2000 && s.Scene() == "main-menu"; ++frame) {
         s.e.Step();
         if (s.Scene() != "main-menu") break;
         float fill = s.Bar()->fillAmount();

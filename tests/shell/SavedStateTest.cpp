@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <string>
@@ -20,12 +21,14 @@ struct DeletePrefsCase {
     std::optional<int> consentBefore;
     int ratedAfter;
     std::optional<int> consentAfter;
+    std::optional<int> age = std::nullopt;  // "PlayerAge" before the wipe, and after it
 };
 
-TEST(NewGameWipe, keepsOnlyTheRatedFlagAndTheConsentAnswer) {
+TEST(NewGameWipe, keepsOnlyTheRatedFlagTheConsentAnswerAndTheAge) {
     const DeletePrefsCase cases[] = {
-        {"rated and consented", 1, 1, 1, 1},
+        {"rated and consented", 1, 1, 1, 1, 21},
         {"refused consent, not rated", 0, 0, 0, 0},
+        {"a child's answer keeps the child's age", 0, 0, 0, 0, 12},
         {"never asked, never rated", std::nullopt, std::nullopt, 0, std::nullopt},
         {"consent not asked yet", 1, -1, 1, -1},
         {"rated flag holding 2 is not rated", 2, std::nullopt, 0, std::nullopt},
@@ -38,7 +41,7 @@ TEST(NewGameWipe, keepsOnlyTheRatedFlagAndTheConsentAnswer) {
         if (c.consentBefore) prefs.SetInt("isConsentYes", *c.consentBefore);
         prefs.SetInt("CurrentLevel", 6);
         prefs.SetInt("CurrentLevelIsland_2", 3);
-        prefs.SetInt("PlayerAge", 21);
+        if (c.age) prefs.SetInt("PlayerAge", *c.age);
         prefs.SetInt("ReviveCounter", 2);
         prefs.SetFloat("CameraSensivity", 7.5f);
         prefs.SetString("InventoryItemName0", "Stone Hatchet");
@@ -50,8 +53,12 @@ TEST(NewGameWipe, keepsOnlyTheRatedFlagAndTheConsentAnswer) {
         std::vector<std::string> left;
         for (auto& [key, value] : prefs.Entries()) left.push_back(key);
         std::vector<std::string> expected{"isRated"};
-        if (c.consentAfter) expected.insert(expected.begin(), "isConsentYes");
+        if (c.consentAfter) expected.push_back("isConsentYes");
+        if (c.age) expected.push_back("PlayerAge");
+        std::sort(left.begin(), left.end());
+        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(left, expected);
+        EXPECT_EQ(prefs.GetInt("PlayerAge", 16), c.age.value_or(16));
         EXPECT_EQ(prefs.GetInt("isRated", -99), c.ratedAfter);
         if (c.consentAfter) {
             EXPECT_EQ(prefs.GetInt("isConsentYes", -99), *c.consentAfter);

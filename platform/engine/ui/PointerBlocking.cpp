@@ -68,6 +68,7 @@ const Object* CoveringPanel(const Object& widget) {
 }
 
 bool ReachesPointer(const Object& widget) {
+    if (widget.engine().app.ScreenCovered()) return false;
     for (const Object* o = &widget; o; o = o->parent())
         if (auto* g = o->Get<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
     return CoveringPanel(widget) == nullptr;

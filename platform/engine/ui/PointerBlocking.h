@@ -13,8 +13,8 @@ class Object;
 // The active panel that covers `widget`, or null when nothing does.
 const Object* CoveringPanel(const Object& widget);
 
-// True when a press on the widget can reach it: nothing covers it and no enclosing canvas
-// group lets presses through.
+// True when a press on the widget can reach it: nothing covers it (no panel, and nothing the
+// application says covers the whole screen) and no enclosing canvas group lets presses through.
 bool ReachesPointer(const Object& widget);
 
 }  // namespace engine

@@ -1,0 +1,259 @@
+#include <string>
+#include <vector>
+
+#include "app/CommandSets.h"
+#include "app/CommandWords.h"
+#include "app/ScenarioRunner.h"
+#include "campaign/GameManager.h"
+#include "campaign/PopUpHandler.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Value.h"
+#include "platform/survival/NavigationOverlay.h"
+#include "platform/survival/TimeOfDay.h"
+#include "shell/Constants.h"
+
+namespace castaway {
+
+namespace {
+
+GameManager* NeedDirector(ScenarioRunner& r, std::string& error) {
+    GameManager* gm = GameManager::Instance(r.engine());
+    if (!gm) error = "there is no island director (GameManager) in the scene";
+    return gm;
+}
+
+survival::TimeOfDay* NeedDay(ScenarioRunner& r, std::string& error) {
+    GameManager* gm = GameManager::Instance(r.engine());
+    survival::TimeOfDay* day = gm && gm->timeOfDay ? gm->timeOfDay.get() : r.engine().FindOfType<survival::TimeOfDay>(true);
+    if (!day) error = "there is no time of day in the scene";
+    return day;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// How many markers from the start of the list are on, and whether the rest are all off.
+int LeadingOn(const GameManager::Objects& markers, bool& restOff) {
+    int n = 0;
+    while (n < static_cast<int>(markers.size()) && markers[static_cast<std::size_t>(n)] &&
+           markers[static_cast<std::size_t>(n)]->isOn())
+        ++n;
+    restOff = true;
+    for (std::size_t i = static_cast<std::size_t>(n); i < markers.size(); ++i)
+        if (markers[i] && markers[i]->isOn()) restOff = false;
+    return n;
+}
+
+std::string MarkerRow(const GameManager::Objects& markers) {
+    std::string row;
+    for (auto& m : markers) row += m && m->isOn() ? '1' : '0';
+    return row;
+}
+
+// "expect objective heading TEXT | line N TEXT | done N | todo N | icon N".
+bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
+    const char* usage = "expect objective heading \"TEXT\" | line N \"TEXT\" | done N | todo N | icon N";
+    if (w.size() < 4) return error = std::string("usage: ") + usage, false;
+    GameManager* gm = NeedDirector(r, error);
+    if (!gm) return false;
+    const std::string& what = w[2];
+    if (what == "heading") {
+        if (!Usage(w, 4, 4, usage, error)) return false;
+        std::string got = gm->ObjectiveHeading ? gm->ObjectiveHeading->text : std::string();
+        if (got != w[3]) return error = "expected the objective heading " + Quoted(w[3]) + ", found " + Quoted(got), false;
+        return true;
+    }
+    if (what == "line") {
+        if (!Usage(w, 5, 5, usage, error)) return false;
+        int n = 0;
+        if (!NeedInt(w[3], n, error)) return false;
+        if (n < 1 || n > static_cast<int>(gm->objectiveTxt.size()))
+            return error = "the objective panel has lines 1 to " + std::to_string(gm->objectiveTxt.size()), false;
+        auto& line = gm->objectiveTxt[static_cast<std::size_t>(n - 1)];
+        std::string got = line ? line->text : std::string();
+        if (got != w[4])
+            return error = "expected objective line " + w[3] + " " + Quoted(w[4]) + ", found " + Quoted(got), false;
+        return true;
+    }
+    if (!Usage(w, 4, 4, usage, error)) return false;
+    int n = 0;
+    if (!NeedInt(w[3], n, error)) return false;
+    if (what == "done") {
+        // Done markers 0 to N-1 on, the others off.
+        bool restOff = false;
+        int on = LeadingOn(gm->ObjectiveCompleted, restOff);
+        if (on != n || !restOff)
+            return error = "expected " + w[3] + " done markers from the first, found " + MarkerRow(gm->ObjectiveCompleted),
+                   false;
+        return true;
+    }
+    if (what == "todo") {
+        // To-do markers 0 to N-1 gone, the others still there.
+        for (int i = 0; i < static_cast<int>(gm->ObjectiveRemaining.size()); ++i) {
+            auto& m = gm->ObjectiveRemaining[static_cast<std::size_t>(i)];
+            bool on = m && m->isOn();
+            if (on != (i >= n))
+                return error = "expected the first " + w[3] + " to-do markers gone and the rest shown, found " +
+                               MarkerRow(gm->ObjectiveRemaining),
+                       false;
+        }
+        return true;
+    }
+    if (what == "icon") {
+        int got = gm->objectiveCurrentIcon ? gm->objectiveCurrentIcon->sprite : -1;
+        int want = n >= 0 && n < static_cast<int>(gm->objectiveImage.size()) ? gm->objectiveImage[static_cast<std::size_t>(n)] : -2;
+        if (got != want) return error = "expected objective icon " + w[3] + ", the panel shows picture " + std::to_string(got), false;
+        return true;
+    }
+    return error = std::string("usage: ") + usage, false;
+}
+
+// "expect popup "TEXT" [ad|noad] | expect popup none".
+bool ExpectPopup(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 4, "expect popup \"TEXT\" [ad|noad] | expect popup none", error)) return false;
+    GameManager* gm = NeedDirector(r, error);
+    if (!gm) return false;
+    const bool shown = gm->PopUpMessage && gm->PopUpMessage->isOnInTree();
+    PopUpHandler* popup = gm->PopUpMessage ? gm->PopUpMessage->Get<PopUpHandler>() : nullptr;
+    const std::string text = popup && popup->MessageTxt ? popup->MessageTxt->text : std::string();
+    if (w[2] == "none" && w.size() == 3) {
+        if (shown) return error = "expected no popup, it shows " + Quoted(text), false;
+        return true;
+    }
+    if (!shown) return error = "expected the popup " + Quoted(w[2]) + ", no popup is shown", false;
+    if (text != w[2]) return error = "expected the popup " + Quoted(w[2]) + ", it shows " + Quoted(text), false;
+    if (w.size() == 4) {
+        if (w[3] != "ad" && w[3] != "noad") return error = "usage: expect popup \"TEXT\" [ad|noad]", false;
+        const bool ad = popup && popup->AdOnContinue();
+        if (ad != (w[3] == "ad"))
+            return error = std::string("expected the continue button ") + (ad ? "not " : "") + "to show an ad", false;
+    }
+    return true;
+}
+
+// "expect tutorial PANEL|none": which tutorial panel is up.
+bool ExpectTutorial(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 3, "expect tutorial PANEL|none", error)) return false;
+    GameManager* gm = NeedDirector(r, error);
+    if (!gm) return false;
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < gm->toturial.size(); ++i)
+        if (gm->toturial[i] && gm->toturial[i]->isOnInTree()) shown.push_back(static_cast<int>(i));
+    std::string got = shown.empty() ? "none" : std::to_string(shown.front());
+    for (std::size_t i = 1; i < shown.size(); ++i) got += "+" + std::to_string(shown[i]);
+    if (got != w[2]) return error = "expected tutorial panel " + w[2] + ", found " + got, false;
+    return true;
+}
+
+// "expect hour N [stopped|running]".
+bool ExpectHour(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 3, 4, "expect hour N [stopped|running]", error)) return false;
+    survival::TimeOfDay* day = NeedDay(r, error);
+    if (!day) return false;
+    int n = 0;
+    if (!NeedInt(w[2], n, error)) return false;
+    if (day->Hour() != n) return error = "expected hour " + w[2] + ", the day stands at " + std::to_string(day->Hour()), false;
+    if (w.size() == 4) {
+        if (w[3] != "stopped" && w[3] != "running") return error = "usage: expect hour N [stopped|running]", false;
+        if (day->IsStopped() != (w[3] == "stopped"))
+            return error = std::string("expected the day ") + w[3] + ", it is " + (day->IsStopped() ? "stopped" : "running"),
+                   false;
+    }
+    return true;
+}
+
+// "expect marker PATH true|false": the navigation overlay points at PATH.
+bool ExpectMarker(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 4, "expect marker PATH true|false", error)) return false;
+    auto want = engine::ParseBool(w[3]);
+    if (!want) return error = "usage: expect marker PATH true|false", false;
+    engine::Object* target = r.Need(w[2], error);
+    if (!target) return false;
+    auto* overlay = r.engine().FindOfType<survival::NavigationOverlay>(true);
+    if (!overlay) return error = "there is no navigation overlay in the scene", false;
+    overlay->Refresh();
+    if (overlay->PointsAt(target->Path()) != *want)
+        return error = std::string("expected the navigation ") + (*want ? "to point at " : "not to point at ") + w[2] +
+                       (overlay->Visible() ? "" : " (the overlay is hidden)"),
+               false;
+    return true;
+}
+
+// "expect animator PATH STATE": the state its animator plays on layer 0.
+bool ExpectAnimator(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 4, "expect animator PATH STATE", error)) return false;
+    auto* a = dynamic_cast<engine::Animator*>(r.NeedComponent(w[2], "Animator", error));
+    if (!a) return false;
+    if (a->CurrentStateName() != w[3])
+        return error = "expected " + w[2] + " to play " + Quoted(w[3]) + ", it plays " + Quoted(a->CurrentStateName()), false;
+    return true;
+}
+
+// "expect sound PATH CLIP [COUNT]": one-shots of CLIP played by the audio source at PATH.
+bool ExpectSound(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 4, 5, "expect sound PATH CLIP [COUNT]", error)) return false;
+    auto* a = dynamic_cast<engine::AudioSource*>(r.NeedComponent(w[2], "AudioSource", error));
+    if (!a) return false;
+    int got = a->OneShotCount(w[3]);
+    if (w.size() == 5) {
+        int want = 0;
+        if (!NeedInt(w[4], want, error)) return false;
+        if (got != want) return error = "expected " + w[4] + " plays of " + w[3] + ", found " + std::to_string(got), false;
+    } else if (got == 0) {
+        return error = w[2] + " has not played " + w[3], false;
+    }
+    return true;
+}
+
+bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 2, 2, "print campaign", error)) return false;
+    engine::Engine& e = r.engine();
+    auto& prefs = e.prefs();
+    r.out() << "step " << prefs.GetInt(Constants::Key::CurrentLevel, 0) << ", tutorial level "
+            << prefs.GetInt(Constants::Key::ToturialLevel, 0) << "\n";
+    if (GameManager* gm = GameManager::Instance(e)) {
+        r.out() << "objective: " << (gm->ObjectiveHeading ? Quoted(gm->ObjectiveHeading->text) : "-");
+        for (auto& line : gm->objectiveTxt)
+            if (line && !line->text.empty()) r.out() << " / " << line->text;
+        r.out() << "\n  done " << MarkerRow(gm->ObjectiveCompleted) << ", to do " << MarkerRow(gm->ObjectiveRemaining) << "\n";
+        PopUpHandler* popup = gm->PopUpMessage ? gm->PopUpMessage->Get<PopUpHandler>() : nullptr;
+        if (gm->PopUpMessage && gm->PopUpMessage->isOnInTree() && popup)
+            r.out() << "popup: " << Quoted(popup->MessageTxt ? popup->MessageTxt->text : "")
+                    << (popup->AdOnContinue() ? " (an ad on continue)" : "") << "\n";
+        for (std::size_t i = 0; i < gm->toturial.size(); ++i)
+            if (gm->toturial[i] && gm->toturial[i]->isOnInTree()) r.out() << "tutorial panel " << i << "\n";
+    }
+    std::string why;
+    if (survival::TimeOfDay* day = NeedDay(r, why))
+        r.out() << "hour " << day->Hour() << (day->IsStopped() ? " (stopped)" : " (running)") << ", day " << day->m_Day << "\n";
+    if (auto* overlay = e.FindOfType<survival::NavigationOverlay>(true)) {
+        overlay->Refresh();
+        for (const auto& a : overlay->Arrows())
+            r.out() << "marker " << a.target << " " << engine::FormatNumber(a.distance) << " m at "
+                    << engine::FormatNumber(a.bearing) << " deg\n";
+    }
+    return true;
+}
+
+}  // namespace
+
+void RegisterCampaignCommands(ScenarioRunner& runner) {
+    runner.AddCommand("expect objective",
+                      "expect objective heading \"TEXT\" | line N \"TEXT\" | done N | todo N | icon N   the objective panel",
+                      ExpectObjective);
+    runner.AddCommand("expect popup", "expect popup \"TEXT\" [ad|noad] | expect popup none   the message popup",
+                      ExpectPopup);
+    runner.AddCommand("expect tutorial", "expect tutorial PANEL|none               the tutorial panel shown",
+                      ExpectTutorial);
+    runner.AddCommand("expect hour", "expect hour N [stopped|running]          the time of day", ExpectHour);
+    runner.AddCommand("expect marker", "expect marker PATH true|false            a navigation arrow to PATH",
+                      ExpectMarker);
+    runner.AddCommand("expect animator", "expect animator PATH STATE               the state an animator plays",
+                      ExpectAnimator);
+    runner.AddCommand("expect sound", "expect sound PATH CLIP [COUNT]           one-shot sounds played", ExpectSound);
+    runner.AddCommand("print campaign", "print campaign   step, objective, popup, tutorial, hour and markers",
+                      PrintCampaign);
+}
+
+}  // namespace castaway

@@ -1,0 +1,183 @@
+#include "app/ConsoleScreen.h"
+
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+#include "app/CommandSets.h"
+#include "app/CommandWords.h"
+#include "app/PanelRules.h"
+#include "app/ScenarioRunner.h"
+#include "inventory/PlayerEventHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Widgets.h"
+#include "platform/survival/FirstPersonView.h"
+#include "platform/survival/ItemCollection.h"
+#include "platform/survival/SlotBase.h"
+
+namespace castaway {
+
+namespace {
+
+std::string LabelOf(const engine::Object& o) {
+    if (auto* t = o.Get<engine::Text>(); t && !t->text.empty()) return t->text;
+    if (auto* t = o.GetBelow<engine::Text>(); t && !t->text.empty()) return t->text;
+    return o.name;
+}
+
+bool InsideWidget(const engine::Object& o) {
+    for (const engine::Object* p = o.parent(); p; p = p->parent())
+        if (p->Get<engine::Selectable>() || p->Get<survival::SlotBase>()) return true;
+    return false;
+}
+
+bool NameHas(const std::string& name, const char* word) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find(word) != std::string::npos;
+}
+
+// The objective panel's text: the first shown text on an object named for the objective.
+std::string Objective(engine::Engine& engine) {
+    for (engine::Object* root : engine.Roots()) {
+        std::vector<engine::Text*> texts;
+        root->GetAllBelow<engine::Text>(texts);
+        for (engine::Text* t : texts)
+            for (const engine::Object* o = t->owner(); o; o = o->parent())
+                if (NameHas(o->name, "objective") && t->enabled() && !t->text.empty()) return t->text;
+    }
+    return {};
+}
+
+struct Lister {
+    std::ostringstream& out;
+    const std::vector<engine::Object*>& numbered;
+    std::vector<std::string> texts;
+    std::vector<std::string> widgets;
+
+    int NumberOf(const engine::Object& o) const {
+        for (std::size_t i = 0; i < numbered.size(); ++i)
+            if (numbered[i] == &o) return static_cast<int>(i) + 1;
+        return 0;
+    }
+    void Walk(const engine::Object& o) {
+        if (!o.isOnInTree()) return;
+        if (auto* g = o.Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return;
+        if (auto* c = o.Get<survival::ItemCollection>()) {
+            int full = 0;
+            for (int i = 0; i < c->SlotCount(); ++i) full += c->GetSlot(i) && c->GetSlot(i)->HasItem();
+            widgets.push_back(c->Name() + " " + std::to_string(full) + "/" + std::to_string(c->SlotCount()));
+            return;
+        }
+        auto* b = o.Get<engine::Button>();
+        auto* tg = o.Get<engine::Toggle>();
+        auto* s = o.Get<engine::Slider>();
+        if ((b && b->enabled()) || (tg && tg->enabled())) {
+            int n = NumberOf(o);
+            std::string label = LabelOf(o) + (tg && tg->enabled() ? std::string(": ") + (tg->isOn() ? "on" : "off") : "");
+            widgets.push_back(n ? "[" + std::to_string(n) + "] " + label : "(" + label + ")");
+        } else if (s && s->enabled()) {
+            widgets.push_back(o.name + " " + engine::FormatNumber(s->value()) + " (" + engine::FormatNumber(s->minValue) +
+                              " to " + engine::FormatNumber(s->maxValue) + ")");
+        } else if (auto* t = o.Get<engine::Text>(); t && t->enabled() && !t->text.empty() && !InsideWidget(o)) {
+            texts.push_back(t->text);
+        } else if (auto* img = o.Get<engine::Image>(); img && img->enabled() && img->fillAmount() < 1.0f && !InsideWidget(o)) {
+            widgets.push_back(o.name + " " + std::to_string(static_cast<int>(img->fillAmount() * 100 + 0.5f)) + "%");
+        }
+        for (auto& c : o.children()) Walk(*c);
+    }
+};
+
+std::string SlotText(const survival::SlotBase* slot) {
+    auto item = slot ? slot->CurrentItem() : nullptr;
+    if (!item) return "-";
+    return item->Name() + (item->CurrentInStack() > 1 ? " x" + std::to_string(item->CurrentInStack()) : "");
+}
+
+bool Press(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (!Usage(w, 2, 2, "press N", error)) return false;
+    int n = 0;
+    if (!NeedInt(w[1], n, error)) return false;
+    engine::Object* o = PressTarget(r.engine(), n);
+    if (!o) return error = "there is no button " + w[1] + " on screen", false;
+    if (auto* b = o->Get<engine::Button>(); b && b->enabled()) {
+        if (!b->Click()) return error = o->Path() + " cannot be pressed", false;
+        return true;
+    }
+    if (!o->Get<engine::Toggle>()->Press()) return error = o->Path() + " cannot be pressed", false;
+    return true;
+}
+
+}  // namespace
+
+engine::Object* PressTarget(engine::Engine& engine, int number) {
+    auto widgets = PressableWidgets(engine);
+    if (number < 1 || number > static_cast<int>(widgets.size())) return nullptr;
+    return widgets[static_cast<std::size_t>(number - 1)];
+}
+
+std::vector<std::string> PressCommand(const engine::Object& widget) {
+    if (auto* b = widget.Get<engine::Button>(); b && b->enabled()) return {"click", widget.Path()};
+    return {"call", widget.Path(), "Toggle", "Press"};
+}
+
+std::string CompactScreen(engine::Engine& engine) {
+    std::ostringstream out;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%.1f", engine.time.time);
+    out << "== " << engine.scenes().activeScene().name << " (" << clock << " s) ==\n";
+    if (std::string objective = Objective(engine); !objective.empty()) out << "objective  " << objective << "\n";
+    engine::Object* player = engine.FindTagged("Player");
+    if (auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr) {
+        auto v = [](float f) { return std::to_string(static_cast<int>(f + 0.5f)); };
+        out << "vitals     health " << v(hub->Health.Get()) << "  thirst " << v(hub->Thirst.Get()) << "  hunger "
+            << v(hub->Hunger.Get()) << "  stamina " << v(hub->Stamina.Get()) << "\n";
+        if (auto* hotbar = survival::ItemCollectionRegistry::Find(engine, "Hotbar")) {
+            out << "hotbar    ";
+            for (int i = 0; i < hotbar->SlotCount(); ++i) out << " " << i + 1 << ":" << SlotText(hotbar->GetSlot(i));
+            out << "\n";
+        }
+        const auto& held = hub->EquippedItem.Get();
+        out << "in hand    " << (held ? held->Name() : "nothing") << "\n";
+    }
+    if (auto* view = player ? player->Get<survival::FirstPersonView>() : nullptr) {
+        engine::Object* seen = view->LookingAt();
+        out << "looking at " << (seen ? seen->name : "nothing") << "\n";
+    }
+    const auto numbered = PressableWidgets(engine);
+    // Panels that are one widget each (the HUD's buttons) share one line.
+    std::vector<std::string> loose;
+    for (engine::Object* panel : PanelsOnScreen(engine)) {
+        Lister l{out, numbered, {}, {}};
+        l.Walk(*panel);
+        if (l.texts.empty() && l.widgets.empty()) continue;
+        if (panel->children().empty() && !IsOverlayPanel(*panel)) {
+            loose.insert(loose.end(), l.widgets.begin(), l.widgets.end());
+            loose.insert(loose.end(), l.texts.begin(), l.texts.end());
+            continue;
+        }
+        out << "panel " << panel->name << (IsOverlayPanel(*panel) ? " (on top)" : "") << "\n";
+        if (!l.texts.empty()) {
+            out << " ";
+            for (std::size_t i = 0; i < l.texts.size(); ++i) out << (i ? " | " : " ") << l.texts[i];
+            out << "\n";
+        }
+        if (!l.widgets.empty()) {
+            out << " ";
+            for (const auto& w : l.widgets) out << " " << w;
+            out << "\n";
+        }
+    }
+    if (!loose.empty()) {
+        out << "buttons   ";
+        for (const auto& w : loose) out << " " << w;
+        out << "\n";
+    }
+    return out.str();
+}
+
+void RegisterConsoleCommands(ScenarioRunner& runner) {
+    runner.AddCommand("press", "press N                                  press button N of the console's screen", Press);
+}
+
+}  // namespace castaway

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace castaway {
+
+// Writes what a player did, frame by frame, as a scenario file that `castaway script` replays to
+// the same state: the store as the session found it, the scene it started in, then every input
+// and press in scenario commands with the frames between them. Frames of the same length are
+// written as one `step` line.
+class SessionRecorder {
+public:
+    // False with the reason when the file cannot be written.
+    bool Open(const std::filesystem::path& path, std::string& error);
+    bool isOpen() const { return out_.is_open(); }
+
+    // The starting point: every stored value, then `load` of the active scene (or of
+    // `sceneToLoad` when the session opens it itself).
+    void Begin(engine::Engine& engine, std::string_view sceneToLoad = {});
+    // One scenario command, from words (quoted where they need it).
+    void Command(const std::vector<std::string>& words);
+    // A line already in the scenario language (a console command, a scenario's own line).
+    void Line(std::string_view line);
+    // One frame of `seconds` ran.
+    void Frame(float seconds);
+    // Writes what is pending; the file stays open.
+    void Flush();
+    void Close();
+    ~SessionRecorder() { Close(); }
+
+    // A word as the scenario language reads it back: quoted when it holds spaces, quotes,
+    // a # or nothing.
+    static std::string Quote(std::string_view word);
+    // The shortest text that reads back as the same float.
+    static std::string Number(float value);
+
+private:
+    void EndFrames();
+
+    std::ofstream out_;
+    float pendingSeconds_ = 0;
+    long pendingFrames_ = 0;
+};
+
+}  // namespace castaway

@@ -1,0 +1,600 @@
+#include "app/window/WindowFrontEnd.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cfloat>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
+#include "app/SessionRecorder.h"
+#include "app/window/SynthAudio.h"
+#include "app/window/WorldRenderer.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/survival/FirstPersonView.h"
+#include "platform/survival/GuiController.h"
+#include "platform/survival/LookController.h"
+#include "platform/system/DesktopUrlOpener.h"
+
+namespace castaway::window {
+
+const char* const kWindowUsage = R"(usage: castaway [options] window [window options]
+window options:
+  --size WxH          the window's size (default 1280x720)
+  --frames N          draw N frames of 1/60 s, then stop (default: play on the real clock)
+  --screenshot FILE   write the last frame as a PNG picture
+  --scenario FILE     run the scenario commands of FILE before the frames
+  --record FILE       write what the player does as a scenario file (castaway script replays it)
+  --touch             play as on a phone: on-screen stick, look area and action buttons
+  --mute              no sound
+  --hidden            do not show the window (the picture is still drawn and can be saved)
+  --triggers          draw trigger zones
+keys: WASD or arrows move, mouse looks, Space jumps, Shift runs, E interacts, left button uses,
+      1-6 pick a hotbar slot, Tab or I opens the inventory, Escape frees the cursor.
+)";
+
+namespace {
+
+constexpr float kLookPerPixel = 0.15f;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The engine's name of a desktop key: SDL's own name in lower case ("w", "space", "left shift").
+std::string KeyName(SDL_Keycode key) { return Lower(SDL_GetKeyName(key)); }
+
+bool NeedValue(const std::vector<std::string>& a, std::size_t i, std::string& message) {
+    if (i + 1 < a.size()) return true;
+    message = "castaway window: " + a[i] + " needs a value";
+    return false;
+}
+
+}  // namespace
+
+bool ParseWindowOptions(const std::vector<std::string>& a, WindowOptions& o, std::string& message, bool& help) {
+    help = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string& w = a[i];
+        if (w == "--help" || w == "-h") {
+            help = true;
+        } else if (w == "--touch") {
+            o.touch = true;
+        } else if (w == "--mute") {
+            o.mute = true;
+        } else if (w == "--hidden") {
+            o.hidden = true;
+        } else if (w == "--triggers") {
+            o.showTriggers = true;
+        } else if (w == "--frames") {
+            if (!NeedValue(a, i, message)) return false;
+            auto n = engine::ParseInt(a[++i]);
+            if (!n || *n < 0) return message = "castaway window: --frames takes a whole number", false;
+            o.frames = *n;
+        } else if (w == "--size") {
+            if (!NeedValue(a, i, message)) return false;
+            const std::string& s = a[++i];
+            auto x = s.find('x');
+            auto wv = engine::ParseInt(s.substr(0, x)), hv = x == std::string::npos ? std::nullopt
+                                                                                    : engine::ParseInt(s.substr(x + 1));
+            if (!wv || !hv || *wv < 64 || *hv < 64 || *wv > 8192 || *hv > 8192)
+                return message = "castaway window: --size takes WIDTHxHEIGHT, such as 1280x720", false;
+            o.width = *wv;
+            o.height = *hv;
+        } else if (w == "--screenshot" || w == "--scenario" || w == "--record") {
+            if (!NeedValue(a, i, message)) return false;
+            (w == "--screenshot" ? o.screenshot : w == "--scenario" ? o.scenario : o.record) = a[++i];
+        } else {
+            message = "castaway window: unknown option " + w;
+            return false;
+        }
+    }
+    return true;
+}
+
+struct WindowFrontEnd::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    unsigned fbo = 0, color = 0, depth = 0;
+    int fboW = 0, fboH = 0;
+    WorldRenderer world;
+    ImGuiContext* imgui = nullptr;
+    bool imguiSdl = false, imguiGl = false;
+    std::unique_ptr<SynthAudio> audio;
+    bool vsync = false;
+};
+
+WindowFrontEnd::WindowFrontEnd(engine::Engine& engine, WindowOptions options, SessionRecorder* recorder)
+    : engine_(engine), options_(std::move(options)), recorder_(recorder), impl_(std::make_unique<Impl>()),
+      panels_(std::make_unique<WidgetPanels>(engine, recorder)) {}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    Impl& m = *impl_;
+    m.audio.reset();
+    if (m.imguiGl) ImGui_ImplOpenGL3_Shutdown();
+    if (m.imguiSdl) ImGui_ImplSDL2_Shutdown();
+    if (m.imgui) ImGui::DestroyContext(m.imgui);
+    if (m.context) {
+        if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
+        if (m.color) glDeleteRenderbuffers(1, &m.color);
+        if (m.depth) glDeleteRenderbuffers(1, &m.depth);
+        m.world.~WorldRenderer();
+        new (&m.world) WorldRenderer();
+        SDL_GL_DeleteContext(m.context);
+    }
+    if (m.window) SDL_DestroyWindow(m.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowFrontEnd::Open(std::string& error) {
+    Impl& m = *impl_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return error = std::string("no display to open a window on (") + SDL_GetError() + ")", false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    m.window = SDL_CreateWindow("Castaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                options_.height, flags);
+    if (!m.window) return error = std::string("the window did not open (") + SDL_GetError() + ")", false;
+    m.context = SDL_GL_CreateContext(m.window);
+    if (!m.context) return error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")", false;
+    SDL_GL_MakeCurrent(m.window, m.context);
+    m.vsync = options_.frames < 0 && SDL_GL_SetSwapInterval(1) == 0;
+    if (!m.world.Init(error)) return false;
+    m.imgui = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    m.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
+    m.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!m.imguiSdl || !m.imguiGl) return error = "the interface could not start on this OpenGL", false;
+    m.world.showTriggers = options_.showTriggers;
+    if (!options_.mute) m.audio = SynthAudio::Open(engine_);
+    width_ = options_.width;
+    height_ = options_.height;
+    return true;
+}
+
+void WindowFrontEnd::Record(const std::vector<std::string>& words) {
+    if (recorder_) recorder_->Command(words);
+}
+
+void WindowFrontEnd::InjectPress(float x, float y, bool down) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(impl_->window);
+    e.motion.x = static_cast<int>(x);
+    e.motion.y = static_cast<int>(y);
+    SDL_PushEvent(&e);
+    SDL_Event b{};
+    b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    b.button.windowID = e.motion.windowID;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    b.button.clicks = 1;
+    b.button.x = e.motion.x;
+    b.button.y = e.motion.y;
+    SDL_PushEvent(&b);
+}
+
+void WindowFrontEnd::InjectMotion(float dx, float dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(impl_->window);
+    e.motion.x = static_cast<int>(mouseX_ + dx);
+    e.motion.y = static_cast<int>(mouseY_ + dy);
+    e.motion.xrel = static_cast<int>(dx);
+    e.motion.yrel = static_cast<int>(dy);
+    SDL_PushEvent(&e);
+}
+
+void WindowFrontEnd::InjectKey(const std::string& sdlKeyName, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(impl_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDL_GetKeyFromName(sdlKeyName.c_str());
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    SDL_PushEvent(&e);
+}
+
+void WindowFrontEnd::ToggleInventory() {
+    auto* gui = survival::GuiController::Instance(engine_);
+    if (!gui || !gui->isOnAndEnabled()) return;
+    gui->ToggleInventory();
+    Record({"call", gui->object().Path(), "GuiController", "ToggleInventory"});
+}
+
+void WindowFrontEnd::HandleEvents() {
+    auto& input = engine::Input::Of(engine_);
+    // A button let go in the last frame is released now, so a click spans at least one frame.
+    if (clickedWorld_ && !mouseDown_[0]) {
+        clickedWorld_ = false;
+        input.SetKey("mouse 0", false);
+        Record({"input", "key", "mouse 0", "up"});
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.ReleaseAll();
+                    Record({"input", "release"});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                mouseX_ = static_cast<float>(e.motion.x);
+                mouseY_ = static_cast<float>(e.motion.y);
+                if (locked_) {
+                    lookDx_ += static_cast<float>(e.motion.xrel);
+                    lookDy_ += static_cast<float>(e.motion.yrel);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                mouseDown_[b] = down;
+                mouseX_ = static_cast<float>(e.button.x);
+                mouseY_ = static_cast<float>(e.button.y);
+                if (locked_) {
+                    std::string key = "mouse " + std::to_string(b);
+                    if (b == 0 && down) clickedWorld_ = true;
+                    if (b != 0 || down) {
+                        input.SetKey(key, down);
+                        Record({"input", "key", key, down ? "down" : "up"});
+                    }
+                } else if (down && b == 0 && paused_ && !ImGui::GetIO().WantCaptureMouse) {
+                    paused_ = false;  // a click in the world takes the cursor back
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                bool down = e.type == SDL_KEYDOWN;
+                std::string name = KeyName(e.key.keysym.sym);
+                if (name.empty()) break;
+                input.SetKey(name, down);
+                Record({"input", "key", name, down ? "down" : "up"});
+                if (down && (name == "tab" || name == "i")) ToggleInventory();
+                if (down && name == "escape") paused_ = !paused_;
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void WindowFrontEnd::FeedMouse() {
+    if (lookDx_ == 0 && lookDy_ == 0) return;
+    float dx = lookDx_ * kLookPerPixel, dy = -lookDy_ * kLookPerPixel;
+    lookDx_ = lookDy_ = 0;
+    if (!locked_) return;
+    auto& input = engine::Input::Of(engine_);
+    input.AddAxisDelta("Mouse X", dx);
+    input.AddAxisDelta("Mouse Y", dy);
+    Record({"input", "mouse", SessionRecorder::Number(dx), SessionRecorder::Number(dy)});
+}
+
+// Locked while the player looks around; free while a menu or panel wants the pointer, after
+// Escape, in touch mode, or when the game asks for it.
+void WindowFrontEnd::UpdateCursor() {
+    auto& input = engine::Input::Of(engine_);
+    engine::Object* player = engine_.FindTagged("Player");
+    bool looks = player && player->Get<survival::LookController>();
+    bool lock = !options_.touch && ((looks && !panels_->wantsPointer() && !paused_) ||
+                                    input.lockState == engine::CursorLockMode::Locked);
+    if (lock == locked_) return;
+    locked_ = lock;
+    lookDx_ = lookDy_ = 0;
+    if (!options_.hidden) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    if (!lock && clickedWorld_) {
+        clickedWorld_ = false;
+        input.SetKey("mouse 0", false);
+        Record({"input", "key", "mouse 0", "up"});
+    }
+}
+
+void WindowFrontEnd::DrawOverlay() {
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f;
+    engine::Object* player = engine_.FindTagged("Player");
+    if (!player || !engine::Camera::World(engine_)) return;
+    if (locked_ || options_.touch) {
+        const ImU32 white = IM_COL32(255, 255, 255, 220);
+        list->AddLine({cx - 9, cy}, {cx - 3, cy}, white, 2);
+        list->AddLine({cx + 3, cy}, {cx + 9, cy}, white, 2);
+        list->AddLine({cx, cy - 9}, {cx, cy - 3}, white, 2);
+        list->AddLine({cx, cy + 3}, {cx, cy + 9}, white, 2);
+    }
+    if (auto* view = player->Get<survival::FirstPersonView>())
+        if (engine::Object* seen = view->LookingAt()) {
+            ImVec2 size = ImGui::CalcTextSize(seen->name.c_str());
+            list->AddRectFilled({cx - size.x / 2 - 6, cy + 18}, {cx + size.x / 2 + 6, cy + 22 + size.y},
+                                IM_COL32(0, 0, 0, 140), 4);
+            list->AddText({cx - size.x / 2, cy + 20}, IM_COL32(255, 255, 255, 255), seen->name.c_str());
+        }
+}
+
+void WindowFrontEnd::DrawTouchControls() {
+    if (!options_.touch) return;
+    auto& input = engine::Input::Of(engine_);
+    ImGuiIO& io = ImGui::GetIO();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float radius = std::min(w, h) * 0.14f;
+    const ImVec2 centre{radius * 1.5f, h - radius * 1.5f};
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    list->AddCircleFilled(centre, radius, IM_COL32(255, 255, 255, 40), 40);
+    list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 120), 40, 2);
+    // The stick: a press inside the left circle holds the movement axes at its offset.
+    float sx = 0, sy = 0;
+    bool overUi = io.WantCaptureMouse;
+    if (mouseDown_[0] && !overUi) {
+        float dx = io.MousePos.x - centre.x, dy = io.MousePos.y - centre.y;
+        if (stickHeld_ || dx * dx + dy * dy < radius * radius * 1.44f) {
+            stickHeld_ = true;
+            sx = std::clamp(dx / radius, -1.0f, 1.0f);
+            sy = std::clamp(-dy / radius, -1.0f, 1.0f);
+        }
+    } else {
+        stickHeld_ = false;
+    }
+    list->AddCircleFilled({centre.x + sx * radius, centre.y - sy * radius}, radius * 0.35f, IM_COL32(255, 255, 255, 140), 24);
+    if (stickX_ != sx) {
+        input.SetAxis("Horizontal", sx);
+        Record({"input", "axis", "Horizontal", SessionRecorder::Number(sx)});
+    }
+    if (stickY_ != sy) {
+        input.SetAxis("Vertical", sy);
+        Record({"input", "axis", "Vertical", SessionRecorder::Number(sy)});
+    }
+    stickX_ = sx;
+    stickY_ = sy;
+    // The look area: a drag on the right half turns the view.
+    if (mouseDown_[0] && !overUi && !stickHeld_ && io.MousePos.x > w * 0.5f) {
+        if (lookFromX_ >= 0) {
+            float dx = (io.MousePos.x - lookFromX_) * kLookPerPixel, dy = -(io.MousePos.y - lookFromY_) * kLookPerPixel;
+            if (dx != 0 || dy != 0) {
+                input.AddAxisDelta("Mouse X", dx);
+                input.AddAxisDelta("Mouse Y", dy);
+                Record({"input", "mouse", SessionRecorder::Number(dx), SessionRecorder::Number(dy)});
+            }
+        }
+        lookFromX_ = io.MousePos.x;
+        lookFromY_ = io.MousePos.y;
+    } else {
+        lookFromX_ = lookFromY_ = -1;
+    }
+    // Action buttons on the right, as a thumb reaches them.
+    ImGui::SetNextWindowPos({w - 12, h - 12}, ImGuiCond_Always, {1, 1});
+    ImGui::Begin("##touch", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+    const ImVec2 big{86, 86};
+    struct Action {
+        const char* label;
+        const char* key;
+    };
+    for (Action a : {Action{"Jump", "space"}, Action{"Use", "mouse 0"}, Action{"Interact", "e"}}) {
+        ImGui::Button(a.label, big);
+        bool held = ImGui::IsItemActive();
+        if (held != input.GetKey(a.key)) {
+            input.SetKey(a.key, held);
+            Record({"input", "key", a.key, held ? "down" : "up"});
+        }
+        ImGui::SameLine();
+    }
+    if (ImGui::Button("Bag", big)) ToggleInventory();
+    ImGui::End();
+}
+
+void WindowFrontEnd::Render() {
+    Impl& m = *impl_;
+    SDL_GL_GetDrawableSize(m.window, &width_, &height_);
+    if (width_ != m.fboW || height_ != m.fboH) {
+        if (!m.fbo) {
+            glGenFramebuffers(1, &m.fbo);
+            glGenRenderbuffers(1, &m.color);
+            glGenRenderbuffers(1, &m.depth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, m.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+        m.fboW = width_;
+        m.fboH = height_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    m.world.Draw(engine_, width_, height_);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    // The pointer as the events said, whether or not the desktop gave the window focus.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    if (locked_) {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        for (bool& d : io.MouseDown) d = false;
+    } else {
+        io.MousePos = ImVec2(mouseX_, mouseY_);
+        for (int i = 0; i < 3; ++i) io.MouseDown[i] = mouseDown_[i];
+    }
+    ImGui::NewFrame();
+    panels_->Draw(width_, height_);
+    DrawTouchControls();
+    DrawOverlay();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (!options_.hidden) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(m.window);
+    } else {
+        glFinish();  // a hidden window's picture is complete when the frame ends, as a shown one is
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+}
+
+void WindowFrontEnd::Frame(float seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    HandleEvents();
+    FeedMouse();
+    auto gameStart = Clock::now();
+    engine_.Step(seconds);
+    auto gameEnd = Clock::now();
+    if (recorder_) recorder_->Frame(seconds);
+    if (impl_->audio) impl_->audio->Update();
+    long presses = panels_->presses();
+    Render();
+    if (impl_->audio && panels_->presses() != presses) impl_->audio->Blip();
+    UpdateCursor();
+    if (engine_.app.quitRequested()) quit_ = true;
+    lastGame_ = std::chrono::duration<double>(gameEnd - gameStart).count();
+    lastTotal_ = std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void WindowFrontEnd::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quit_) {
+        auto now = Clock::now();
+        // The real clock, kept within reason after a stall so physics does not run away.
+        float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 240.0f, 0.1f);
+        last = now;
+        Frame(dt);
+        if (!impl_->vsync) {
+            auto spent = Clock::now() - now;
+            auto frame = std::chrono::microseconds(16667);
+            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        }
+    }
+}
+
+bool WindowFrontEnd::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (!impl_->fbo) return false;
+    width = impl_->fboW;
+    height = impl_->fboH;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    // The picture is opaque whatever the interface's blending left in the alpha channel.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool WindowFrontEnd::SaveScreenshot(const std::string& path, std::string& error) const {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) return error = "nothing has been drawn yet", false;
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) return error = "cannot write " + path, false;
+    return true;
+}
+
+int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& err) {
+    WindowOptions options;
+    std::string message;
+    bool help = false;
+    if (!ParseWindowOptions(args.args, options, message, help)) {
+        err << message << "\n" << kWindowUsage;
+        return 2;
+    }
+    if (help) {
+        out << kWindowUsage;
+        return 0;
+    }
+    // A scenario starts from an empty store, as `castaway script` does, unless --store names one.
+    std::unique_ptr<engine::PrefStore> store =
+        !options.scenario.empty() && !args.storeChosen ? engine::PrefStore::InMemory() : args.openStore();
+    if (!store) return 1;
+    // Whatever way the session ends, what it stored reaches the file.
+    struct FlushAtEnd {
+        engine::PrefStore& store;
+        ~FlushAtEnd() { store.Flush(); }
+    } flushAtEnd{*store};
+    Game game(args.content, *store);
+    engine::Engine& e = game.engine();
+    if (args.verbose) e.log.AddSink(engine::StderrSink());
+    castaway_system::DesktopUrlOpener opener;
+    e.app.opener = &opener;
+    ScenarioRunner runner(e, out);
+    SessionRecorder recorder;
+    if (!options.record.empty()) {
+        std::string why;
+        if (!recorder.Open(options.record, why)) return err << "castaway window: " << why << "\n", 1;
+    }
+    SessionRecorder* rec = recorder.isOpen() ? &recorder : nullptr;
+    if (options.scenario.empty()) {
+        if (rec) recorder.Begin(e, e.scenes().NameOfBuildIndex(0));
+        if (!game.Boot()) {
+            err << "castaway: the game could not start:\n";
+            for (auto& l : e.log.Captured()) err << "  " << l.text << "\n";
+            return 1;
+        }
+    }
+    WindowFrontEnd front(e, options, rec);
+    std::string why;
+    if (!front.Open(why)) {
+        err << "castaway window: " << why << "\n";
+        return 1;
+    }
+    int failures = 0;
+    if (!options.scenario.empty()) {
+        std::ifstream in(options.scenario);
+        if (!in) return err << "castaway window: cannot read " << options.scenario << "\n", 1;
+        if (rec) recorder.Begin(e, "");
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line) && !runner.quitRequested()) {
+            if (!runner.RunLine(line, options.scenario, ++n)) ++failures;
+            if (rec) recorder.Line(line);
+        }
+    }
+    if (options.frames >= 0) {
+        for (int i = 0; i < options.frames && !front.quitRequested(); ++i) front.Frame(ScenarioRunner::kFrame);
+    } else {
+        front.Run();
+    }
+    if (!options.screenshot.empty()) {
+        // A run of no frames still shows its state.
+        if (options.frames == 0) front.Frame(ScenarioRunner::kFrame);
+        if (!front.SaveScreenshot(options.screenshot, why)) return err << "castaway window: " << why << "\n", 1;
+        out << "screenshot " << options.screenshot << " (" << front.width() << "x" << front.height() << ")\n";
+    }
+    recorder.Close();
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace castaway::window

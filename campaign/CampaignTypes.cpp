@@ -1,0 +1,38 @@
+#include "campaign/CampaignTypes.h"
+
+#include "campaign/BeesDamageZone.h"
+#include "campaign/BeesPuzzle.h"
+#include "campaign/BigFootCamera.h"
+#include "campaign/BigFootRoam.h"
+#include "campaign/CampaignLootBox.h"
+#include "campaign/CompFireTrigger.h"
+#include "campaign/GameManager.h"
+#include "campaign/HutBuildingTrigger.h"
+#include "campaign/PopUpHandler.h"
+#include "campaign/RaftTrigger.h"
+#include "campaign/ShowPopUpOnTrigger.h"
+#include "campaign/ToturialTrigger.h"
+#include "campaign/UICharacter.h"
+#include "campaign/cameraAnimator.h"
+#include "platform/engine/Registry.h"
+
+namespace castaway {
+
+void RegisterCampaignTypes(engine::TypeRegistry& registry) {
+    registry.Add<GameManager>();
+    registry.Add<PopUpHandler>();
+    registry.Add<CampaignLootBox>();
+    registry.Add<CompFireTrigger>();
+    registry.Add<HutBuildingTrigger>();
+    registry.Add<RaftTrigger>();
+    registry.Add<ShowPopUpOnTrigger>();
+    registry.Add<ToturialTrigger>();
+    registry.Add<BeesPuzzle>();
+    registry.Add<BeesDamageZone>();
+    registry.Add<UICharacter>();
+    registry.Add<cameraAnimator>();
+    registry.Add<BigFootCamera>();
+    registry.Add<BigFootRoam>();
+}
+
+}  // namespace castaway

@@ -1,0 +1,17 @@
+#include "shell/ButtonClickSound.h"
+
+#include "platform/engine/Engine.h"
+#include "shell/Constants.h"
+
+namespace castaway {
+
+void ButtonClickSound::Reflect(engine::TypeBuilder<ButtonClickSound>& t) {
+    t.Field("source", &ButtonClickSound::source).Field("clip", &ButtonClickSound::clip).Op("Play", &ButtonClickSound::Play);
+}
+
+void ButtonClickSound::Play() {
+    if (engine().prefs().GetInt(Constants::Key::ClickSound, 0) != 0) return;
+    if (source) source->PlayOneShot(clip);
+}
+
+}  // namespace castaway

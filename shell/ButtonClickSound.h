@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/SoundSource.h"
+
+namespace castaway {
+
+// The click of a button: bound first in a button's actions, it plays `clip` on `source`
+// unless the player switched clicks off ("ClickSound" 1).
+class ButtonClickSound : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "ButtonClickSound";
+    static void Reflect(engine::TypeBuilder<ButtonClickSound>& t);
+
+    engine::Ref<engine::SoundSource> source;
+    std::string clip = "click";
+
+    void Play();
+};
+
+}  // namespace castaway

@@ -1,0 +1,96 @@
+#include "app/SessionRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../support/TempFolder.h"
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
+#include "platform/engine/Engine.h"
+
+namespace castaway {
+namespace {
+
+std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(SessionRecorder, wordsAndNumbersReadBackAsTheyWere) {
+    for (std::string word : {"plain", "two words", "say \"hi\"", "back\\slash", "#not a comment", "", "mouse 0"}) {
+        auto words = SplitCommand("expect text " + SessionRecorder::Quote(word) + " end");
+        ASSERT_TRUE(words) << word;
+        ASSERT_EQ(words->size(), 4u) << word;
+        EXPECT_EQ((*words)[2], word);
+    }
+    for (float v : {1.0f / 60.0f, 0.021f, 1e-7f, -3.25f, 12345.678f}) {
+        auto back = engine::ParseFloat(SessionRecorder::Number(v));
+        ASSERT_TRUE(back) << v;
+        EXPECT_EQ(*back, v);
+    }
+}
+
+TEST(SessionRecorder, framesOfOneLengthShareAStepLine) {
+    testsupport::TempFolder folder;
+    SessionRecorder r;
+    std::string why;
+    ASSERT_TRUE(r.Open(folder.path() / "s.scn", why)) << why;
+    for (int i = 0; i < 3; ++i) r.Frame(0.02f);
+    r.Frame(0.015f);
+    r.Command({"input", "key", "left shift", "down"});
+    r.Frame(0.015f);
+    r.Close();
+    EXPECT_EQ(Read(folder.path() / "s.scn"),
+              "# A recorded session: castaway script replays it.\n"
+              "step 0.02 3\nstep 0.015\ninput key \"left shift\" down\nstep 0.015\n");
+}
+
+// The store the session found, its scene and its frames come back in a fresh game.
+TEST(SessionRecorder, replayStartsFromTheStoreAndSceneTheSessionFound) {
+    testsupport::TempFolder folder;
+    const auto file = folder.path() / "s.scn";
+    auto store = engine::PrefStore::InMemory();
+    store->SetInt("CurrentLevel", 3);
+    store->SetFloat("CameraSensivity", 0.1f);
+    store->SetString("HeadItem", "Leather \"Hat\" #2");
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    SessionRecorder r;
+    std::string why;
+    ASSERT_TRUE(r.Open(file, why)) << why;
+    r.Begin(game.engine(), "test-island");
+    // The session plays the scene it begins with, whose own start may write to the store (the
+    // player's death handler keeps its defaults there).
+    ASSERT_TRUE(game.engine().scenes().LoadSceneNow("test-island"));
+    for (int k = 0; k < 2; ++k) {
+        game.engine().Step(0.025f);
+        r.Frame(0.025f);
+    }
+    r.Close();
+
+    auto fresh = engine::PrefStore::InMemory();
+    Game replay(CASTAWAY_CONTENT_DIR, *fresh);
+    std::ostringstream out;
+    ScenarioRunner runner(replay.engine(), out);
+    EXPECT_EQ(runner.RunFile(file), 0) << out.str();
+    EXPECT_EQ(replay.engine().scenes().activeScene().name, "test-island");
+    EXPECT_EQ(fresh->Entries(), store->Entries());
+    EXPECT_FLOAT_EQ(static_cast<float>(replay.engine().time.unscaledTime), 0.05f);
+}
+
+TEST(SessionRecorder, stepRefusesFramesNoClockCouldMake) {
+    auto store = engine::PrefStore::InMemory();
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    std::ostringstream out;
+    ScenarioRunner runner(game.engine(), out);
+    for (const char* line : {"step 0", "step -0.1", "step 2", "step 0.02 0", "step fast", "step"})
+        EXPECT_FALSE(runner.RunLine(line)) << line;
+    EXPECT_TRUE(runner.RunLine("step 0.02 5"));
+    EXPECT_EQ(game.engine().time.frameCount, 5);
+}
+
+}  // namespace
+}  // namespace castaway

@@ -1,0 +1,277 @@
+#include "app/window/WindowFrontEnd.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "../../support/TempFolder.h"
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
+#include "app/SessionRecorder.h"
+#include "platform/engine/Engine.h"
+#include "platform/survival/ItemCollection.h"
+#include "platform/survival/SlotBase.h"
+
+namespace castaway::window {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int DistanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    Rgb At(int x, int y) const {
+        const auto* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // The share of pixels in rows [top, bottom) within `tolerance` of `colour`.
+    double ShareNear(Rgb colour, int top, int bottom, int tolerance) const {
+        long near = 0, all = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = 0; x < w; x += 2, ++all) near += At(x, y).DistanceTo(colour) <= tolerance;
+        return all ? static_cast<double>(near) / static_cast<double>(all) : 0;
+    }
+};
+
+const Rgb kSky{135, 189, 237};
+
+// One game in a hidden 640x360 window with an in-memory store.
+struct WindowGame {
+    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::InMemory();
+    Game game{CASTAWAY_CONTENT_DIR, *store};
+    std::ostringstream out;
+    ScenarioRunner runner{game.engine(), out};
+    std::unique_ptr<WindowFrontEnd> front;
+    std::string why;
+
+    engine::Engine& e() { return game.engine(); }
+    bool Open(SessionRecorder* recorder = nullptr) {
+        WindowOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.hidden = true;
+        o.mute = true;
+        o.frames = 0;
+        front = std::make_unique<WindowFrontEnd>(e(), o, recorder);
+        return front->Open(why);
+    }
+    void Frames(int n, float seconds = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) front->Frame(seconds);
+    }
+    void Run(const std::string& line) { ASSERT_TRUE(runner.RunLine(line)) << out.str(); }
+    Picture Shot() {
+        Picture p;
+        EXPECT_TRUE(front->ReadPixels(p.px, p.w, p.h));
+        return p;
+    }
+    WidgetRect RectOf(const std::string& path) {
+        auto it = front->panels().drawn().find(path);
+        EXPECT_NE(it, front->panels().drawn().end()) << path << " was not drawn";
+        return it == front->panels().drawn().end() ? WidgetRect{} : it->second;
+    }
+    void Click(const std::string& path) {
+        WidgetRect r = RectOf(path);
+        front->InjectPress(r.x + r.w / 2, r.y + r.h / 2, true);
+        Frames(2);
+        front->InjectPress(r.x + r.w / 2, r.y + r.h / 2, false);
+        Frames(2);
+    }
+    void Key(const std::string& key) {
+        front->InjectKey(key, true);
+        Frames(2);
+        front->InjectKey(key, false);
+        Frames(2);
+    }
+};
+
+// Only a missing display skips; any other failure to open is a fault of ours.
+#define OPEN_OR_SKIP(g, ...)                                                              \
+    if (!(g).Open(__VA_ARGS__)) {                                                         \
+        if ((g).why.rfind("no display", 0) == 0) GTEST_SKIP() << "no X server could be started: " << (g).why; \
+        FAIL() << (g).why;                                                                \
+    }
+
+TEST(WindowFrontEnd, menuIsDrawnWithEachButtonWhereItsWidgetIs) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load main-menu");
+    g.Frames(3);
+    Picture p = g.Shot();
+    ASSERT_EQ(p.w, 640);
+    std::set<int> colours;
+    for (int y = 0; y < p.h; y += 3)
+        for (int x = 0; x < p.w; x += 3) colours.insert((p.At(x, y).r << 16) | (p.At(x, y).g << 8) | p.At(x, y).b);
+    EXPECT_GE(colours.size(), 5u) << "the picture is nearly uniform";
+    Rgb backdrop = p.At(2, p.h - 3);
+    for (const char* button : {"/Canvas/MainPanel/NewGameBTN", "/Canvas/MainPanel/QuitBTN"}) {
+        WidgetRect r = g.RectOf(button);
+        ASSERT_GT(r.w, 10) << button;
+        ASSERT_GT(r.h, 10) << button;
+        // The button's face, a little inside its edge, is not the backdrop.
+        Rgb face = p.At(static_cast<int>(r.x + 3), static_cast<int>(r.y + 3));
+        EXPECT_GT(face.DistanceTo(backdrop), 40) << button;
+    }
+}
+
+TEST(WindowFrontEnd, clickOnNewGameStartsTheFirstIsland) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load main-menu");
+    g.Frames(3);
+    g.Click("/Canvas/MainPanel/NewGameBTN");
+    for (int i = 0; i < 900 && g.e().scenes().activeScene().name == "main-menu"; ++i) g.Frames(1);
+    EXPECT_EQ(g.e().scenes().activeScene().name, "island-1");
+}
+
+TEST(WindowFrontEnd, testIslandShowsSkyAboveGroundAndWalkingForwardMovesTheView) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Run("look 180 0");
+    g.Frames(20);
+    Picture before = g.Shot();
+    EXPECT_GT(before.ShareNear(kSky, 0, before.h / 2 - 10, 30), 0.7);
+    EXPECT_LT(before.ShareNear(kSky, before.h / 2 + 10, before.h, 30), 0.1);
+    EXPECT_TRUE(g.front->cursorLocked());
+
+    engine::Object* player = g.e().FindTagged("Player");
+    ASSERT_NE(player, nullptr);
+    engine::Vec3 start = player->Position();
+    g.front->InjectKey("W", true);
+    g.Frames(60);
+    g.front->InjectKey("W", false);
+    g.Frames(2);
+    EXPECT_GT(engine::Vec3::Distance(player->Position(), start), 1.5f);
+    Picture after = g.Shot();
+    long changed = 0;
+    for (int y = 0; y < after.h; y += 2)
+        for (int x = 0; x < after.w; x += 2) changed += after.At(x, y).DistanceTo(before.At(x, y)) > 24;
+    EXPECT_GT(changed, 200) << "walking forward left the picture as it was";
+}
+
+TEST(WindowFrontEnd, openingTheInventoryFreesTheCursorAndShowsTheSlots) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Frames(60);
+    ASSERT_TRUE(g.front->cursorLocked());
+    g.Key("Tab");
+    EXPECT_FALSE(g.front->cursorLocked());
+    auto* backpack = survival::ItemCollectionRegistry::Find(g.e(), "Inventory");
+    ASSERT_NE(backpack, nullptr);
+    Picture p = g.Shot();
+    for (int i : {0, backpack->SlotCount() - 1}) {
+        WidgetRect r = g.RectOf(backpack->GetSlot(i)->object().Path());
+        ASSERT_GT(r.w, 20);
+        EXPECT_GT(p.At(static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h - 4)).DistanceTo(kSky), 60);
+    }
+    g.Frames(40);  // the inventory takes no second request within half a second
+    g.Key("Tab");
+    EXPECT_TRUE(g.front->cursorLocked());
+}
+
+TEST(WindowFrontEnd, screenshotIsAPngOfTheLastFrame) {
+    testsupport::TempFolder folder;
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Frames(5);
+    std::string file = (folder.path() / "shot.png").string(), why;
+    ASSERT_TRUE(g.front->SaveScreenshot(file, why)) << why;
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &n, 4), stbi_image_free);
+    ASSERT_NE(data, nullptr) << "the file does not decode";
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    Picture p = g.Shot();
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{320, 300}}) {
+        const unsigned char* d = data.get() + (y * w + x) * 4;
+        EXPECT_EQ((Rgb{d[0], d[1], d[2]}).DistanceTo(p.At(x, y)), 0) << x << "," << y;
+    }
+}
+
+std::string Contents(engine::Engine& e) {
+    std::ostringstream s;
+    for (const char* name : {"Inventory", "Hotbar"}) {
+        auto* c = survival::ItemCollectionRegistry::Find(e, name);
+        if (!c) continue;
+        for (int i = 0; i < c->SlotCount(); ++i) {
+            auto item = c->GetSlot(i)->CurrentItem();
+            s << name << i << "=" << (item ? item->Name() + "x" + std::to_string(item->CurrentInStack()) : "") << ";";
+        }
+    }
+    return s.str();
+}
+
+TEST(WindowFrontEnd, recordedSessionReplaysHeadlessToTheSameState) {
+    testsupport::TempFolder folder;
+    const auto file = folder.path() / "session.scn";
+    engine::Vec3 where;
+    std::string contents;
+    std::map<std::string, engine::PrefValue> stored;
+    {
+        SessionRecorder recorder;
+        std::string why;
+        ASSERT_TRUE(recorder.Open(file, why)) << why;
+        WindowGame g;
+        OPEN_OR_SKIP(g, &recorder);
+        recorder.Begin(g.e(), "test-island");
+        ASSERT_TRUE(g.e().scenes().LoadSceneNow("test-island"));
+        g.Frames(40);
+        // A scenario line run inside the session is written as it is.
+        g.Run("inventory add Stone 5");
+        recorder.Line("inventory add Stone 5");
+        g.front->InjectKey("W", true);
+        g.front->InjectMotion(40, -12);
+        g.Frames(25, 0.021f);
+        g.front->InjectKey("D", true);
+        g.Frames(13, 0.0137f);
+        g.front->InjectKey("W", false);
+        g.front->InjectKey("D", false);
+        g.Frames(20);
+        g.Key("Tab");
+        // Move the first stack of the backpack to its fourth slot with the mouse.
+        auto* backpack = survival::ItemCollectionRegistry::Find(g.e(), "Inventory");
+        ASSERT_NE(backpack, nullptr);
+        ASSERT_TRUE(backpack->GetSlot(0)->HasItem());
+        WidgetRect from = g.RectOf(backpack->GetSlot(0)->object().Path());
+        WidgetRect to = g.RectOf(backpack->GetSlot(3)->object().Path());
+        g.front->InjectPress(from.x + 20, from.y + 20, true);
+        g.Frames(2);
+        g.front->InjectPress(to.x + 20, to.y + 20, true);
+        g.Frames(2);
+        g.front->InjectPress(to.x + 20, to.y + 20, false);
+        g.Frames(3);
+        EXPECT_TRUE(backpack->GetSlot(3)->HasItem());
+        g.Frames(40);
+        g.Key("Tab");
+        g.Frames(10);
+        recorder.Close();
+        where = g.e().FindTagged("Player")->Position();
+        contents = Contents(g.e());
+        for (auto& [k, v] : g.e().prefs().Entries()) stored[k] = v;
+    }
+    auto store = engine::PrefStore::InMemory();
+    Game replay(CASTAWAY_CONTENT_DIR, *store);
+    std::ostringstream out;
+    ScenarioRunner runner(replay.engine(), out);
+    EXPECT_EQ(runner.RunFile(file), 0) << out.str();
+    engine::Object* player = replay.engine().FindTagged("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_LT(engine::Vec3::Distance(player->Position(), where), 1e-4f);
+    EXPECT_EQ(Contents(replay.engine()), contents);
+    std::map<std::string, engine::PrefValue> replayed;
+    for (auto& [k, v] : replay.engine().prefs().Entries()) replayed[k] = v;
+    EXPECT_EQ(replayed, stored);
+}
+
+}  // namespace
+}  // namespace castaway::window

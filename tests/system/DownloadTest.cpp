@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/system/ContentPackage.h"
+#include "platform/system/Download.h"
+#include "platform/system/PackageCache.h"
+#include "platform/system/PackageFetch.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using castaway_system::Download;
+using castaway_system::DownloadLimits;
+using castaway_system::PackageCache;
+using castaway_system::PackageFetch;
+using testsupport::LoopbackHttpServer;
+using Response = LoopbackHttpServer::Response;
+
+DownloadLimits Tight() {
+    DownloadLimits l;
+    l.connectTimeoutSeconds = 5;
+    l.totalTimeoutSeconds = 20;
+    l.lowSpeedBytesPerSecond = 1000;
+    l.lowSpeedSeconds = 1;
+    l.maxRedirects = 3;
+    l.maxBytes = 4096;
+    return l;
+}
+
+// Waits (bounded) for a transfer running on its own thread.
+template <class T>
+void Settle(const T& t) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!t.finished() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(t.finished());
+}
+
+std::size_t Entries(const PackageCache& cache) {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(cache.root(), ec)) (void)e, ++n;
+    return n;
+}
+
+TEST(PackageCache, anEntryIsKeyedByAddressAndVersion) {
+    testsupport::TempFolder dir;
+    PackageCache cache(dir.path() / "cache");
+    std::string error, got;
+    EXPECT_FALSE(cache.Read("http://a/x.pkg", 0, got));
+    ASSERT_TRUE(cache.Write("http://a/x.pkg", 0, "zero", error)) << error;
+    ASSERT_TRUE(cache.Write("http://a/x.pkg", 5, "five", error)) << error;
+    ASSERT_TRUE(cache.Read("http://a/x.pkg", 0, got));
+    EXPECT_EQ(got, "zero");
+    ASSERT_TRUE(cache.Read("http://a/x.pkg", 5, got));
+    EXPECT_EQ(got, "five");
+    EXPECT_FALSE(cache.Read("http://a/y.pkg", 0, got));
+    EXPECT_EQ(cache.EntryPath("../../x", 0).parent_path(), cache.root()) << "an address never names a path";
+    EXPECT_EQ(Entries(cache), 2u) << "no temporary file is left beside the entries";
+}
+
+TEST(PackageCache, aLeftoverFromAKillIsNeverReadAndIsClearedAway) {
+    testsupport::TempFolder dir;
+    PackageCache cache(dir.path());
+    // What a kill between writing and renaming leaves: the temporary file only.
+    std::filesystem::path part = cache.EntryPath("http://a/x.pkg", 0);
+    part += ".part-123-0";
+    dir.Write(part.filename().string(), "half an ent");
+    std::string got;
+    EXPECT_FALSE(cache.Read("http://a/x.pkg", 0, got));
+    std::string error;
+    ASSERT_TRUE(cache.Write("http://a/y.pkg", 0, "whole", error));
+    cache.Clear();
+    EXPECT_EQ(Entries(cache), 0u);
+}
+
+TEST(PackageCache, aCacheThatCannotBeWrittenLeavesNothing) {
+    testsupport::TempFolder dir;
+    dir.Write("blocker", "a file where the cache folder should be");
+    PackageCache cache(dir.path() / "blocker" / "cache");
+    std::string error;
+    EXPECT_FALSE(cache.Write("http://a/x.pkg", 0, "bytes", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(PackageCache, theDefaultFolderIsTheUsersCacheFolder) {
+    const char* oldXdg = getenv("XDG_CACHE_HOME");
+    const char* oldHome = getenv("HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/tester", 1);
+    setenv("XDG_CACHE_HOME", "/var/cache/tester", 1);
+    EXPECT_EQ(PackageCache::DefaultRoot(), std::filesystem::path("/var/cache/tester/castaway"));
+    setenv("XDG_CACHE_HOME", "", 1);
+    EXPECT_EQ(PackageCache::DefaultRoot(), std::filesystem::path("/home/tester/.cache/castaway"));
+    setenv("XDG_CACHE_HOME", "relative/cache", 1);  // not absolute: ignored, as the standard says
+    EXPECT_EQ(PackageCache::DefaultRoot(), std::filesystem::path("/home/tester/.cache/castaway"));
+    oldXdg ? setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST(Download, progressComesFromTheBytesReceived) {
+    const std::string body(2000, 'x');
+    LoopbackHttpServer server([&](const std::string&) {
+        Response r;
+        r.body = body;
+        r.pauseAt = 912;  // 45.6 %
+        return r;
+    });
+    auto d = Download::Start(server.Url("/body"), Tight());
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (d->progress() < 0.45f && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FLOAT_EQ(d->progress(), 0.456f);
+    EXPECT_FALSE(d->finished());
+    server.Release();
+    Settle(*d);
+    EXPECT_EQ(d->state(), Download::State::Succeeded) << d->error();
+    EXPECT_FLOAT_EQ(d->progress(), 1.0f);
+    EXPECT_EQ(d->TakeBody(), body);
+}
+
+TEST(Download, aRedirectIsNeverFollowedOntoTheLocalDisk) {
+    testsupport::TempFolder dir;
+    dir.Write("secret.txt", "local file");
+    LoopbackHttpServer server([&](const std::string&) {
+        Response r;
+        r.status = 302;
+        r.headers = {{"Location", "file://" + (dir.path() / "secret.txt").string()}};
+        return r;
+    });
+    auto d = Download::Start(server.Url("/away"), Tight());
+    Settle(*d);
+    EXPECT_EQ(d->state(), Download::State::Failed);
+    EXPECT_EQ(d->TakeBody(), "");
+}
+
+TEST(Download, anAddressOfAnotherKindIsRefused) {
+    for (const char* url : {"ftp://127.0.0.1/x.pkg", "gopher://127.0.0.1/x", "dict://127.0.0.1/x"}) {
+        auto d = Download::Start(url, Tight());
+        Settle(*d);
+        EXPECT_EQ(d->state(), Download::State::Failed) << url;
+    }
+}
+
+// One small package served at every path, and an empty cache.
+struct ServedPackage {
+    const std::string pkg = castaway_system::WritePackage("cove", 1, {{"prefabs", {{"Rock", {{"name", "Rock"}}}}}});
+    LoopbackHttpServer server{[this](const std::string&) { return Response::Of(pkg); }};
+    testsupport::TempFolder dir;
+    PackageCache cache{dir.path()};
+};
+
+TEST(PackageFetch, aKeptPackageComesFromTheCacheWithoutARequest) {
+    ServedPackage served;
+    LoopbackHttpServer& server = served.server;
+    PackageCache& cache = served.cache;
+    auto first = PackageFetch::Start(server.Url("/cove.pkg"), 5, cache, Tight());
+    Settle(*first);
+    ASSERT_TRUE(first->succeeded()) << first->error();
+    EXPECT_FALSE(first->fromCache());
+    EXPECT_EQ(Entries(cache), 0u) << "nothing is cached before the engine has loaded it";
+    std::string error;
+    ASSERT_TRUE(first->Keep(error)) << error;
+    EXPECT_EQ(server.requests(), 1);
+
+    auto second = PackageFetch::Start(server.Url("/cove.pkg"), 5, cache, Tight());
+    Settle(*second);
+    ASSERT_TRUE(second->succeeded()) << second->error();
+    EXPECT_TRUE(second->fromCache());
+    EXPECT_FALSE(second->requested());
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(second->package().manifest.objects, std::vector<std::string>{"Rock"});
+
+    auto otherVersion = PackageFetch::Start(server.Url("/cove.pkg"), 10, cache, Tight());
+    Settle(*otherVersion);
+    EXPECT_FALSE(otherVersion->fromCache());
+    EXPECT_EQ(server.requests(), 2);
+}
+
+TEST(PackageFetch, aDamagedCacheEntryIsDroppedAndFetchedAgain) {
+    ServedPackage served;
+    const std::string& pkg = served.pkg;
+    LoopbackHttpServer& server = served.server;
+    PackageCache& cache = served.cache;
+    std::string error;
+    ASSERT_TRUE(cache.Write(server.Url("/cove.pkg"), 0, pkg.substr(0, pkg.size() / 2), error));
+    auto fetch = PackageFetch::Start(server.Url("/cove.pkg"), 0, cache, Tight());
+    Settle(*fetch);
+    ASSERT_TRUE(fetch->succeeded()) << fetch->error();
+    EXPECT_FALSE(fetch->fromCache());
+    EXPECT_EQ(server.requests(), 1);
+}
+
+}  // namespace
