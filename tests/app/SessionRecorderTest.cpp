@@ -63,8 +63,13 @@ TEST(SessionRecorder, replayStartsFromTheStoreAndSceneTheSessionFound) {
     std::string why;
     ASSERT_TRUE(r.Open(file, why)) << why;
     r.Begin(game.engine(), "test-island");
-    r.Frame(0.025f);
-    r.Frame(0.025f);
+    // The session plays the scene it begins with, whose own start may write to the store (the
+    // player's death handler keeps its defaults there).
+    ASSERT_TRUE(game.engine().scenes().LoadSceneNow("test-island"));
+    for (int k = 0; k < 2; ++k) {
+        game.engine().Step(0.025f);
+        r.Frame(0.025f);
+    }
     r.Close();
 
     auto fresh = engine::PrefStore::InMemory();
