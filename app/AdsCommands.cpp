@@ -1,5 +1,9 @@
 #include <cstdio>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/CommandSets.h"
 #include "app/ScenarioRunner.h"
@@ -156,9 +160,64 @@ bool PrintAds(ScenarioRunner& r, const std::vector<std::string>& w, std::string&
     return true;
 }
 
+// What the game told the ad network and its mediation adapters, by name, as text ("unset" when
+// never sent), with the time scale it set: the signals a scenario checks.
+std::vector<std::pair<std::string, std::string>> Signals(engine::Engine& e) {
+    ads::AdsRuntime& rt = ads::AdsRuntime::Of(e);
+    auto flag = [](const std::optional<bool>& v) { return v ? std::string(*v ? "true" : "false") : "unset"; };
+    auto text = [](const std::optional<std::string>& v) { return v ? *v : std::string("unset"); };
+    std::vector<std::pair<std::string, std::string>> out;
+    out.emplace_back("time-scale", engine::FormatNumber(e.time.timeScale));
+    if (ads::AdNetwork* network = rt.networkIfCreated()) {
+        const ads::RequestConfiguration config = network->GetRequestConfiguration();
+        out.emplace_back("child-directed", std::string(ads::ToString(config.tagForChildDirectedTreatment)));
+        std::string devices;
+        for (const auto& d : config.testDeviceIds) devices += (devices.empty() ? "" : ",") + d;
+        out.emplace_back("test-devices", devices.empty() ? "none" : devices);
+    } else {
+        out.emplace_back("child-directed", "unset");
+        out.emplace_back("test-devices", "unset");
+    }
+    const ads::MediationAdapters& a = rt.adapters();
+    out.emplace_back("consent", flag(a.consentFlag.consent()));
+    out.emplace_back("do_not_sell", text(a.consentFlag.Metadata("do_not_sell")));
+    out.emplace_back("gdpr-consent", flag(a.gdprPrivacyString.gdprConsent()));
+    out.emplace_back("us-privacy", text(a.gdprPrivacyString.usPrivacyString()));
+    out.emplace_back("has-user-consent", flag(a.privacyFlags.hasUserConsent()));
+    out.emplace_back("do-not-sell", flag(a.privacyFlags.doNotSell()));
+    out.emplace_back("age-restricted", flag(a.privacyFlags.ageRestrictedUser()));
+    out.emplace_back("gdpr.consent", flag(a.consentMetadata.Metadata("gdpr.consent")));
+    out.emplace_back("privacy.consent", flag(a.consentMetadata.Metadata("privacy.consent")));
+    return out;
+}
+
+bool ExpectSignal(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 4) return error = "usage: expect signal NAME VALUE", false;
+    std::string names;
+    for (const auto& [name, value] : Signals(r.engine())) {
+        if (name == w[2]) {
+            if (value != w[3]) return error = "expected signal " + name + " " + w[3] + ", found " + value, false;
+            return true;
+        }
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return error = "no signal named " + w[2] + " (" + names + ")", false;
+}
+
+bool PrintSignals(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() != 2) return error = "usage: print signals", false;
+    for (const auto& [name, value] : Signals(r.engine())) r.out() << name << " " << value << "\n";
+    return true;
+}
+
 }  // namespace
 
 void RegisterAdsCommands(ScenarioRunner& runner) {
+    runner.AddCommand("expect signal",
+                      "expect signal NAME VALUE                  the time scale, request configuration or a "
+                      "consent signal sent (print signals lists them)",
+                      ExpectSignal);
+    runner.AddCommand("print signals", "", PrintSignals);
     runner.AddCommand("ads",
                       "ads fill FORMAT on|off | outcome FORMAT completed|closed|failed | latency SECONDS | "
                       "showtime SECONDS | error FORMAT load|show \"TEXT\"   the simulated ad network",

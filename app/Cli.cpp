@@ -34,14 +34,43 @@ options:
                    scripts use a fresh in-memory store unless this is given)
   --content DIR    the game's content folder
   --verbose        echo log lines to standard error
-  --help           this text
+  --help           this text (after a command: that command's help)
+  --version        the game's version
 )";
+
+// "castaway COMMAND --help".
+struct CommandHelp {
+    const char* command;
+    const char* text;
+};
+constexpr CommandHelp kCommandHelp[] = {
+    {"play", R"(usage: castaway [options] [play]
+Runs the game in this terminal from the first scene. After every command it shows the active
+scene, the visible panels and the buttons, toggles and sliders that can be used. An empty line
+lets one second of game time pass; any other line is a scenario command (type help for them).
+The store is --store, else the player's data folder.
+)"},
+    {"script", R"(usage: castaway [options] script FILE...
+Runs scenario files headless, each from a new game with an empty in-memory store (or --store).
+A failed command prints FILE:LINE: what went wrong; the last line counts the files that passed
+and failed, and the exit status is 1 when any failed.
+)"},
+    {"prefs", R"(usage: castaway [options] prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY | reset
+Reads or changes the preference store (--store, else the player's data folder); changes are
+written at once.
+)"},
+    {"events", R"(usage: castaway [options] events
+Lists the analytics events recorded beside the store, with their game time.
+)"},
+};
+
 
 struct Options {
     std::string store;
     std::string content;
     bool verbose = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> rest;
 };
 
@@ -53,6 +82,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream&
             o.help = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--store" || a == "--content") {
             if (i + 1 >= args.size()) {
                 err << "castaway: " << a << " needs a value\n";
@@ -221,6 +252,7 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     auto store = OpenStore(o, false, openLog, err);
     if (!store) return 1;
     Game game(content, *store);
+    game.UseCache(DefaultCacheDir());
     engine::Engine& e = game.engine();
     EchoLog(e.log, o.verbose);
     castaway_system::DesktopUrlOpener opener;
@@ -299,7 +331,13 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     auto parsed = Parse(args, err);
     if (!parsed) return 2;
     Options o = *parsed;
+    if (o.version) {
+        out << "castaway " << CASTAWAY_VERSION << "\n";
+        return 0;
+    }
     if (o.help) {
+        for (const CommandHelp& h : kCommandHelp)
+            if (!o.rest.empty() && o.rest[0] == h.command) return out << h.text, 0;
         out << kUsage;
         return 0;
     }

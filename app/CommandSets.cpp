@@ -12,6 +12,7 @@ void RegisterCommandSets(ScenarioRunner& runner) {
     RegisterCampaignCommands(runner);
     RegisterReplayCommands(runner);
     RegisterConsoleCommands(runner);
+    RegisterSurvivalCommands(runner);
 }
 
 }  // namespace castaway

@@ -15,6 +15,7 @@ void RegisterNpcCommands(ScenarioRunner& runner);        // NpcCommands.cpp
 void RegisterCampaignCommands(ScenarioRunner& runner);   // CampaignCommands.cpp
 void RegisterReplayCommands(ScenarioRunner& runner);     // ReplayCommands.cpp
 void RegisterConsoleCommands(ScenarioRunner& runner);    // ConsoleScreen.cpp
+void RegisterSurvivalCommands(ScenarioRunner& runner);   // SurvivalCommands.cpp
 
 // All of the above, in that order.
 void RegisterCommandSets(ScenarioRunner& runner);

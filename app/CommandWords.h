@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Value.h"
 
 namespace castaway {
@@ -29,6 +30,13 @@ inline bool NeedFloat(const std::string& text, float& out, std::string& error) {
     if (!v) return error = "expected a number, found \"" + text + "\"", false;
     out = *v;
     return true;
+}
+
+// The scene's local player hub.
+inline PlayerEventHandler* NeedPlayer(engine::Engine& e, std::string& error) {
+    PlayerEventHandler* p = PlayerEventHandler::Local(e);
+    if (!p) error = "there is no player in the scene";
+    return p;
 }
 
 }  // namespace castaway

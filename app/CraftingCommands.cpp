@@ -40,12 +40,6 @@ survival::QueueContainer* NeedQueue(engine::Engine& e, std::string& error) {
     return q;
 }
 
-PlayerEventHandler* NeedPlayer(engine::Engine& e, std::string& error) {
-    PlayerEventHandler* p = PlayerEventHandler::Local(e);
-    if (!p) error = "there is no player in the scene";
-    return p;
-}
-
 BuildingWheel* NeedWheel(engine::Engine& e, std::string& error) {
     auto* w = e.FindOfType<BuildingWheel>(true);
     if (!w) error = "there is no building wheel in the scene";
@@ -186,7 +180,7 @@ bool BuildPiece(ScenarioRunner& r, const Words& w, std::string& error) {
     return true;
 }
 
-// "build wheel open|close", "build hold ITEM|nothing", "build destroy TYPE INDEX".
+// "build wheel open|close", "build destroy TYPE INDEX".
 bool BuildWheel(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 3, 3, "build wheel open|close", error)) return false;
     PlayerEventHandler* player = NeedPlayer(r.engine(), error);
@@ -200,22 +194,6 @@ bool BuildWheel(ScenarioRunner& r, const Words& w, std::string& error) {
         return true;
     }
     return error = "usage: build wheel open|close", false;
-}
-
-bool BuildHold(ScenarioRunner& r, const Words& w, std::string& error) {
-    if (!Usage(w, 3, 3, "build hold ITEM|nothing", error)) return false;
-    engine::Engine& e = r.engine();
-    PlayerEventHandler* player = NeedPlayer(e, error);
-    if (!player) return false;
-    if (w[2] == "nothing") {
-        player->EquippedItem.Set(nullptr);
-        return true;
-    }
-    survival::InventoryControllerBase* inventory = survival::InventoryControllerBase::Instance(e);
-    auto item = inventory && inventory->Database() ? inventory->Database()->GetItemByName(w[2]) : nullptr;
-    if (!item) return error = "no item named \"" + w[2] + "\"", false;
-    player->EquippedItem.Set(survival::ItemRecord::Make(item));
-    return true;
 }
 
 // The saver's record of the pieces of one type, in the order of their keys.
@@ -353,7 +331,6 @@ void RegisterCraftingCommands(ScenarioRunner& runner) {
         "build", "build CATEGORY PIECE X Y Z HEADING   choose a piece on the wheel and place it", BuildPiece);
     runner.AddCommand("build wheel", "build wheel open|close   start or stop choosing a buildable",
                       BuildWheel);
-    runner.AddCommand("build hold", "build hold ITEM|nothing   what the player has in hand", BuildHold);
     runner.AddCommand("build destroy", "build destroy TYPE INDEX   destroy a recorded piece", BuildDestroy);
     runner.AddCommand("expect pieces", "expect pieces TYPE COUNT   placed pieces of that type in the world",
                       ExpectPieces);

@@ -8,6 +8,7 @@
 #include "inventory/InventoryTypes.h"
 #include "platform/ads/AdsTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/survival/CraftingBuildingTypes.h"
 #include "platform/survival/FirstPersonTypes.h"
@@ -37,12 +38,31 @@ std::filesystem::path DefaultContentDir() {
     return CASTAWAY_DEFAULT_CONTENT_DIR;
 }
 
+std::filesystem::path DefaultCacheDir() {
+    if (const char* env = std::getenv("XDG_CACHE_HOME"); env && *env == '/') return std::filesystem::path(env) / "castaway";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "castaway";
+    return {};
+}
+
+void Game::UseCache(const std::filesystem::path& folder) {
+    if (!folder.empty()) navigation::NavigationWorld::Of(*engine_).SetCacheFolder(folder / "navmesh");
+}
+
 Game::Game(std::filesystem::path contentDir, engine::PrefStore& prefs) {
     engine::EngineOptions options;
     options.contentDir = std::move(contentDir);
     options.prefs = &prefs;
+    const std::filesystem::path content = options.contentDir;
     engine_ = std::make_unique<engine::Engine>(options);
+    // What goes wrong before a front-end looks is kept for it to show.
+    engine_->log.StartCapture();
     RegisterGameTypes(engine_->registry);
+    std::error_code code;
+    if (!std::filesystem::is_directory(content, code)) {
+        engine_->log.Error("The content folder " + content.string() +
+                           " does not exist or is not a folder (give --content DIR or set CASTAWAY_CONTENT)");
+        return;
+    }
     ready_ = engine_->scenes().LoadBuildList();
 }
 

@@ -26,6 +26,13 @@ InventoryController* NeedInventory(std::string& error) {
 }
 
 
+// True when the item database knows the name; else says so.
+bool NeedItem(InventoryController& c, const std::string& item, std::string& error) {
+    if (c.Database() && c.Database()->GetItemByName(item)) return true;
+    error = "no item named \"" + item + "\"";
+    return false;
+}
+
 survival::SlotBase* NeedSlot(engine::Engine& e, const std::string& collection, const std::string& index,
                              std::string& error) {
     survival::ItemCollection* c = survival::ItemCollectionRegistry::Find(e, collection);
@@ -82,6 +89,10 @@ bool Add(ScenarioRunner& r, const Words& w, std::string& error) {
     int count = 0;
     if (!c || !NeedInt(w[3], count, error)) return false;
     std::string collection = w.size() > 4 ? w[4] : "Inventory";
+    // A misspelt name must not read as "nothing fitted".
+    if (!NeedItem(*c, w[2], error)) return false;
+    if (!survival::ItemCollectionRegistry::Find(r.engine(), collection))
+        return error = "no collection named \"" + collection + "\"", false;
     int added = 0;
     c->AddItemToCollection(w[2], count, collection, added);
     r.out() << "added " << added << " " << w[2] << " to " << collection << "\n";
@@ -219,7 +230,7 @@ bool ExpectCount(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 4, "expect count ITEM N", error)) return false;
     InventoryController* c = NeedInventory(error);
     int n = 0;
-    if (!c || !NeedInt(w[3], n, error)) return false;
+    if (!c || !NeedInt(w[3], n, error) || !NeedItem(*c, w[2], error)) return false;
     int found = c->GetItemCount(w[2]);
     if (found != n)
         return error = "backpack holds " + std::to_string(found) + " " + w[2] + ", expected " + w[3], false;

@@ -14,7 +14,9 @@
 #include "platform/engine/Input.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/CharacterController.h"
+#include "inventory/PlayerEventHandler.h"
 #include "platform/survival/FirstPersonController.h"
+#include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/LookController.h"
 #include "platform/survival/LookRotation.h"
@@ -258,7 +260,7 @@ bool ExpectNear(ScenarioRunner& r, const std::vector<std::string>& w, std::strin
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
     const float got = Vec3::Distance(player->Position(), o->Position());
-    if (got > *d)
+    if (!(got <= *d))  // NaN (a physics blow-up) never passes
         return error = "expected the player within " + w[3] + " of " + w[2] + " " + VecText(o->Position()) +
                        ", but it is " + Num(got) + " away at " + VecText(player->Position()),
                false;
@@ -272,7 +274,7 @@ bool ExpectPosition(ScenarioRunner& r, const std::vector<std::string>& w, std::s
     engine::Object* o = r.Need(w[2], error);
     if (!o) return false;
     const float got = Vec3::Distance(o->Position(), *want);
-    if (got > *tolerance)
+    if (!(got <= *tolerance))
         return error = "expected " + w[2] + " at " + VecText(*want) + " within " + w[6] + ", found " +
                        VecText(o->Position()) + " (" + Num(got) + " away)",
                false;
@@ -313,6 +315,19 @@ bool PrintPlayer(ScenarioRunner& r, const std::vector<std::string>& w, std::stri
         out << ", speed " << Num(body->speed());
     }
     out << "\n";
+    if (auto* hub = player->Get<PlayerEventHandler>()) {
+        out << "  health " << Num(hub->Health.Get()) << ", thirst " << Num(hub->Thirst.Get()) << ", hunger "
+            << Num(hub->Hunger.Get()) << ", stamina " << Num(hub->Stamina.Get());
+        if (hub->Sleep.Active()) out << ", asleep";
+        out << "\n";
+        const auto& held = hub->EquippedItem.Get();
+        out << "  in hand: " << (held ? held->Name() : std::string("nothing"));
+        if (auto* hands = player->Get<survival::FirstPersonItems>()) out << " (hotbar slot " << hands->SelectedSlot() + 1 << ")";
+        const auto& ray = hub->RaycastData.Get();
+        out << "; looking at: " << (ray && ray->HitObject ? ray->HitObject->Path() : std::string("nothing"));
+        if (ray && ray->IsInteractive) out << " (can be used)";
+        out << "\n";
+    }
     return true;
 }
 
@@ -330,7 +345,7 @@ void RegisterMovementCommands(ScenarioRunner& runner) {
     runner.AddCommand("expect position", "expect position PATH X Y Z TOLERANCE", ExpectPosition);
     runner.AddCommand("expect looking", "expect looking PATH|nothing              the centre of the view falls on PATH within reach",
                       ExpectLooking);
-    runner.AddCommand("print player", "print player                             where the player is and how it moves",
+    runner.AddCommand("print player", "print player                             where the player is, how it moves, its vitals, hand and view",
                       PrintPlayer);
 }
 

@@ -83,15 +83,30 @@ std::string ScenarioRunner::Help() const {
 }
 
 int ScenarioRunner::RunFile(const std::filesystem::path& path) {
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) {
+        // A folder, a device or nothing at all is no scenario, and no pass.
+        out_ << path.string() << ":0: is not a scenario file (" +
+                    std::string(std::filesystem::exists(path, code) ? "not a regular file" : "no such file") + ")\n";
+        return ++failures_, 1;
+    }
     std::ifstream in(path);
     if (!in) {
-        out_ << path.string() << ": cannot be read\n";
-        return ++failures_, failures_;
+        out_ << path.string() << ":0: cannot be read\n";
+        return ++failures_, 1;
     }
     int before = failures_;
     std::string line;
-    int n = 0;
-    while (std::getline(in, line) && !quit_) RunLine(line, path.string(), ++n);
+    int n = 0, commands = 0;
+    while (std::getline(in, line) && !quit_) {
+        auto words = SplitCommand(line);
+        if (words && !words->empty()) ++commands;
+        RunLine(line, path.string(), ++n);
+    }
+    if (commands == 0) {
+        out_ << path.string() << ":0: holds no commands\n";
+        ++failures_;
+    }
     return failures_ - before;
 }
 
@@ -184,14 +199,20 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
     if (cmd == "wait") {
         if (!Usage(w, 2, 2, "wait SECONDS", error)) return false;
         auto s = engine::ParseFloat(w[1]);
-        if (!s || *s < 0) return error = "wait takes a number of seconds, not " + w[1], false;
+        if (!s || *s < 0 || *s > kMaxWaitSeconds)
+            return error = "wait takes a number of seconds from 0 to " + std::to_string(kMaxWaitSeconds) + ", not " +
+                           w[1],
+                   false;
         engine_.RunSeconds(*s, kFrame);
         return true;
     }
     if (cmd == "frames") {
         if (!Usage(w, 2, 2, "frames N", error)) return false;
         auto n = engine::ParseInt(w[1]);
-        if (!n || *n < 0) return error = "frames takes a whole number, not " + w[1], false;
+        if (!n || *n < 0 || *n > kMaxWaitSeconds * 60)
+            return error = "frames takes a whole number from 0 to " + std::to_string(kMaxWaitSeconds * 60) +
+                           ", not " + w[1],
+                   false;
         engine_.RunFrames(*n, kFrame);
         return true;
     }
@@ -359,8 +380,16 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
     return false;
 }
 
+std::string ScenarioRunner::PrintUsage() const {
+    // The core four and every "print X" a command set registered.
+    std::string usage = "usage: print prefs|ui|log|scene";
+    for (const auto& [key, command] : commands_)
+        if (key.starts_with("print ")) usage += "|" + key.substr(6);
+    return usage;
+}
+
 bool ScenarioRunner::Print(const std::vector<std::string>& w, std::string& error) {
-    if (!Usage(w, 2, 2, "print prefs|ui|log|scene", error)) return false;
+    if (w.size() != 2) return error = PrintUsage(), false;
     const std::string& what = w[1];
     if (what == "prefs") {
         out_ << DescribePrefs(engine_);
@@ -371,7 +400,7 @@ bool ScenarioRunner::Print(const std::vector<std::string>& w, std::string& error
     } else if (what == "log") {
         for (auto& l : engine_.log.Captured()) out_ << "[" << engine::ToString(l.level) << "] " << l.text << "\n";
     } else {
-        return error = "usage: print prefs|ui|log|scene", false;
+        return error = PrintUsage(), false;
     }
     return true;
 }

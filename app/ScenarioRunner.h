@@ -52,6 +52,8 @@ public:
 
     // Seconds per simulated frame for `wait`.
     static constexpr float kFrame = 1.0f / 60.0f;
+    // The longest `wait` (and `frames`, at 60 a second): an hour of game time.
+    static constexpr int kMaxWaitSeconds = 3600;
 
 private:
     bool Execute(const std::vector<std::string>& w, std::string& error);
@@ -66,6 +68,7 @@ private:
     bool quit_ = false;
     int failures_ = 0;
     std::map<std::string, Command, std::less<>> commands_;
+    std::string PrintUsage() const;
     std::vector<std::string> extraHelp_;
 };
 

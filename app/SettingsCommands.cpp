@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -8,7 +9,8 @@
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Quality.h"
-#include "platform/engine/SoundSource.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
 #include "platform/system/DownloadSetup.h"
@@ -55,9 +57,9 @@ bool ExpectPlaying(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 4, "expect playing PATH true|false", error)) return false;
     auto want = engine::ParseBool(w[3]);
     if (!want) return error = "expect playing takes true or false", false;
-    auto* s = static_cast<engine::SoundSource*>(r.NeedComponent(w[2], "SoundSource", error));
+    auto* s = static_cast<engine::AudioSource*>(r.NeedComponent(w[2], "AudioSource", error));
     if (!s) return false;
-    if (s->isPlaying() != *want)
+    if ((s->isPlaying() && s->isOnAndEnabled()) != *want)
         return error = w[2] + (*want ? " is silent" : " is playing") + " (expected the opposite)", false;
     return true;
 }
@@ -66,9 +68,10 @@ bool ExpectSounds(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 4, "expect sounds PATH COUNT", error)) return false;
     int want = 0;
     if (!NeedInt(w[3], want, error)) return false;
-    auto* s = static_cast<engine::SoundSource*>(r.NeedComponent(w[2], "SoundSource", error));
+    auto* s = static_cast<engine::AudioSource*>(r.NeedComponent(w[2], "AudioSource", error));
     if (!s) return false;
-    int got = static_cast<int>(s->oneShots().size());
+    const auto& played = s->History();
+    int got = static_cast<int>(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.oneShot; }));
     if (got != want)
         return error = "expected " + w[3] + " one-shot sound(s) on " + w[2] + ", found " + std::to_string(got), false;
     return true;
@@ -78,7 +81,7 @@ bool ExpectVolume(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 3, 3, "expect volume VALUE", error)) return false;
     float want = 0;
     if (!NeedFloat(w[2], want, error)) return false;
-    float got = engine::SoundListener::Of(r.engine()).volume;
+    float got = engine::AudioListener::volume(r.engine());
     if (got != want) return error = "expected the listener volume " + w[2] + ", found " + engine::FormatNumber(got), false;
     return true;
 }
@@ -120,10 +123,26 @@ bool AnyDownloading(engine::Engine& e) {
 }
 
 bool Downloads(ScenarioRunner& r, const Words& w, std::string& error) {
-    const char* usage = "usage: downloads wait [SECONDS] | downloads clear";
-    if (w.size() >= 2 && w[1] == "clear" && w.size() == 2) {
-        castaway_system::DownloadSetup::Of(r.engine()).cache.Clear();
+    const char* usage = "usage: downloads wait [SECONDS] | downloads clear | downloads limit NAME VALUE";
+    auto& setup = castaway_system::DownloadSetup::Of(r.engine());
+    if (w.size() == 2 && w[1] == "clear") {
+        setup.cache.Clear();
         return true;
+    }
+    if (w.size() == 4 && w[1] == "limit") {
+        int value = 0;
+        if (!NeedInt(w[3], value, error)) return false;
+        if (value < 0) return error = "a download limit is 0 or more", false;
+        auto& l = setup.limits;
+        const std::pair<const char*, long*> longs[] = {{"connectTimeoutSeconds", &l.connectTimeoutSeconds},
+                                                       {"totalTimeoutSeconds", &l.totalTimeoutSeconds},
+                                                       {"lowSpeedBytesPerSecond", &l.lowSpeedBytesPerSecond},
+                                                       {"lowSpeedSeconds", &l.lowSpeedSeconds},
+                                                       {"maxRedirects", &l.maxRedirects}};
+        for (const auto& [name, field] : longs)
+            if (w[2] == name) return *field = value, true;
+        if (w[2] == "maxBytes") return l.maxBytes = value, true;
+        return error = "no download limit " + w[2] + " (the names of content/config/downloads.json)", false;
     }
     if (w.size() < 2 || w[1] != "wait" || w.size() > 3) return error = usage, false;
     float limit = 10;
@@ -167,7 +186,9 @@ void RegisterSettingsCommands(ScenarioRunner& runner) {
     runner.AddCommand("expect opened", "expect opened URL|nothing       the last outside address opened", ExpectOpened);
     runner.AddCommand("apps", "apps installed PACKAGE yes|no   what the desktop's installed-apps stand-in answers",
                       Apps);
-    runner.AddCommand("downloads", "downloads wait [SECONDS] | clear  let the package lists finish; empty the cache",
+    runner.AddCommand("downloads",
+                      "downloads wait [SECONDS] | clear | limit NAME VALUE   let the package lists finish; empty "
+                      "the cache; change a limit",
                       Downloads);
     runner.AddCommand("expect cache-entries", "expect cache-entries COUNT      packages in the download cache",
                       ExpectCache);

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +54,37 @@ BENCHMARK(BM_ThirtyFourFlushedWritesOnDisk)
     ->Arg(1)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// One game save (a flush of 34 changed keys) at a time, as the game thread sees it: the mean,
+// the 99th percentile and the worst, over many saves, so the WAL checkpoints are among them.
+void BM_GameSaveLatencyOnDisk(benchmark::State& state) {
+    testsupport::TempFolder folder{"prefstore-bench"};
+    engine::Log log;
+    auto store = engine::OpenSqlitePrefStore(folder.path() / "prefs.db", log, engine::PrefSync::Normal);
+    if (!store) {
+        state.SkipWithError("cannot open a store in the temporary folder");
+        return;
+    }
+    std::vector<double> micros;
+    std::int32_t round = 0;
+    const std::string padding(200, 'x');
+    for (auto _ : state) {
+        ++round;
+        for (int k = 0; k < 34; ++k) store->SetString("InventoryItemName" + std::to_string(k), padding + std::to_string(round));
+        const auto start = std::chrono::steady_clock::now();
+        if (!store->Flush()) {
+            state.SkipWithError("flush failed");
+            return;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["max_us"] = micros.back();
+    state.counters["over_2ms"] = static_cast<double>(
+        micros.end() - std::upper_bound(micros.begin(), micros.end(), 2000.0));
+}
+BENCHMARK(BM_GameSaveLatencyOnDisk)->Iterations(3000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ReadInt(benchmark::State& state) {
     testsupport::TempFolder folder{"prefstore-bench"};

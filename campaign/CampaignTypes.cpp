@@ -3,7 +3,6 @@
 #include "campaign/BeesDamageZone.h"
 #include "campaign/BeesPuzzle.h"
 #include "campaign/BigFootCamera.h"
-#include "campaign/BigFootRoam.h"
 #include "campaign/CampaignLootBox.h"
 #include "campaign/CompFireTrigger.h"
 #include "campaign/GameManager.h"
@@ -32,7 +31,6 @@ void RegisterCampaignTypes(engine::TypeRegistry& registry) {
     registry.Add<UICharacter>();
     registry.Add<cameraAnimator>();
     registry.Add<BigFootCamera>();
-    registry.Add<BigFootRoam>();
 }
 
 }  // namespace castaway

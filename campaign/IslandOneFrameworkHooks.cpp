@@ -26,47 +26,46 @@ void TutorialLevel(int level, float delay) {
 
 IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engine_(engine) {
     auto& h = survival::FrameworkHooks::Current();
-    int* id = ids_;
 
     // Windows hide the navigation markers while they are open, except at the very start.
-    *id++ = h.windowToggled.Add([](engine::Object&, bool opened) {
+    Listen(h.windowToggled, [](engine::Object&, bool opened) {
         GameManager* gm = GameManager::Instance();
         if (!gm || (Pref(Key::CurrentLevel) == 0 && Pref(Key::CurrentLevelIsland_2) == 0)) return;
         if (gm->HUDNavigation)
             if (auto* canvas = gm->HUDNavigation->Get<engine::Canvas>()) canvas->SetEnabled(!opened);
     });
     // The placing hint goes with the first action that went through.
-    *id++ = h.attemptSucceeded.Add([] {
+    Listen(h.attemptSucceeded, [] {
         GameManager* gm = GameManager::Instance();
         if (gm && gm->PlaceItem && gm->PlaceItem->isOn()) gm->PlaceItem->SwitchOn(false);
     });
     // A campfire lit after one was placed on a spot lets the night come.
-    *id++ = h.stationStartedBurning.Add([](engine::Object&) {
+    Listen(h.stationStartedBurning, [](engine::Object&) {
         if (Pref(Key::isCampFirePlaced) == 1) Write(Key::CampFireBurning, 1);
     });
-    *id++ = h.mineableDestroyed.Add([](engine::Object&, const std::string& itemName) {
+    Listen(h.mineableDestroyed, [](engine::Object&, const std::string& itemName) {
         if (itemName == Key::cutgatepuzzleSolved || itemName == Key::cutgatepuzzle) Write(itemName, 1);
     });
 
     // --- the tutorial ---
-    *id++ = h.lookTurned.Add([](float horizontal) {
+    Listen(h.lookTurned, [](float horizontal) {
         if (horizontal > 0.1f && Pref(Key::isTochToturialCompleted) == 0) {
             Write(Key::isTochToturialCompleted, 1);
             if (GameManager* gm = GameManager::Instance()) gm->ToturialPopUp(1);
         }
     });
-    *id++ = h.interacted.Add([] {
+    Listen(h.interacted, [] {
         if (Pref(Key::isCollectLootCompleted) != 0) return;
         Write(Key::isCollectLootCompleted, 1);
         TutorialLevel(2, 0);
     });
-    *id++ = h.lootOpened.Add([](engine::Object& box) {
+    Listen(h.lootOpened, [](engine::Object& box) {
         auto* flags = box.Get<CampaignLootBox>();
         if (!flags || !flags->isDisableHighLight) return;
         Write(Key::isLootBoxUsed, 1);
         flags->DisableHighLight();
     });
-    *id++ = h.lootClosed.Add([](engine::Object& box) {
+    Listen(h.lootClosed, [](engine::Object& box) {
         auto* flags = box.Get<CampaignLootBox>();
         if (!flags || !flags->enableHealingTree || Pref(Key::isHealingTreeUsed) != 0) return;
         Write(Key::isHealingTreeUsed, 1);
@@ -77,7 +76,7 @@ IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engin
         if (gm) gm->UpdateObjective(0, "grab healing plant", 0, "Grab healing Plant to fill your health", "", "");
         TutorialLevel(4, 0.5f);
     });
-    *id++ = h.craftingCategorySelected.Add([this](const std::string&) {
+    Listen(h.craftingCategorySelected, [this](const std::string&) {
         if (Pref(Key::ToturialLevel) == 12) {
             Write(Key::isAllSelectedTut, 1);
             TutorialLevel(13, 0);
@@ -94,7 +93,7 @@ IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engin
             engine_.log.Info("Tool Selected");
         }
     });
-    *id++ = h.recipeReleased.Add([this](const std::string& recipe) {
+    Listen(h.recipeReleased, [this](const std::string& recipe) {
         if (recipe == "Campfire" && Pref(Key::ToturialLevel) == 13) {
             Write(Key::isCampfireSelectedTut, 1);
             TutorialLevel(14, 0);
@@ -105,7 +104,7 @@ IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engin
             TutorialLevel(7, 0);
         }
     });
-    *id++ = h.toolActivated.Add([](engine::Object& tool) {
+    Listen(h.toolActivated, [](engine::Object& tool) {
         if (tool.name != "Hatchet" || Pref(Key::isStoneHatchetDragedToHotBar) != 0) return;
         Write(Key::isStoneHatchetDragedToHotBar, 1);
         TutorialLevel(9, 0);
@@ -113,21 +112,9 @@ IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engin
 }
 
 IslandOneFrameworkHooks::~IslandOneFrameworkHooks() {
-    // The engine may be going away with its statics; only remove from lists that still exist.
+    // The engine may be going away with its statics; only leave lists that still exist.
     if (engine::Engine::TryCurrent() != &engine_) return;
-    auto& h = engine_.Statics<survival::FrameworkHooks>();
-    const int* id = ids_;
-    h.windowToggled.Remove(*id++);
-    h.attemptSucceeded.Remove(*id++);
-    h.stationStartedBurning.Remove(*id++);
-    h.mineableDestroyed.Remove(*id++);
-    h.lookTurned.Remove(*id++);
-    h.interacted.Remove(*id++);
-    h.lootOpened.Remove(*id++);
-    h.lootClosed.Remove(*id++);
-    h.craftingCategorySelected.Remove(*id++);
-    h.recipeReleased.Remove(*id++);
-    h.toolActivated.Remove(*id++);
+    for (auto& leave : leave_) leave();
 }
 
 }  // namespace castaway

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 namespace castaway {
@@ -18,8 +21,14 @@ public:
     IslandOneFrameworkHooks& operator=(const IslandOneFrameworkHooks&) = delete;
 
 private:
+    template <class List, class Fn>
+    void Listen(List& list, Fn fn) {
+        const int id = list.Add(std::move(fn));
+        leave_.push_back([&list, id] { list.Remove(id); });
+    }
+
     engine::Engine& engine_;
-    int ids_[12] = {};
+    std::vector<std::function<void()>> leave_;  // one per listener: takes it off its list
 };
 
 }  // namespace castaway

@@ -36,6 +36,12 @@ float FlatAngle(Vec3 a, Vec3 b) {
     return std::acos(c) * kDegrees;
 }
 
+// NPCs started in the same frame would all look in the same frames; each new start shifts
+// its passes by one more frame of the 0.3 s between them.
+struct PassPhase {
+    int next = 0;
+};
+
 Vec3 Direction(Vec3 from, Vec3 to) {
     Vec3 d = to - from;
     const float l = d.Length();
@@ -162,9 +168,7 @@ void AI::Activate() {
     if (!objectWithAnims) objectWithAnims = &self;
     AnimatorComponent = objectWithAnims->Get<npckit::CharacterAnimator>();
 
-    if (!playerObj) playerObj = engine().FindTagged("Player");
-    playerTransform = playerObj.get();
-    FPSWalker = playerObj ? playerObj->Get<FPSRigidBodyWalkerS>() : nullptr;
+    ResolvePlayer();
     NPCAttackComponent = self.Get<npckit::NPCAttack>();
     CharacterDamageComponent = self.Get<npckit::CharacterDamage>();
     agent = self.Get<navigation::NavAgent>();
@@ -210,6 +214,7 @@ void AI::SpawnNPC() {
         return;
     }
     inert_ = false;
+    passPhase_ = (engine().Statics<PassPhase>().next++ % 18) / 60.0;
     spawnTime = static_cast<float>(Now());
     StartRoutine(PlayFootSteps(), "PlayFootSteps");
     if (objectWithAnims.get() != &object()) StartRoutine(UpdateModelYaw(), "UpdateModelYaw");
@@ -238,6 +243,12 @@ void AI::SpawnNPC() {
         TravelToPoint(startPosition);
         StartRoutine(StandWatch(), "StandWatch");
     }
+}
+
+double AI::PassWait() {
+    const double wait = 0.3 + passPhase_;
+    passPhase_ = 0;
+    return wait;
 }
 
 void AI::InitializeAnim() {
@@ -378,7 +389,15 @@ bool AI::SeesPlayer() const { return targetVisible && IsPlayerTarget(); }
 
 // ------------------------------------------------------------------ idle modes
 
+void AI::ResolvePlayer() {
+    if (!playerObj) playerObj = engine().FindTagged("Player");
+    playerTransform = playerObj.get();
+    FPSWalker = playerObj ? playerObj->Get<FPSRigidBodyWalkerS>() : nullptr;
+}
+
 void AI::RefreshRangeAndCollisions() {
+    // A player switched on after this NPC (or made anew) is found on the next pass.
+    if (!playerTransform) ResolvePlayer();
     attackRangeAmt = Now() - attackedTime < 6 ? attackRange * 6 : attackRange;
     physics::PhysicsCollider* capsule = PlayerCapsule();
     if (Player() && Player()->isOnInTree() && !collisionState && capsule) {
@@ -444,7 +463,7 @@ engine::Routine AI::StandWatch() {
         if (animInit)
             co_await NextFrame{};
         else
-            co_await Wait{0.3};
+            co_await Wait{PassWait()};
     }
 }
 
@@ -487,11 +506,11 @@ engine::Routine AI::Patrol() {
             engine::RoutineHandle h = StartRoutine(AttackTarget(), "AttackTarget");
             co_await h;
             attacking_ = false;
-            co_await Wait{0.3};
+            co_await Wait{PassWait()};
             continue;
         }
         if (attackTime >= Now()) {
-            co_await Wait{0.3};
+            co_await Wait{PassWait()};
             continue;
         }
         if (!orderedMove && followPlayer && Player()) {
@@ -520,7 +539,7 @@ engine::Routine AI::Patrol() {
                 co_return;
             }
         }
-        co_await Wait{0.3};
+        co_await Wait{PassWait()};
     }
 }
 
@@ -780,7 +799,7 @@ void AI::TravelToPoint(Vec3 position) {
 void AI::SetSpeed(float speed) {
     const bool path = agent && agent->hasPath();
     if (speed < walkSpeed && path) {
-        // Below walking pace the models play their run state, as the original controllers do.
+        // Below walking pace the models play state 2, as their animator controllers expect.
         SetAnimState(2);
         stepInterval = runStepTime;
     } else if (speed > 0 && path) {

@@ -182,6 +182,8 @@ private:
     bool BelongsTo(const engine::Object* o, const engine::Object* root) const;
     void SetAnimState(int state);
     void StopAgent();
+    void ResolvePlayer();
+    double PassWait();
     void RefreshRangeAndCollisions();
     void PlayLine(const npckit::SoundClip& clip, float volume);
     void PlayRandom(const std::vector<npckit::SoundClip>& clips, float volume);
@@ -219,6 +221,7 @@ private:
     bool attacking_ = false;
     bool dead_ = false;
     std::string mode_ = "Inert";
+    double passPhase_ = 0;
     engine::Ref<survival::EntityEventHandler> hub_;
 };
 

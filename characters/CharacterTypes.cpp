@@ -1,7 +1,13 @@
 #include "characters/CharacterTypes.h"
 
 #include "characters/AI.h"
+#include "characters/AIAnimator.h"
+#include "characters/AIDistanceManager.h"
+#include "characters/AIGroup.h"
+#include "characters/CannibalResetter.h"
+#include "characters/Chase.h"
 #include "characters/DemagePlayer.h"
+#include "characters/ContinueOffer.h"
 #include "characters/DisableAtStart.h"
 #include "characters/EnableObject.h"
 #include "characters/FPSRigidBodyWalkerS.h"
@@ -48,6 +54,13 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
     registry.Add<LocationDamage>();
     registry.Add<DemagePlayer>();
     registry.Add<HealthOfYeti>();
+    registry.Add<ContinueOffer>();
+    registry.Add<Chase>();
+    registry.Add<AIAnimator>();
+    registry.Add<AIGroup>();
+    registry.Add<AIDistanceManager>();
+    registry.Add<AITriggerManager>();
+    registry.Add<CannibalResetter>();
 }
 
 }  // namespace castaway

@@ -1,5 +1,7 @@
 #include "characters/PlayerDeathHandler.h"
 
+#include "characters/ContinueOffer.h"
+
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
@@ -76,6 +78,15 @@ void PlayerDeathHandler::Awake() {
     RewardHooks::Current().Revive = [self] {
         if (PlayerDeathHandler* h = self.get()) h->GrantContinue();
     };
+}
+
+void PlayerDeathHandler::Start() {
+    // The offer's panel lives in the scene's HUD when the player's template does not name it.
+    if (ContinuePopUp && ContinueTimerText) return;
+    if (ContinueOffer* offer = engine().FindOfType<ContinueOffer>(true)) {
+        if (!ContinuePopUp) ContinuePopUp = offer->m_Panel ? offer->m_Panel.get() : offer->owner();
+        if (!ContinueTimerText) ContinueTimerText = offer->m_TimerText;
+    }
 }
 
 void PlayerDeathHandler::OnDestroy() {

@@ -48,6 +48,7 @@ public:
 
     ~PlayerDeathHandler() override { OnDestroy(); }
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void On_Death();

@@ -20,7 +20,7 @@ void waterDemage::Reflect(engine::TypeBuilder<waterDemage>& t) {
         .Field("Water", &waterDemage::Water)
         .Field("gurgur", &waterDemage::gurgur)
         .Field("underwaterFogColor", &waterDemage::underwaterFogColor)
-        .Op("PlayerInside", &waterDemage::PlayerInside);
+        .Field("PlayerInside", &waterDemage::inside_);
 }
 
 void waterDemage::OnTriggerEnter(engine::Collider& other) {

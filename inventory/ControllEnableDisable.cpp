@@ -9,6 +9,7 @@
 #include "shell/Constants.h"
 #include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FrameworkHooks.h"
+#include "platform/survival/GuiController.h"
 #include "platform/survival/SoundPlayer.h"
 
 namespace castaway {
@@ -76,6 +77,8 @@ bool ControllEnableDisable::isPlayerHaveWeapon() { return isPlayerHaveWeapon(eng
 
 void ControllEnableDisable::Awake() {
     engine().Statics<HudStatics>().instance = this;
+    // A new scene starts playing, whatever the last one ended in.
+    SetPaused(false);
     toolListener_ = survival::FrameworkHooks::Current().toolActivated.Add(
         [this](engine::Object& tool) { ShowButtonsFor(tool.name); });
 }
@@ -104,31 +107,34 @@ void ControllEnableDisable::ShowButtonsFor(const std::string& itemName) {
     engine().Statics<HudStatics>().isPlayerHaveWeapon = weapon;
 }
 
+void ControllEnableDisable::SetPaused(bool paused) {
+    isPaused = paused;
+    survival::GameAudio::Of(engine()).paused = paused;
+    survival::GuiPause::Of(engine()).paused = paused;
+}
+
 void ControllEnableDisable::GamePaused() {
-    isPaused = true;
+    SetPaused(true);
     if (PausePanel) PausePanel->SwitchOn(true);
     if (hudNavigationCanvas) hudNavigationCanvas->alpha = 0;
     if (canvasController) canvasController->alpha = 0;
-    survival::GameAudio::Of(engine()).paused = true;
 }
 
 void ControllEnableDisable::GameResume() {
-    isPaused = false;
+    SetPaused(false);
     if (hudNavigationCanvas) hudNavigationCanvas->alpha = 1;
     if (canvasController) canvasController->alpha = 1;
     if (PausePanel) PausePanel->SwitchOn(false);
     if (HudPanel) HudPanel->SwitchOn(true);
     engine().time.timeScale = 1;
-    survival::GameAudio::Of(engine()).paused = false;
 }
 
 void ControllEnableDisable::Fail(const std::optional<std::string>& message) {
-    isPaused = true;
+    SetPaused(true);
     if (FailPanel) FailPanel->SwitchOn(true);
     if (hudNavigationCanvas) hudNavigationCanvas->alpha = 0;
     if (canvasController) canvasController->alpha = 0;
     if (HudPanel) HudPanel->SwitchOn(false);
-    survival::GameAudio::Of(engine()).paused = true;
     if (!message) return;
     if (engine::Text* text = FailMsg.get()) {
         text->text = *message;
@@ -144,7 +150,7 @@ void ControllEnableDisable::LeaveScene(int wait, int index) {
     if (auto& show = AdsHooks::Current().ShowAds) show(false);
     engine().time.timeScale = 1;
     if (loadingPanel) loadingPanel->SwitchOn(true);
-    survival::GameAudio::Of(engine()).paused = false;
+    survival::GameAudio::Of(engine()).paused = false;  // the sound comes back; the panels stay
     StartRoutine(LoadScene(wait, index), "LoadScene");
     engine().prefs().SetInt(Constants::Key::ReviveCounter, 0);
 }

@@ -68,6 +68,8 @@ public:
     bool UseItemSecondary();
 
 private:
+    // isPaused, with the game's sound and the inventory's controls.
+    void SetPaused(bool paused);
     void Fail(const std::optional<std::string>& message);
     void LeaveScene(int wait, int index);
     int toolListener_ = 0;

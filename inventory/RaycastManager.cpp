@@ -45,6 +45,8 @@ void RaycastManager::Update() {
     survival::RaycastInfoPtr previous = hub->RaycastData.Get();
     engine::Ray ray = m_WorldCamera ? m_WorldCamera->CenterRay()
                                     : engine::Ray{hub->object().Position(), hub->object().Forward()};
+    // Where the player looks, for whoever turns things towards the view (the damage arrow).
+    hub->LookDirection.Set(ray.direction);
     // The nearest solid thing that is not the player's own body.
     physics::RaycastHit found;
     bool hit = false;

@@ -1,5 +1,7 @@
 #include "services/LoadAssetBundles.h"
 
+#include <cctype>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneBuilder.h"
@@ -7,6 +9,16 @@
 #include "platform/system/PackageFetch.h"
 
 namespace castaway {
+
+namespace {
+// Where a part of a package came from, for the loaders' messages: "address:part".
+std::string PartLabel(const std::string& address, const std::string& part) {
+    std::string label = address;
+    label += ':';
+    label += part;
+    return label;
+}
+}  // namespace
 
 void LoadAssetBundles::Reflect(engine::TypeBuilder<LoadAssetBundles>& t) {
     t.Field("version", &LoadAssetBundles::version)
@@ -55,7 +67,19 @@ std::string LoadAssetBundles::ResolveUrl(const std::string& url) const {
     std::error_code ec;
     std::string dir = std::filesystem::absolute(engine().contentDir(), ec).lexically_normal().string();
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
-    return url.substr(0, at) + dir + url.substr(at + kContent.size());
+    // The folder goes into an address: anything but plain path characters is escaped.
+    std::string escaped;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : dir) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped.push_back(static_cast<char>(c));
+        } else {
+            escaped.push_back('%');
+            escaped.push_back(kHex[c >> 4]);
+            escaped.push_back(kHex[c & 15]);
+        }
+    }
+    return url.substr(0, at) + escaped + url.substr(at + kContent.size());
 }
 
 void LoadAssetBundles::ShowError() {
@@ -63,30 +87,23 @@ void LoadAssetBundles::ShowError() {
     running_ = false;
 }
 
-std::shared_ptr<LoadedBundle> LoadAssetBundles::TakeBundle(castaway_system::PackageFetch& fetch,
-                                                           const std::string& label, std::string& error) {
-    auto& pkg = fetch.package();
-    auto bundle = std::make_shared<LoadedBundle>();
-    bundle->name = pkg.manifest.name;
-    // Every part must load before anything is kept: a package the engine cannot read is refused
-    // as a whole.
-    for (const auto& name : pkg.manifest.objects) {
-        engine::SceneBuilder builder(engine(), label + ":" + name, pkg.payload["prefabs"][name],
-                                     engine::SceneBuilder::Mode::Prefab);
-        builder.Step(0);
-        if (builder.failed()) return error = "package \"" + bundle->name + "\" does not load: " + builder.error(), nullptr;
-        auto roots = builder.TakeRoots();
-        if (roots.size() != 1) return error = "package \"" + bundle->name + "\": \"" + name + "\" is not one object", nullptr;
-        bundle->objects.emplace(name, std::move(roots.front()));
+bool LoadAssetBundles::LoadPart(castaway_system::ContentPackage& pkg, const std::string& label, std::size_t part,
+                                LoadedBundle& into, std::string& error) {
+    const auto& objects = pkg.manifest.objects;
+    const bool isObject = part < objects.size();
+    const std::string& name = isObject ? objects[part] : pkg.manifest.scenes[part - objects.size()];
+    engine::SceneBuilder builder(engine(), PartLabel(label, name), pkg.payload[isObject ? "prefabs" : "scenes"][name],
+                                 isObject ? engine::SceneBuilder::Mode::Prefab : engine::SceneBuilder::Mode::Scene);
+    builder.Step(0);  // a scene is only checked: the builder throws its objects away
+    if (builder.failed()) return error = "package \"" + into.name + "\" does not load: " + builder.error(), false;
+    if (!isObject) {
+        into.scenePaths.push_back(name);
+        return true;
     }
-    for (const auto& path : pkg.manifest.scenes) {
-        engine::SceneBuilder builder(engine(), label + ":" + path, pkg.payload["scenes"][path],
-                                     engine::SceneBuilder::Mode::Scene);
-        builder.Step(0);  // checked only; the builder throws the objects away
-        if (builder.failed()) return error = "package \"" + bundle->name + "\" does not load: " + builder.error(), nullptr;
-        bundle->scenePaths.push_back(path);
-    }
-    return bundle;
+    auto roots = builder.TakeRoots();
+    if (roots.size() != 1) return error = "package \"" + into.name + "\": \"" + name + "\" is not one object", false;
+    into.objects.emplace(name, std::move(roots.front()));
+    return true;
 }
 
 engine::Routine LoadAssetBundles::GetAssetBundle() {
@@ -101,24 +118,35 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
 
         std::string url = ResolveUrl(data.url);
         data.www = castaway_system::PackageFetch::Start(url, version * index, setup.cache, setup.limits);
-        std::shared_ptr<castaway_system::PackageFetch> www = data.www;
         // The routine keeps the fetch alive; the condition only looks at it.
-        castaway_system::PackageFetch* fetch = www.get();
-        co_await engine::WaitUntil{[fetch] { return fetch->finished(); }};
+        std::shared_ptr<castaway_system::PackageFetch> www = data.www;
+        const castaway_system::PackageFetch* fetching = www.get();
+        co_await engine::WaitUntil{[fetching] { return fetching->finished(); }};
 
         if (!www->succeeded()) {
             engine().log.Error("Download failed: " + www->error());
             ShowError();
             co_return;
         }
+        // Every part must load before anything is placed or kept: a package the engine cannot read
+        // is refused as a whole. The parts are built a few per frame, so a large package never
+        // stalls the screen.
         std::string error;
-        data.assetbundle = TakeBundle(*www, url, error);
-        if (!data.assetbundle) {
+        auto bundle = std::make_shared<LoadedBundle>();
+        bundle->name = www->package().manifest.name;
+        const std::size_t parts = www->package().manifest.objects.size() + www->package().manifest.scenes.size();
+        bool loaded = true;
+        for (std::size_t part = 0; part < parts && loaded; ++part) {
+            loaded = LoadPart(www->package(), url, part, *bundle, error);
+            if (loaded && (part + 1) % kPartsPerFrame == 0 && part + 1 < parts) co_await engine::NextFrame{};
+        }
+        if (!loaded) {
             engine().log.Error("Download failed: " + error);
             www->Forget();
             ShowError();
             co_return;
         }
+        data.assetbundle = bundle;
         if (!www->Keep(error)) engine().log.Warning("The package stays uncached: " + error);
 
         if (canLoadScene) {

@@ -17,6 +17,7 @@
 
 namespace castaway_system {
 class PackageFetch;
+struct ContentPackage;
 }
 
 namespace castaway {
@@ -74,8 +75,10 @@ public:
 private:
     engine::Routine GetAssetBundle();
     void ShowError();
-    std::shared_ptr<LoadedBundle> TakeBundle(castaway_system::PackageFetch& fetch, const std::string& label,
-                                             std::string& error);
+    // Builds one part of a package (its objects, then its scenes) into `into`.
+    bool LoadPart(castaway_system::ContentPackage& pkg, const std::string& label, std::size_t part, LoadedBundle& into,
+                  std::string& error);
+    static constexpr std::size_t kPartsPerFrame = 16;
     std::string ResolveUrl(const std::string& url) const;
     bool running_ = false;
 };

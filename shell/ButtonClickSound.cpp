@@ -11,7 +11,7 @@ void ButtonClickSound::Reflect(engine::TypeBuilder<ButtonClickSound>& t) {
 
 void ButtonClickSound::Play() {
     if (engine().prefs().GetInt(Constants::Key::ClickSound, 0) != 0) return;
-    if (source) source->PlayOneShot(clip);
+    if (source) source->PlayOneShot(clip, 1);
 }
 
 }  // namespace castaway

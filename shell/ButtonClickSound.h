@@ -6,7 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
-#include "platform/engine/SoundSource.h"
+#include "platform/engine/AudioSource.h"
 
 namespace castaway {
 
@@ -17,7 +17,7 @@ public:
     static constexpr std::string_view TypeName = "ButtonClickSound";
     static void Reflect(engine::TypeBuilder<ButtonClickSound>& t);
 
-    engine::Ref<engine::SoundSource> source;
+    engine::Ref<engine::AudioSource> source;
     std::string clip = "click";
 
     void Play();

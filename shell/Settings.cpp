@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include "platform/engine/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Quality.h"
 #include "shell/Constants.h"
@@ -57,7 +58,7 @@ void Settings::SetBgSoundStatus(int value) { Store(Key::SoundBG, value); }
 int Settings::SFXSoundStatus() const { return engine().prefs().GetInt(Key::SFXSound, 0); }
 void Settings::SetSFXSoundStatus(int value) {
     Store(Key::SFXSound, value);
-    engine::SoundListener::Of(engine()).volume = static_cast<float>(value);
+    engine::AudioListener::SetVolume(engine(), static_cast<float>(value));
 }
 
 int Settings::ClickSoundStatus() const { return engine().prefs().GetInt(Key::ClickSound, 0); }
@@ -118,6 +119,10 @@ void Settings::Awake() {
     setToggles(sFXSoundToggle, SFXSoundStatus());
     setToggles(clickSoundToggle, ClickSoundStatus());
     if (BgSoundStatus() == 1) SwitchMusic(false);
+    // Effects switched off stay off after a restart: the listener follows a stored choice (with
+    // nothing stored it keeps the engine's full volume).
+    if (engine().prefs().HasKey(Key::SFXSound))
+        engine::AudioListener::SetVolume(engine(), static_cast<float>(SFXSoundStatus()));
 }
 
 engine::Camera* Settings::GameplayCamera() const {
@@ -125,14 +130,14 @@ engine::Camera* Settings::GameplayCamera() const {
     return engine::Camera::World(engine());
 }
 
-engine::SoundSource* Settings::Music() {
+engine::AudioSource* Settings::Music() {
     if (!BGSource)
-        if (engine::Object* tagged = engine().FindTagged("Music")) BGSource = tagged->Get<engine::SoundSource>();
+        if (engine::Object* tagged = engine().FindTagged("Music")) BGSource = tagged->Get<engine::AudioSource>();
     return BGSource.get();
 }
 
 void Settings::SwitchMusic(bool on) {
-    engine::SoundSource* music = Music();
+    engine::AudioSource* music = Music();
     if (!music) return;
     music->SetEnabled(on);
     if (on && !music->isPlaying()) music->Play();
@@ -141,9 +146,7 @@ void Settings::SwitchMusic(bool on) {
 void Settings::GroupToggles(const Toggles& toggles) {
     for (const auto& t : toggles) {
         if (!t) continue;
-        engine::Ref<engine::Toggle> self = t;
-        Toggles group = toggles;
-        t->onValueChanged.AddListener([self, group](const engine::Value&) {
+        t->onValueChanged.AddListener([self = t, group = toggles](const engine::Value&) {
             if (!self) return;
             if (self->isOn()) {
                 for (const auto& other : group)

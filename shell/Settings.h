@@ -8,7 +8,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
-#include "platform/engine/SoundSource.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Toggle.h"
 
@@ -36,7 +36,7 @@ public:
     engine::Ref<engine::Slider> sensivitySlider;
     // The background music; when unset, the sound on the object tagged "Music" (the menu's or
     // the island's own, which a panel nested in a prefab cannot point at).
-    engine::Ref<engine::SoundSource> BGSource;
+    engine::Ref<engine::AudioSource> BGSource;
 
     // Far clipping distance of the gameplay camera at each quality level.
     static constexpr float kFarClip[3] = {80, 150, 250};
@@ -69,7 +69,7 @@ public:
 private:
     void Store(std::string_view key, int value);
     engine::Camera* GameplayCamera() const;
-    engine::SoundSource* Music();
+    engine::AudioSource* Music();
     // Each list acts as one switch: turning one toggle on turns the others off, and the one that
     // is on cannot be turned off by pressing it again.
     void GroupToggles(const Toggles& toggles);

@@ -13,7 +13,8 @@ shift || true
 bash tools/setup.sh
 preset=default
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+# Playing needs the game alone; the tests build everything.
+if [ "$what" = play ]; then cmake --build --preset "$preset" -j "$(nproc)" --target castaway; fi
 
 case "$what" in
   play)
@@ -36,10 +37,13 @@ case "$what" in
     exec "build/$preset/app/castaway" "$@" play
     ;;
   test)
+    cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset" "$@"
-    # The suites that run work on other threads, again under ThreadSanitizer.
-    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests &&
-      ctest --preset tsan -R Threads || exit 1
+    # The suites that run work on other threads (label "threads"), again under ThreadSanitizer.
+    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests system_tests &&
+      ctest --preset tsan -L threads || exit 1
+    # A short run of every loader's fuzz target (bash tools/fuzz.sh SECONDS for a longer one).
+    bash tools/fuzz.sh 5
     ;;
   *) echo "usage: tools/dev.sh play|test" >&2; exit 2 ;;
 esac

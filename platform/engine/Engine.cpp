@@ -7,7 +7,6 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/MediaTypes.h"
 #include "platform/engine/PrefabLibrary.h"
-#include "platform/engine/SoundSource.h"
 #include "platform/engine/ui/Widgets.h"
 
 namespace engine {
@@ -34,7 +33,6 @@ Engine::Engine(EngineOptions options)
     prefabs_ = std::make_unique<PrefabLibrary>(*this);
     RegisterWidgetTypes(registry);
     RegisterCameraType(registry);
-    RegisterSoundTypes(registry);
     RegisterMediaTypes(registry);
 }
 

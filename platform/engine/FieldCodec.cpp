@@ -1,5 +1,6 @@
 #include "platform/engine/FieldCodec.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -13,13 +14,27 @@ std::string JsonText(const nlohmann::json& j) {
     return s;
 }
 
+bool ReadFiniteFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return std::isfinite(out);
+}
+
 namespace {
+// Positions, scales and sizes in content stay within this many metres: beyond it floats lose
+// the precision physics and the navigation mesh need.
+constexpr float kMaxCoordinate = 1e6f;
+
 bool ReadFloats(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!ReadFiniteFloat(j[i], out[i])) return false;
+    return true;
+}
+
+bool WithinWorld(const float* f, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::abs(f[i]) > kMaxCoordinate) return false;
     return true;
 }
 
@@ -68,6 +83,10 @@ bool FieldCodec<Vec3>::Read(Vec3& v, const nlohmann::json& j, LoadContext& ctx) 
         ctx.Fail("expected [x, y, z], found " + JsonText(j));
         return false;
     }
+    if (!WithinWorld(f, 3)) {
+        ctx.Fail("expected [x, y, z] within -1000000 to 1000000, found " + JsonText(j));
+        return false;
+    }
     v = {f[0], f[1], f[2]};
     return true;
 }
@@ -78,8 +97,8 @@ std::string FieldCodec<Vec3>::Text(const Vec3& v) {
 
 bool FieldCodec<Vec3>::Parse(Vec3& v, std::string_view s, std::string& err) {
     float f[3];
-    if (!ParseFloats(s, 3, 3, f)) {
-        err = "expected \"x y z\", found \"" + std::string(s) + "\"";
+    if (!ParseFloats(s, 3, 3, f) || !WithinWorld(f, 3)) {
+        err = "expected \"x y z\" within -1000000 to 1000000, found \"" + std::string(s) + "\"";
         return false;
     }
     v = {f[0], f[1], f[2]};

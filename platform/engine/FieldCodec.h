@@ -70,12 +70,16 @@ struct FieldCodec<int> {
     static void Remap(int&, const RemapFn&) {}
 };
 
+// A JSON number that is a finite float (1e39 is not).
+bool ReadFiniteFloat(const nlohmann::json& j, float& out);
+
 template <>
 struct FieldCodec<float> {
     static std::string Name() { return "float"; }
     static bool Read(float& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number()) return v = j.get<float>(), true;
-        ctx.Fail("expected a number, found " + JsonText(j));
+        if (ReadFiniteFloat(j, v)) return true;
+        ctx.Fail(std::string(j.is_number() ? "expected a number within float range" : "expected a number") +
+                 ", found " + JsonText(j));
         return false;
     }
     static std::string Text(float v) { return FormatNumber(v); }

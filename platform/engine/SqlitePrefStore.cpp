@@ -2,10 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,13 +136,15 @@ std::string ColumnString(sqlite3_stmt* statement, int column) {
 std::optional<Problem> CheckTableShape(sqlite3* db) {
     int code = SQLITE_OK;
     Statement statement =
-        Prepare(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", 0, code);
+        Prepare(db, "SELECT name, pk, upper(type) FROM pragma_table_info('prefs') ORDER BY cid", 0, code);
     if (code != SQLITE_OK) {
         return FromSqlite(db, code);
     }
     std::vector<std::pair<std::string, int>> columns;
+    std::vector<std::string> types;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
         columns.emplace_back(ColumnString(statement.get(), 0), sqlite3_column_int(statement.get(), 1));
+        types.push_back(ColumnString(statement.get(), 2));
     }
     if (code != SQLITE_DONE) {
         return FromSqlite(db, code);
@@ -147,6 +155,10 @@ std::optional<Problem> CheckTableShape(sqlite3* db) {
     const std::vector<std::pair<std::string, int>> expected = {{"key", 1}, {"type", 0}, {"value", 0}};
     if (columns != expected) {
         return Problem{true, "its prefs table has columns of another shape"};
+    }
+    // Declared types decide how SQLite converts what we write: other ones would lose writes.
+    if (types != std::vector<std::string>{"TEXT", "INTEGER", ""}) {
+        return Problem{true, "its prefs table declares columns of other types"};
     }
     return std::nullopt;
 }
@@ -224,6 +236,18 @@ std::optional<std::uintmax_t> FileSize(const fs::path& path) {
     return error ? std::nullopt : std::optional<std::uintmax_t>(size);
 }
 
+bool StartsAsDatabase(const fs::path& path) {
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+    char head[sizeof kMagic] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return true;  // unreadable: SQLite says why
+    }
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
 class SqlitePrefStore final : public PrefStore {
 public:
     struct Opened {
@@ -233,10 +257,20 @@ public:
 
     static Opened Open(const fs::path& path, Log& log, PrefSync sync) {
         std::error_code error;
-        fs::file_status status = fs::status(path, error);
+        // Only a regular file is ever ours to open, or to move aside: a folder, a device, a
+        // pipe or a link is refused and left exactly where it is.
+        fs::file_status status = fs::symlink_status(path, error);
+        if (fs::is_symlink(status)) {
+            return {nullptr, {false, "it is a symbolic link, not a store file"}};
+        }
         if (fs::exists(status) && !fs::is_regular_file(status)) {
-            return {nullptr,
-                    {true, fs::is_directory(status) ? "it is a folder" : "it is not a regular file"}};
+            return {nullptr, {false, fs::is_directory(status) ? "it is a folder, not a store file"
+                                                              : "it is a device, pipe or socket, not a store file"}};
+        }
+        // SQLite takes a file too short for its header for an empty one, and would then delete
+        // the log beside it: anything that does not start as a database is not ours.
+        if (fs::exists(status) && FileSize(path).value_or(0) > 0 && !StartsAsDatabase(path)) {
+            return {nullptr, {true, "it is not a SQLite database"}};
         }
 
         // SQLite would delete a log beside an empty database file; such a pair is not ours to clear.
@@ -284,8 +318,29 @@ public:
             return {nullptr, *problem};
         }
         sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (mode == "wal") {
+            // Checkpoints copy the log into the file and sync the disk: a thread of the store's
+            // own does them, so a save on the game thread never waits for one. A checkpoint is
+            // safe to interrupt at any moment, so a kill still leaves every flushed value.
+            sqlite3_wal_autocheckpoint(store->db_.get(), 0);
+            sqlite3_wal_hook(store->db_.get(), &SqlitePrefStore::AfterCommit, store.get());
+        }
         return {std::move(store), {}};
     }
+
+    ~SqlitePrefStore() override {
+        if (checkpointer_.joinable()) {
+            {
+                std::lock_guard lock(checkpointMutex_);
+                stopCheckpointer_ = true;
+            }
+            checkpointWanted_.notify_one();
+            checkpointer_.join();
+        }
+    }
+
+    // Checkpoints the background thread has completed (for tests and benchmarks).
+    int checkpointsDone() const { return checkpointsDone_.load(); }
 
     fs::path Location() const override { return path_; }
 
@@ -319,6 +374,46 @@ protected:
 private:
     SqlitePrefStore(fs::path path, Log& log, Database db)
         : path_(std::move(path)), log_(log), db_(std::move(db)) {}
+
+    // Pages in the log past which a checkpoint is asked for (SQLite's own default).
+    static constexpr int kCheckpointPages = 1000;
+
+    // Runs on the game thread right after each commit.
+    static int AfterCommit(void* self, sqlite3*, const char*, int pagesInLog) {
+        if (pagesInLog >= kCheckpointPages) static_cast<SqlitePrefStore*>(self)->AskForCheckpoint();
+        return SQLITE_OK;
+    }
+
+    void AskForCheckpoint() {
+        {
+            std::lock_guard lock(checkpointMutex_);
+            checkpointPending_ = true;
+        }
+        if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { CheckpointLoop(); });
+        checkpointWanted_.notify_one();
+    }
+
+    // The checkpointing thread: its own connection, a passive checkpoint (it never holds up a
+    // writer) each time one is asked for.
+    void CheckpointLoop() {
+        sqlite3* raw = nullptr;
+        int code = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        Database db(raw);
+        if (code != SQLITE_OK) return;
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        std::unique_lock lock(checkpointMutex_);
+        for (;;) {
+            checkpointWanted_.wait(lock, [this] { return checkpointPending_ || stopCheckpointer_; });
+            if (stopCheckpointer_) return;
+            checkpointPending_ = false;
+            lock.unlock();
+            if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+                SQLITE_OK)
+                ++checkpointsDone_;
+            lock.lock();
+        }
+    }
 
     std::optional<Problem> PrepareStatements() {
         struct Entry {
@@ -443,6 +538,14 @@ private:
     // Declared before the statements so they are finalised first.
     Database db_;
     Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_;
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointPending_ = false;
+    bool stopCheckpointer_ = false;
+    std::atomic<int> checkpointsDone_{0};
+    // Last: it goes (joined in the destructor) before anything it uses.
+    std::thread checkpointer_;
 };
 
 // True when nothing at all (not even a dangling link) has this name; false, with `error` set,

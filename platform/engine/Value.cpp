@@ -62,6 +62,8 @@ std::optional<float> ParseFloat(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     if (ec != std::errc() || p != text.data() + text.size() || text.empty()) return std::nullopt;
+    // "nan" and "inf" are not numbers a player, a scene or a script means.
+    if (!std::isfinite(out)) return std::nullopt;
     return out;
 }
 

@@ -22,6 +22,7 @@ std::string FormatNumber(float v);
 
 // Reads a decimal number the way scene data and the console write them.
 std::optional<int> ParseInt(std::string_view text);
+// A finite float written in full; none for anything else ("nan", "inf", out of range).
 std::optional<float> ParseFloat(std::string_view text);
 std::optional<bool> ParseBool(std::string_view text);
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -28,6 +30,14 @@ constexpr int kQueryNodes = 8192;
 constexpr int kMaxVertsPerPoly = 6;
 
 bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Walkable geometry further out than this is left out; a grid wider than kMaxGridCells cells
+// is refused before its size is taken as an int.
+constexpr float kWorldLimit = 100000.0f;
+constexpr double kMaxGridCells = 1e6;
+bool InWorld(engine::Vec3 v) {
+    return std::abs(v.x) <= kWorldLimit && std::abs(v.y) <= kWorldLimit && std::abs(v.z) <= kWorldLimit;
+}
 
 engine::Vec3 ToVec(const float* f) { return {f[0], f[1], f[2]}; }
 
@@ -342,10 +352,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
     const NavMeshSettings s = Resolved(settings);
     const int vertCount = static_cast<int>(soup.vertices.size());
 
-    // Keep the triangles Recast can use: whole, in range and finite.
+    // Keep the triangles Recast can use: whole, in range, finite and within the world (far
+    // out, floats are too coarse for the rasteriser, whose clipping then overruns its buffers).
     std::vector<int> tris;
     tris.reserve(soup.indices.size());
-    int dropped = 0;
+    int dropped = 0, outside = 0;
     for (std::size_t i = 0; i + 2 < soup.indices.size(); i += 3) {
         int a = soup.indices[i], b = soup.indices[i + 1], c = soup.indices[i + 2];
         bool ok = a >= 0 && b >= 0 && c >= 0 && a < vertCount && b < vertCount && c < vertCount;
@@ -354,10 +365,17 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
             ++dropped;
             continue;
         }
+        if (!InWorld(soup.vertices[a]) || !InWorld(soup.vertices[b]) || !InWorld(soup.vertices[c])) {
+            ++outside;
+            continue;
+        }
         tris.insert(tris.end(), {a, b, c});
     }
     if (dropped > 0 || soup.indices.size() % 3 != 0)
         error = std::to_string(dropped) + " malformed triangles were left out; ";
+    if (outside > 0)
+        error += std::to_string(outside) + " triangles beyond " + std::to_string(static_cast<int>(kWorldLimit)) +
+                 " m of the origin were left out; ";
     if (tris.empty()) {
         error += "there are no triangles to walk on";
         return nullptr;
@@ -374,6 +392,13 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
     // Headroom above the highest floor, so spans there are not cut off.
     bmax[1] += s.agentHeight;
 
+    // The grid's size in cells, checked before any of it is turned into ints.
+    const double cellsX = (static_cast<double>(bmax[0]) - bmin[0]) / s.cellSize;
+    const double cellsZ = (static_cast<double>(bmax[2]) - bmin[2]) / s.cellSize;
+    if (!(cellsX < kMaxGridCells && cellsZ < kMaxGridCells)) {
+        error += "the walkable area is too large for the cell size; raise \"cellSize\"";
+        return nullptr;
+    }
     int gw = 0, gh = 0;
     rcCalcGridSize(bmin, bmax, s.cellSize, &gw, &gh);
     const int tw = std::max(1, (gw + s.tileSize - 1) / s.tileSize);
@@ -461,6 +486,129 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
     }
     nav->bmin_ = ToVec(bmin);
     nav->bmax_ = ToVec(bmax);
+    return nav;
+}
+
+namespace {
+
+constexpr std::uint32_t kCacheMagic = 0x4d4e5743;  // "CWNM"
+constexpr std::uint32_t kCacheVersion = 1;
+
+std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+void Put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <class T>
+bool Take(const std::string& in, std::size_t& at, T& v) {
+    if (in.size() - at < sizeof v) return false;
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return true;
+}
+
+// The size Detour's builder gives a tile with these counts: a tile whose bytes say otherwise
+// would send Detour reading past them.
+std::size_t TileBytes(const dtMeshHeader& h) {
+    auto a = [](std::size_t n) { return static_cast<std::size_t>(dtAlign4(static_cast<int>(n))); };
+    return a(sizeof(dtMeshHeader)) + a(sizeof(float) * 3 * h.vertCount) + a(sizeof(dtPoly) * h.polyCount) +
+           a(sizeof(dtLink) * h.maxLinkCount) + a(sizeof(dtPolyDetail) * h.detailMeshCount) +
+           a(sizeof(float) * 3 * h.detailVertCount) + a(sizeof(unsigned char) * 4 * h.detailTriCount) +
+           a(sizeof(dtBVNode) * h.bvNodeCount) + a(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+}
+
+}  // namespace
+
+std::string NavMesh::Key(const physics::TriangleSoup& soup, const NavMeshSettings& settings) {
+    const NavMeshSettings s = Resolved(settings);
+    std::uint64_t h = Fnv1a(soup.vertices.data(), soup.vertices.size() * sizeof(engine::Vec3));
+    h = Fnv1a(soup.indices.data(), soup.indices.size() * sizeof(int), h);
+    const float numbers[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentMaxSlope,   s.cellSize,
+                             s.cellHeight,  s.minRegionArea, s.searchExtents.x, s.searchExtents.y,
+                             s.searchExtents.z};
+    h = Fnv1a(numbers, sizeof numbers, h);
+    const int ints[] = {s.tileSize, s.layerMask, static_cast<int>(kCacheVersion)};
+    h = Fnv1a(ints, sizeof ints, h);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::string NavMesh::ToBytes() const {
+    std::string body;
+    const dtNavMeshParams* params = mesh_->getParams();
+    Put(body, *params);
+    Put(body, bmin_);
+    Put(body, bmax_);
+    const dtNavMesh* m = mesh_;
+    std::uint32_t tiles = 0;
+    for (int i = 0; i < m->getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m->getTile(i); t && t->header) ++tiles;
+    Put(body, tiles);
+    for (int i = 0; i < m->getMaxTiles(); ++i) {
+        const dtMeshTile* t = m->getTile(i);
+        if (!t || !t->header) continue;
+        const std::uint32_t size = static_cast<std::uint32_t>(t->dataSize);
+        Put(body, size);
+        body.append(reinterpret_cast<const char*>(t->data), size);
+    }
+    std::string out;
+    Put(out, kCacheMagic);
+    Put(out, kCacheVersion);
+    Put(out, Fnv1a(body.data(), body.size()));
+    return out + body;
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::string& bytes, const NavMeshSettings& settings,
+                                            std::string& error) {
+    std::size_t at = 0;
+    std::uint32_t magic = 0, version = 0;
+    std::uint64_t sum = 0;
+    if (!Take(bytes, at, magic) || !Take(bytes, at, version) || !Take(bytes, at, sum) || magic != kCacheMagic ||
+        version != kCacheVersion)
+        return error = "not a navigation mesh of this version", nullptr;
+    if (Fnv1a(bytes.data() + at, bytes.size() - at) != sum) return error = "its checksum does not match", nullptr;
+    dtNavMeshParams params{};
+    std::unique_ptr<NavMesh> nav(new NavMesh());
+    std::uint32_t tiles = 0;
+    if (!Take(bytes, at, params) || !Take(bytes, at, nav->bmin_) || !Take(bytes, at, nav->bmax_) ||
+        !Take(bytes, at, tiles))
+        return error = "it is cut short", nullptr;
+    nav->settings_ = Resolved(settings);
+    nav->mesh_ = dtAllocNavMesh();
+    nav->query_ = dtAllocNavMeshQuery();
+    nav->filter_ = std::make_unique<dtQueryFilter>();
+    if (!nav->mesh_ || !nav->query_ || params.maxTiles <= 0 || params.maxTiles > (1 << 14) ||
+        tiles > static_cast<std::uint32_t>(params.maxTiles) || dtStatusFailed(nav->mesh_->init(&params)))
+        return error = "its mesh could not be set up", nullptr;
+    for (std::uint32_t k = 0; k < tiles; ++k) {
+        std::uint32_t size = 0;
+        if (!Take(bytes, at, size) || size < sizeof(dtMeshHeader) || bytes.size() - at < size)
+            return error = "a tile is cut short", nullptr;
+        dtMeshHeader header;
+        std::memcpy(&header, bytes.data() + at, sizeof header);
+        if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION || header.vertCount < 0 ||
+            header.polyCount < 0 || header.maxLinkCount < 0 || header.detailMeshCount < 0 ||
+            header.detailVertCount < 0 || header.detailTriCount < 0 || header.bvNodeCount < 0 ||
+            header.offMeshConCount < 0 || TileBytes(header) != size)
+            return error = "a tile is not one Detour made", nullptr;
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
+        if (!data) return error = "out of memory", nullptr;
+        std::memcpy(data, bytes.data() + at, size);
+        at += size;
+        if (dtStatusFailed(nav->mesh_->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return error = "a tile could not be added", nullptr;
+        }
+    }
+    if (at != bytes.size()) return error = "it has bytes past its tiles", nullptr;
+    if (dtStatusFailed(nav->query_->init(nav->mesh_, kQueryNodes))) return error = "its query could not be set up", nullptr;
     return nav;
 }
 

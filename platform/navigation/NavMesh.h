@@ -75,6 +75,14 @@ public:
     static std::unique_ptr<NavMesh> Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
                                           std::string& error);
 
+    // The built mesh as bytes, and back: what the on-disk cache keeps. FromBytes refuses
+    // (null, with `error`) anything that is not exactly such bytes, checksum included.
+    std::string ToBytes() const;
+    static std::unique_ptr<NavMesh> FromBytes(const std::string& bytes, const NavMeshSettings& settings,
+                                              std::string& error);
+    // A key for the geometry and settings a mesh is built from (a cache's file name).
+    static std::string Key(const physics::TriangleSoup& soup, const NavMeshSettings& settings);
+
     // The mesh point nearest to `source` (straight-line distance), within `maxDistance`.
     bool SamplePosition(engine::Vec3 source, NavMeshHit& hit, float maxDistance) const;
     // The nearest mesh point within the box of `halfExtents` around `point`.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
@@ -107,11 +109,20 @@ bool NavigationWorld::BuildFrom(const physics::TriangleSoup& soup, const NavMesh
 
 bool NavigationWorld::Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
                             const std::string& sceneName) {
-    ++buildCount_;
     std::string error;
     std::unique_ptr<NavMesh> built;
+    const std::string key = soup.indices.empty() || cacheFolder_.empty() ? std::string() : NavMesh::Key(soup, settings);
+    if (!key.empty()) {
+        if (auto cached = FromCache(key, settings)) {
+            ++cacheHits_;
+            SetMesh(std::move(cached));
+            return true;
+        }
+    }
+    ++buildCount_;
     if (!soup.indices.empty()) {
         built = NavMesh::Build(soup, settings, error);
+        if (built && !key.empty()) ToCache(key, *built);
         // A scene with scenery but nothing to walk on is worth a line; one with no scenery
         // (menus, loading screens) is not.
         if (!built)
@@ -121,6 +132,41 @@ bool NavigationWorld::Build(const physics::TriangleSoup& soup, const NavMeshSett
     }
     SetMesh(std::move(built));
     return mesh_ != nullptr;
+}
+
+std::unique_ptr<NavMesh> NavigationWorld::FromCache(const std::string& key, const NavMeshSettings& settings) {
+    const std::filesystem::path file = cacheFolder_ / (key + ".navmesh");
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto mesh = NavMesh::FromBytes(bytes, settings, error);
+    if (!mesh) {
+        // A damaged cache entry is only a slower start: build again and replace it.
+        engine_.log.Warning("Navigation mesh cache " + file.string() + " is not used: " + error);
+        std::filesystem::remove(file, code);
+    }
+    return mesh;
+}
+
+void NavigationWorld::ToCache(const std::string& key, const NavMesh& mesh) {
+    std::error_code code;
+    std::filesystem::create_directories(cacheFolder_, code);
+    const std::filesystem::path file = cacheFolder_ / (key + ".navmesh");
+    const std::filesystem::path temp = cacheFolder_ / (key + ".navmesh.part");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const std::string bytes = mesh.ToBytes();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::filesystem::remove(temp, code);
+            return;
+        }
+    }
+    // Whole or not at all: a reader never sees half a mesh.
+    std::filesystem::rename(temp, file, code);
+    if (code) std::filesystem::remove(temp, code);
 }
 
 void NavigationWorld::Clear() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,12 @@ public:
     // How many meshes were built (or tried); the console shows it.
     int buildCount() const { return buildCount_; }
 
+    // Meshes are kept in this folder, named by a key of the geometry and settings they were
+    // built from, and taken from there when a scene gives the same again (empty: no cache).
+    void SetCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+    // How many meshes came from the cache instead of being built.
+    int cacheHits() const { return cacheHits_; }
+
     // Moves every agent once per engine frame; each agent's Update calls it and the first
     // call of a frame does the work.
     void Tick();
@@ -75,6 +83,8 @@ private:
     bool Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
                const std::string& sceneName);
     void SetMesh(std::unique_ptr<NavMesh> mesh);
+    std::unique_ptr<NavMesh> FromCache(const std::string& key, const NavMeshSettings& settings);
+    void ToCache(const std::string& key, const NavMesh& mesh);
     // A new crowd over the current mesh with every agent placed again (and sent on to its
     // destination); `keepVelocity` carries their speed over when only the crowd grows.
     void RebuildCrowd(int capacity, float maxRadius, bool keepVelocity);
@@ -104,6 +114,8 @@ private:
     NavMeshSettings builtSettings_;
     physics::TriangleSoup builtFrom_;  // the triangles it was built from
     int buildCount_ = 0;
+    int cacheHits_ = 0;
+    std::filesystem::path cacheFolder_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
     float crowdMaxRadius_ = 0;

@@ -75,30 +75,25 @@ void NPCAttack::Shot() {
     if (physics::Rigidbody* body = first.rigidbody.get())
         body->AddForce(dir * force, physics::ForceMode::Impulse);
     const int layer = hit.layer;
+    // A hit reaches a character through its hub, as every weapon's does.
+    auto hubHit = [&](survival::EntityEventHandler& hub, float amount) {
+        survival::HealthEventData data(-amount);
+        data.Damager = self.GetAbove<survival::EntityEventHandler>();
+        data.HitPoint = first.point;
+        data.HitDirection = dir;
+        data.HitImpulse = force;
+        data.HitCollider = first.collider.get();
+        hub.ChangeHealth.Try(data);
+    };
     if (layer == 11) {
-        if (auto* hub = hit.GetAbove<survival::EntityEventHandler>()) {
-            survival::HealthEventData data(-playerDamage);
-            data.Damager = self.GetAbove<survival::EntityEventHandler>();
-            data.HitPoint = first.point;
-            data.HitDirection = dir;
-            data.HitImpulse = force;
-            data.HitCollider = first.collider.get();
-            hub->ChangeHealth.Try(data);
-        }
+        if (auto* hub = hit.GetAbove<survival::EntityEventHandler>()) hubHit(*hub, playerDamage);
     } else if (layer == 13) {
         const float amount = random.Range(damage, 2 * damage);
         auto* hub = hit.GetAbove<survival::EntityEventHandler>();
-        if (hub && hub->ChangeHealth.HasDecider()) {
-            survival::HealthEventData data(-amount);
-            data.Damager = self.GetAbove<survival::EntityEventHandler>();
-            data.HitPoint = first.point;
-            data.HitDirection = dir;
-            data.HitImpulse = force;
-            data.HitCollider = first.collider.get();
-            hub->ChangeHealth.Try(data);
-        } else if (auto* target = hit.GetAbove<CharacterDamage>()) {
+        if (hub && hub->ChangeHealth.HasDecider())
+            hubHit(*hub, amount);
+        else if (auto* target = hit.GetAbove<CharacterDamage>())
             target->ApplyDamage(amount, dir, eye, &self, false, false, first.rigidbody.get(), force);
-        }
     }
     if (aim) aim->ShotLanded(layer, hit);
 }

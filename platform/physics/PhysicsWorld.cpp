@@ -145,6 +145,9 @@ struct PhysicsWorld::Impl {
                                      const btCollisionObject* b) { return IgnoredObjects(a, b); }),
           world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Pairs are found once a step for everything that moved, tree against tree, instead of
+        // once for every moved collider: a crowd moving each frame costs far less.
+        broadphase.m_deferedcollide = true;
         // Static colliders change only when their objects move, and those are updated one by one.
         world.setForceUpdateAllAabbs(false);
     }

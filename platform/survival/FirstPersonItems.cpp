@@ -180,6 +180,7 @@ bool FirstPersonItems::UsePrimary() {
     if (!hub || !equipped_ || hub->Health.Get() <= 0 || hub->Sleep.Active()) return false;
     if (auto* inv = InventoryControllerBase::Instance(engine()); inv && !inv->IsClosed()) return false;
     if (SecondsUntilReady() > 0) return false;
+    lastHit_ = nullptr;
     bool used = false;
     switch (KindOf(*equipped_)) {
         case Kind::Melee:

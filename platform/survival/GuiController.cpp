@@ -14,6 +14,8 @@ void GuiController::Reflect(engine::TypeBuilder<GuiController>& t) {
         .Op("CloseInventory", &GuiController::CloseInventory);
 }
 
+GuiPause& GuiPause::Of(engine::Engine& engine) { return engine.Statics<GuiPause>(); }
+
 GuiController* GuiController::Instance(engine::Engine& engine) {
     return engine.FindOfType<GuiController>(true);
 }
@@ -63,12 +65,12 @@ bool GuiController::KeepsSelection(const engine::Object* hovered) const {
 }
 
 bool GuiController::ToggleInventory() {
-    if (!inventory_) return false;
+    if (!inventory_ || GuiPause::Of(engine()).paused) return false;
     return inventory_->SetState.Try(inventory_->IsClosed() ? InventoryState::Normal : InventoryState::Closed);
 }
 
 bool GuiController::CloseInventory() {
-    if (!inventory_ || inventory_->IsClosed()) return false;
+    if (!inventory_ || inventory_->IsClosed() || GuiPause::Of(engine()).paused) return false;
     return inventory_->SetState.Try(InventoryState::Closed);
 }
 

@@ -17,6 +17,12 @@ namespace survival {
 
 class InventoryControllerBase;
 
+// Set while the game's HUD is paused or failed: the inventory's controls then stay as they are.
+struct GuiPause {
+    bool paused = false;
+    static GuiPause& Of(engine::Engine& engine);
+};
+
 // Shows the inventory's windows for its state and keeps the inventory's toggle and close
 // controls. Its selection-keeping area is where a slot keeps its selection when the pointer
 // leaves the slot (the item inspector beside the backpack, say).

@@ -1,7 +1,6 @@
 #include "platform/survival/MineableObject.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/survival/FrameworkHooks.h"
@@ -48,16 +47,13 @@ bool MineableObject::TakeHit(float damage, const std::string& toolName, EntityEv
 void MineableObject::Fall() {
     const engine::Object* pickup = m_PickupPrefab.root.get();
     if (pickup && m_DestroyLootAmount > 0 && !m_DestroyLoot.empty()) {
-        // One pickup per unit, laid out in a small ring where it stood.
-        for (int k = 0; k < m_DestroyLootAmount; ++k) {
-            float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(m_DestroyLootAmount);
-            engine::Vec3 at = object().Position() + engine::Vec3{std::cos(angle) * 0.8f, 0.3f, std::sin(angle) * 0.8f};
-            engine::Object* copy = engine().Clone(*pickup, at, engine::Quat::Identity());
-            if (!copy) continue;
+        // The whole yield lies as one bundle where it stood.
+        engine::Vec3 at = object().Position() + engine::Vec3{0, 0.3f, 0};
+        if (engine::Object* copy = engine().Clone(*pickup, at, engine::Quat::Identity())) {
             copy->name = m_DestroyLoot;
             if (auto* p = copy->Get<ItemPickup>()) {
                 p->m_ItemName = m_DestroyLoot;
-                p->m_Amount = 1;
+                p->m_Amount = m_DestroyLootAmount;
             }
         }
     }

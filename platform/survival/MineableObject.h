@@ -14,7 +14,7 @@ namespace survival {
 class EntityEventHandler;
 
 // A tree or a rock: it takes hits from tools, gives loot to the hitter's backpack on every
-// hit and drops its destruction loot as pickups when its hit points run out. Then it is
+// hit and drops its destruction loot as a pickup when its hit points run out. Then it is
 // switched off, and comes back after m_RespawnTime seconds when that is above 0.
 class MineableObject : public engine::Component {
 public:
@@ -26,7 +26,7 @@ public:
     std::vector<std::string> m_Tools;  // items that can mine it; any tool when empty
     std::string m_HitLoot;             // given to the backpack on each hit
     int m_HitLootAmount = 0;
-    std::string m_DestroyLoot;         // dropped as pickups when it falls
+    std::string m_DestroyLoot;         // dropped as one pickup when it falls
     int m_DestroyLootAmount = 0;
     engine::Prefab m_PickupPrefab;     // the pickup for the destruction loot
     float m_RespawnTime = 0;           // 0: it stays gone

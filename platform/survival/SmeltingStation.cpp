@@ -144,7 +144,8 @@ int SmeltingStation::TakeOutput() {
 
 bool SmeltingStation::UseHeldItem(PlayerHub& hub) {
     const ItemRecord::Ptr& held = hub.EquippedItem.Get();
-    if (HoldsFire(hub.object()) || (held && held->HasProperty("Lighter"))) return Light();
+    // A flame lights a cold station; at a burning one the hand is free to take the output.
+    if (HoldsFire(hub.object()) || (held && held->HasProperty("Lighter"))) return !burning_ && Light();
     if (!held) return false;
     int used = AddFuel(held->Name(), held->CurrentInStack());
     if (used == 0) used = AddInput(held->Name(), held->CurrentInStack());

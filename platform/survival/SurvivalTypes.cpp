@@ -11,6 +11,11 @@
 #include "platform/survival/InteractableObject.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemDragHandler.h"
+#include "platform/survival/AIBrain.h"
+#include "platform/survival/CreatureActions.h"
+#include "platform/survival/CreatureDeath.h"
+#include "platform/survival/CreatureMovement.h"
+#include "platform/survival/EntityDetection.h"
 #include "platform/survival/ItemPickup.h"
 #include "platform/survival/LootObject.h"
 #include "platform/survival/LootWindow.h"
@@ -29,6 +34,12 @@ namespace survival {
 void RegisterSurvivalTypes(engine::TypeRegistry& registry) {
     registry.Add<EntityEventHandler>();
     registry.Add<EntityVitals>();
+    registry.Add<AIBrain>();
+    registry.Add<EntityDetection>();
+    registry.Add<CreatureMovement>();
+    registry.Add<CreatureDeath>();
+    registry.Add<WanderAction>();
+    registry.Add<FleeAction>();
     registry.Add<InteractableObject>();
     registry.Add<ItemPickup>();
     registry.Add<ItemCollection>();

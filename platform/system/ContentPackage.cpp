@@ -23,7 +23,8 @@ bool NameList(const nlohmann::json& m, const char* key, std::vector<std::string>
 }  // namespace
 
 bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error) {
-    out = ContentPackage{};
+    out.manifest = PackageManifest{};
+    out.payload = nullptr;
     auto headerEnd = bytes.find('\n');
     if (headerEnd == std::string_view::npos || bytes.substr(0, headerEnd) != kPackageMagic)
         return error = "not a content package (no package header)", false;

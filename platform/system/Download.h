@@ -17,7 +17,7 @@ struct DownloadLimits {
     long lowSpeedBytesPerSecond = 64;  // slower than this ...
     long lowSpeedSeconds = 20;         // ... for this long aborts the transfer
     long maxRedirects = 5;
-    std::int64_t maxBytes = 64 * 1024 * 1024;  // a larger body is refused
+    std::int64_t maxBytes = std::int64_t{64} * 1024 * 1024;  // a larger body is refused
 };
 
 // One HTTP(S) or file:// transfer into memory, run on a thread of its own. The main thread

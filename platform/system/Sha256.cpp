@@ -25,7 +25,7 @@ std::string Sha256::FinishHex() {
     EVP_DigestFinal_ex(impl_->ctx, digest, &length);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(length * 2);
+    out.reserve(static_cast<std::size_t>(length) * 2);
     for (unsigned int i = 0; i < length; ++i) {
         out.push_back(kHex[digest[i] >> 4]);
         out.push_back(kHex[digest[i] & 15]);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/Cli.h"
@@ -148,6 +149,84 @@ TEST_F(ScenarioFixture, scriptCommandExitsNonZeroOnFailureAndCountsFiles) {
     EXPECT_NE(out2.str().find("scenarios: 1 passed, 1 failed"), std::string::npos) << out2.str();
 }
 
+TEST_F(ScenarioFixture, outOfBoundsAndNonNumbersAreRefusedSayingWhy) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wait 71582789", "from 0 to 3600"}, {"wait inf", "from 0 to 3600"},  {"wait nan", "from 0 to 3600"},
+        {"wait -1", "from 0 to 3600"},       {"frames 2147483647", "from 0 to 216000"},
+        {"set /Canvas/Panel/Age Slider value nan", "nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        int failures = 0;
+        std::string out = Run(std::string("load first\n") + c.line + "\n", &failures);
+        EXPECT_EQ(failures, 1) << out;
+        EXPECT_NE(out.find("test.scn:2: "), std::string::npos) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}
+
+TEST_F(ScenarioFixture, aFolderADeviceOrAFileWithoutCommandsIsNoPassedScenario) {
+    Write("empty.scn", "");
+    Write("comments.scn", "# nothing here\n\n");
+    fs::create_directories(dir / "folder.scn");
+    for (const fs::path& file : {dir / "empty.scn", dir / "comments.scn", dir / "folder.scn", fs::path("/dev/null"),
+                                 dir / "missing.scn"}) {
+        SCOPED_TRACE(file.string());
+        std::istringstream in;
+        std::ostringstream out, err;
+        int code = castaway::RunCli({"--content", dir.string(), "script", file.string()}, in, out, err);
+        EXPECT_EQ(code, 1) << out.str();
+        EXPECT_NE(out.str().find("scenarios: 0 passed, 1 failed"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(file.string() + ":0: "), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(ScenarioFixture, aPositionThatIsNotANumberNeverMatches) {
+    Write("test.scn", "expect position /Canvas 0 0 0 1000\n");
+    auto store = engine::PrefStore::InMemory();
+    castaway::Game game(dir, *store);
+    ASSERT_TRUE(game.engine().scenes().LoadSceneNow("first"));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    game.engine().FindByPath("/Canvas")->SetPosition({nan, 0, 0});
+    std::ostringstream out;
+    castaway::ScenarioRunner runner(game.engine(), out);
+    EXPECT_EQ(runner.RunFile(dir / "test.scn"), 1) << out.str();
+}
+
+// The game's own content: the player-level commands refuse what no player could do.
+TEST(ScenarioCommands, unknownItemsCollectionsAndNonNumbersFailSayingWhat) {
+    struct Case {
+        const char* scene;
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"inventory-test", "inventory add Stonne 2", "no item named \"Stonne\""},
+        {"inventory-test", "inventory add Stone 2 Backpak", "no collection named \"Backpak\""},
+        {"inventory-test", "expect count Stonne 0", "no item named \"Stonne\""},
+        {"inventory-test", "teleport nan 0 0", "teleport"},
+        {"inventory-test", "look inf 0", "look"},
+        {"inventory-test", "input axis Horizontal nan", "nan"},
+        {"crafting-test", "build Floors Floor nan 0 0 0", "nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testsupport::TempFolder folder{"castaway-scenario"};
+        folder.Write("test.scn", std::string("load ") + c.scene + "\nframes 1\n" + c.line + "\n");
+        auto store = engine::PrefStore::InMemory();
+        castaway::Game game(CASTAWAY_CONTENT_DIR, *store);
+        std::ostringstream out;
+        castaway::ScenarioRunner runner(game.engine(), out);
+        EXPECT_EQ(runner.RunFile(folder.path() / "test.scn"), 1) << out.str();
+        EXPECT_NE(out.str().find(":3: "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+    }
+}
+
 TEST_F(ScenarioFixture, prefsCommandWorksOnTheChosenStore) {
     std::string store = (dir / "data" / "prefs.db").string();
     auto cli = [&](std::vector<std::string> args, std::string* output = nullptr) {
@@ -179,6 +258,46 @@ TEST_F(ScenarioFixture, playStopsCleanlyWhenTheFirstSceneIsDamaged) {
     int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in, out, err);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.str().find("unknown component type \"Txet\""), std::string::npos) << err.str();
+}
+
+TEST_F(ScenarioFixture, aMissingContentFolderIsTheReasonGivenWhenTheGameCannotStart) {
+    std::istringstream in("quit\n");
+    std::ostringstream out, err;
+    const std::string missing = (dir / "no-such-content").string();
+    int code = castaway::RunCli({"--content", missing, "--store", (dir / "p.db").string(), "play"}, in, out, err);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find("The content folder " + missing + " does not exist"), std::string::npos) << err.str();
+}
+
+TEST(CommandLine, versionAndEachCommandsHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--version"}, "castaway 0."},
+        {{"--help"}, "usage: castaway [options] [play]"},
+        {{"play", "--help"}, "An empty line"},
+        {{"script", "--help"}, "usage: castaway [options] script FILE..."},
+        {{"prefs", "--help"}, "prefs dump | get KEY"},
+        {{"events", "--help"}, "analytics events"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(castaway::RunCli(c.args, in, out, err), 0);
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(ScenarioFixture, printWithoutWhatListsEverythingItCanShow) {
+    int failures = 0;
+    std::string out = Run("load first\nprint\n", &failures);
+    EXPECT_EQ(failures, 1);
+    EXPECT_NE(out.find("print prefs|ui|log|scene"), std::string::npos) << out;
+    for (const char* what : {"ads", "buildings", "events", "inventory", "player", "queue"})
+        EXPECT_NE(out.find(std::string("|") + what), std::string::npos) << what << " in " << out;
 }
 
 TEST_F(ScenarioFixture, consoleShowsPanelsTextsAndButtonsAfterEachStep) {

@@ -121,7 +121,9 @@ TEST(Tutorial, eachFrameworkHookRaisesItsLevelOnceOrUnderItsCondition) {
         w.gm().ToturialParentObject->SwitchOn(false);
         c.act(w);
         EXPECT_EQ(w.Pref("ToturialLevel"), c.levelAfter);
-        if (c.flag) EXPECT_EQ(w.Pref(c.flag), 1);
+        if (c.flag) {
+            EXPECT_EQ(w.Pref(c.flag), 1);
+        }
         w.Seconds(0.1);
         EXPECT_EQ(w.Panels(), c.panels);
     }
@@ -218,7 +220,9 @@ TEST(Tutorial, theInventoryButtonsOfThePanels) {
         EXPECT_EQ(w.Pref("ToturialLevel"), c.level < 0 ? 2 : c.level);
         EXPECT_EQ(w.gm().PlayerControll[6]->isOn(), !c.craftingOff);
         w.Seconds(1.1);
-        if (c.level >= 0) EXPECT_EQ(w.Panels(), std::vector<int>{c.level});
+        if (c.level >= 0) {
+            EXPECT_EQ(w.Panels(), std::vector<int>{c.level});
+        }
         if (c.popup) {
             EXPECT_EQ(w.PopupText(), c.popup);
             EXPECT_TRUE(w.popup().AdOnContinue());

@@ -240,10 +240,10 @@ TEST(IndicatorZone, takingTheHealingPlantMovesTheChainButLeavingTheSceneDoesNot)
     }
 }
 
-TEST(IndicatorZone, theForestZoneHidesTheTutorialWhenItsTreeGoes) {
+TEST(IndicatorZone, theForestZoneHidesTheTutorialWhenItsLogsAreTaken) {
     IslandWorld w({{"CurrentLevel", 2}, {"isToturialPoPUpStarted", 1}});
     w.gm().ToturialParentObject->SwitchOn(true);
-    w.e.Destroy(w.At("/World/Forest/Tree 1"));
+    w.e.Destroy(w.At("/World/Supplies/Fallen Logs"));
     w.e.Step();
     EXPECT_FALSE(w.gm().ToturialParentObject->isOn());
     EXPECT_EQ(w.Pref("CurrentLevel"), 2);

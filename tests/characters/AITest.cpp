@@ -217,7 +217,9 @@ TEST_F(NpcTest, aHunterShootsOnlyWithinShootRangeAndWithAClearLine) {
         const bool shot = ai->NPCAttackComponent->shotsFired() > 0;
         EXPECT_EQ(shot, c.shoots);
         EXPECT_EQ(Hub(player())->CurrentHealth() < 100, c.shoots);
-        if (c.shoots) EXPECT_FLOAT_EQ(std::fmod(100 - Hub(player())->CurrentHealth(), 20.0f), 0.0f);
+        if (c.shoots) {
+            EXPECT_FLOAT_EQ(std::fmod(100 - Hub(player())->CurrentHealth(), 20.0f), 0.0f) << "20 a hit";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/AI.h"
+#include "characters/LocationDamage.h"
 #include "characters/Player.h"
 #include "characters/WaveController.h"
 #include "platform/navigation/NavigationTypes.h"

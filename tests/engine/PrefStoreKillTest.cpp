@@ -121,6 +121,12 @@ TEST(PrefStoreKillTest, AKilledWriterLeavesEveryKeyAtTheLastFlushOrTheOneInFligh
         rounds.push_back({std::uniform_int_distribution<int>(3, 250)(random),
                           std::uniform_int_distribution<int>(0, 400)(random)});
     }
+    // Long enough for the log to pass the checkpoint size a few times: the kill lands while
+    // the store's own thread may be copying the log into the file.
+    for (int r = 0; r < 2; ++r) {
+        rounds.push_back({std::uniform_int_distribution<int>(900, 2500)(random),
+                          std::uniform_int_distribution<int>(0, 2000)(random)});
+    }
 
     for (const Round& round : rounds) {
         SCOPED_TRACE("kill after " + std::to_string(round.reports) + " reports and " +

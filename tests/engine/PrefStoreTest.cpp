@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -398,6 +399,30 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& path) {
          RunSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('ann', 3);");
      }},
+    {"OneByteFileBesideAValidLog",
+     [](const fs::path& path) {
+         // A store whose log holds committed rows, and a main file cut to one byte.
+         MakeRealStore(path);
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+         for (int i = 0; i < 30; ++i) {
+             std::string sql = "INSERT OR REPLACE INTO prefs VALUES('row" + std::to_string(i) + "', 1, " +
+                               std::to_string(i) + ")";
+             ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+         }
+         fs::copy_file(WithSuffix(path, "-wal"), WithSuffix(path, ".log-copy"));
+         sqlite3_close(db);
+         fs::remove(WithSuffix(path, "-wal"));
+         fs::rename(WithSuffix(path, ".log-copy"), WithSuffix(path, "-wal"));
+         WriteBytes(path, "S");
+     }},
+    {"PrefsTableWithOtherColumnTypes",
+     [](const fs::path& path) {
+         RunSql(path,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER) "
+                "WITHOUT ROWID; PRAGMA application_id = 1129535321; PRAGMA user_version = 1;");
+     }},
     {"PrefsTableOfAnotherShape",
      [](const fs::path& path) {
          RunSql(path,
@@ -475,15 +500,40 @@ TEST_F(PrefStoreFileTest, ASecondDamageTakesTheNextFreeName) {
     EXPECT_TRUE(HasLine(log_, LogLevel::Error, {WithSuffix(path_, ".damaged-2").string()}));
 }
 
-TEST_F(PrefStoreFileTest, AFolderInPlaceOfTheStoreIsMovedAside) {
-    fs::create_directories(path_ / "inside");
-    WriteBytes(path_ / "inside" / "note.txt", "keep me");
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(ReadBytes(WithSuffix(path_, ".damaged-1") / "inside" / "note.txt"), "keep me");
-    EXPECT_TRUE(HasLine(log_, LogLevel::Error, {"folder", WithSuffix(path_, ".damaged-1").string()}));
-    store->SetInt("k", 1);
-    EXPECT_TRUE(store->Flush());
+TEST_F(PrefStoreFileTest, AnythingButARegularFileIsRefusedAndLeftWhereItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p / "inside");
+             WriteBytes(p / "inside" / "note.txt", "keep me");
+         },
+         "folder"},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "pipe"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "symbolic link"},
+        {"a link to a real store",
+         [](const fs::path& p) {
+             MakeRealStore(WithSuffix(p, ".real"));
+             fs::create_symlink(WithSuffix(p, ".real"), p);
+         },
+         "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder folder{"prefstore-test"};
+        const fs::path path = folder.path() / "prefs.db";
+        ASSERT_NO_FATAL_FAILURE(c.make(path));
+        const auto type = fs::symlink_status(path).type();
+        log_.ClearCaptured();
+        EXPECT_EQ(PrefStore::OpenFile(path, log_), nullptr);
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << "left exactly where it was";
+        EXPECT_FALSE(fs::exists(WithSuffix(path, ".damaged-1")));
+        EXPECT_TRUE(HasLine(log_, LogLevel::Error, {path.string(), c.says}));
+    }
 }
 
 TEST_F(PrefStoreFileTest, WhenTheMoveFailsTheFileIsLeftAndNoStoreOpens) {

@@ -151,6 +151,23 @@ TEST_F(SceneLoadTest, anUnknownSceneLogsWhyAndKeepsTheCurrentScene) {
     EXPECT_TRUE(switches.empty());
 }
 
+TEST_F(SceneLoadTest, aPrefabCopySetsFieldsOfItsOwnComponentsThroughAnOverride) {
+    content.Write("prefabs/barrel.json", R"({"name": "Barrel", "components": [{"type": "Recorder", "label": "empty"}]})");
+    AddScene("yard", R"({"objects": [
+        {"prefab": "barrel", "name": "Rum", "components": [{"type": "Recorder", "override": true, "label": "rum"}]},
+        {"prefab": "barrel", "name": "Water", "components": [{"type": "Recorder", "label": "second"}]},
+        {"prefab": "barrel", "name": "Plain"}]})");
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("yard"));
+    auto labels = [&](const char* path) {
+        std::vector<std::string> out;
+        for (auto* r : engine.FindByPath(path)->GetAll<Recorder>()) out.push_back(r->label);
+        return out;
+    };
+    EXPECT_THAT(labels("/Rum"), ElementsAre("rum"));
+    EXPECT_THAT(labels("/Water"), ElementsAre("empty", "second")) << "without it a component is added";
+    EXPECT_THAT(labels("/Plain"), ElementsAre("empty")) << "the template keeps its own value";
+}
+
 TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSceneStays) {
     content.Write("prefabs/barrel.json", R"({"name": "Barrel", "components": [{"type": "Recorder"}]})");
     struct Case {
@@ -185,8 +202,16 @@ TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSce
         {"a number outside double range",
          R"({"objects": [{"name": "Raft", "components": [{"type": "Recorder", "label": 1e400}]}]})",
          {"bad.json: ", "number overflow"}},
+        {"a position ten thousand kilometres out", R"({"objects": [{"name": "Raft", "position": [0, 0, 1e7]}]})",
+         {"bad.json: ", "(/Raft)", "within -1000000 to 1000000"}},
+        {"a field past float range",
+         R"({"objects": [{"name": "Raft", "components": [{"type": "Slider", "maxValue": 1e39}]}]})",
+         {"bad.json: ", "within float range"}},
         {"nesting a hundred thousand deep", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          {"bad.json:1:", "nested deeper than"}},
+        {"an override of a component the copy lacks",
+         R"({"objects": [{"prefab": "barrel", "components": [{"type": "Button", "override": true}]}]})",
+         {"bad.json: ", "/Barrel", "no Button on the object to override"}},
     };
     ASSERT_TRUE(engine.scenes().LoadSceneNow("beach"));
     for (const Case& c : cases) {

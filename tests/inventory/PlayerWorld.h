@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "characters/CharacterTypes.h"
 #include "inventory/CraftingTypes.h"
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryTypes.h"
@@ -82,6 +83,7 @@ private:
         survival::RegisterFirstPersonTypes(engine_->registry);
         castaway::RegisterInventoryTypes(engine_->registry);
         castaway::RegisterCraftingTypes(engine_->registry);
+        castaway::RegisterCharacterTypes(engine_->registry);  // the player carries its death handler
         engine_->log.StartCapture();
         ASSERT_TRUE(engine_->scenes().LoadBuildList());
         if (!engine_->scenes().LoadSceneNow(scene_)) {

@@ -39,6 +39,9 @@ TEST(SavedInventory, writesOccupiedSlotsPackedInSlotOrderWithNameAndCountOnly) {
         {"HeadTotalItem", 1},
         {"FeetItem", std::string("Leather Boots")},
         {"FeetTotalItem", 1},
+        // The death handler's own defaults, written when the player is created.
+        {"WantRevive", 1},
+        {"ReviveCounter", 0},
     };
     EXPECT_EQ(w.prefs().Entries(), expected);
     EXPECT_FALSE(w.prefs().HasPendingChanges()) << "every entry is flushed";
@@ -181,7 +184,8 @@ TEST(SavedInventory, entriesBeyondTheCountAndOtherCollectionsAreIgnored) {
     w.prefs().Set("InventoryItemName1", PrefValue(std::string("Wood")));  // stale, past the count
     w.prefs().Set("InventoryItemQuantity1", 9);
     castaway::PrefsManager::SaveInvemtoryItems("Loot", "Axe", 1);  // writes nothing
-    EXPECT_EQ(w.prefs().Entries().size(), 5u);
+    // The five above and the death handler's "WantRevive" and "ReviveCounter".
+    EXPECT_EQ(w.prefs().Entries().size(), 7u);
     // The store as another run left it: this run's empty inventory must not save over it.
     w.inventory().SetEnabled(false);
     w.Restart();

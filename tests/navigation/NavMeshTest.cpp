@@ -121,6 +121,71 @@ TEST(NavMeshBuild, geometryWithoutAWalkableSurfaceGivesNoMeshAndSaysWhy) {
     }
 }
 
+TEST(NavMeshBuild, geometryFarOutsideTheWorldIsLeftOutAndTheRestStillBuilds) {
+    // A ground box at z = 1e7 or one sized 1e10 used to smash the rasteriser's stack.
+    struct Case {
+        const char* what;
+        Vec3 lo, hi;
+    };
+    const Case cases[] = {
+        {"a box ten thousand kilometres out", {-5, -1, 1e7f}, {5, 0, 1e7f + 10}},
+        {"a box sized 1e10", {-5e9f, -1, -5e9f}, {5e9f, 0, 5e9f}},
+        {"a tower reaching far up", {20, 0, 20}, {21, 1e9f, 21}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriangleSoup soup;
+        AddFloor(soup, -10, -10, 10, 10);
+        AddBox(soup, c.lo, c.hi);
+        std::string error;
+        auto mesh = navigation::NavMesh::Build(soup, {}, error);
+        ASSERT_TRUE(mesh) << error;
+        EXPECT_NE(error.find("were left out"), std::string::npos) << error;
+        navigation::NavMeshHit hit;
+        EXPECT_TRUE(mesh->SamplePosition({0, 0, 0}, hit, 1.0f));
+    }
+    // Alone out there, nothing is left to walk on.
+    TriangleSoup far;
+    AddFloor(far, -10, 1e7f, 10, 1e7f + 20);
+    std::string error;
+    EXPECT_FALSE(navigation::NavMesh::Build(far, {}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(NavMeshCache, aMeshComesBackFromItsBytesAndDamagedBytesAreRefused) {
+    TriangleSoup soup = FloorWithWall();
+    std::string error;
+    auto built = navigation::NavMesh::Build(soup, {}, error);
+    ASSERT_TRUE(built) << error;
+    const std::string bytes = built->ToBytes();
+    auto back = navigation::NavMesh::FromBytes(bytes, {}, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->tileCount(), built->tileCount());
+    EXPECT_EQ(back->polygonCount(), built->polygonCount());
+    NavMeshPath a, b;
+    ASSERT_TRUE(built->CalculatePath({-5, 0, 0}, {5, 0, 0}, a));
+    ASSERT_TRUE(back->CalculatePath({-5, 0, 0}, {5, 0, 0}, b));
+    EXPECT_EQ(a.corners.size(), b.corners.size());
+    EXPECT_NEAR(PathLength(a.corners), PathLength(b.corners), 1e-4f);
+
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] ^= 0x40;
+    std::string longer = bytes + "x";
+    for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), flipped, longer, std::string("CWNM"),
+                                       std::string()}) {
+        EXPECT_FALSE(navigation::NavMesh::FromBytes(damaged, {}, error));
+        EXPECT_FALSE(error.empty());
+    }
+    // The key follows the geometry and the settings.
+    TriangleSoup moved = soup;
+    moved.vertices[0].x += 0.5f;
+    NavMeshSettings wider;
+    wider.agentRadius = 0.8f;
+    EXPECT_EQ(navigation::NavMesh::Key(soup, {}), navigation::NavMesh::Key(FloorWithWall(), {}));
+    EXPECT_NE(navigation::NavMesh::Key(soup, {}), navigation::NavMesh::Key(moved, {}));
+    EXPECT_NE(navigation::NavMesh::Key(soup, {}), navigation::NavMesh::Key(soup, wider));
+}
+
 TEST(NavMeshBuild, largeGroundIsSplitIntoTilesThatJoinUp) {
     TriangleSoup soup;
     AddFloor(soup, -100, -100, 100, 100);

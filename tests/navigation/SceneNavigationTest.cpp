@@ -3,6 +3,8 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "tests/navigation/NavFixture.h"
+#include "tests/support/TempFolder.h"
+#include "platform/navigation/NavigationWorld.h"
 
 namespace navtest {
 namespace {
@@ -103,6 +105,37 @@ TEST_F(SceneNavigationTest, meshFollowsSceneChangesAndRebuildsOnDemand) {
     ASSERT_TRUE(engine.scenes().LoadSceneNow("test"));
     EXPECT_TRUE(navigation::HasNavMesh(engine));
     EXPECT_TRUE(Walker()->isOnNavMesh());
+}
+
+TEST_F(SceneNavigationTest, aSceneWhoseGeometryWasSeenBeforeTakesItsMeshFromTheCache) {
+    testsupport::TempFolder cache{"navmesh-cache"};
+    auto& world = navigation::NavigationWorld::Of(engine);
+    world.SetCacheFolder(cache.path());
+    ASSERT_TRUE(Load(kYard));
+    ASSERT_TRUE(navigation::HasNavMesh(engine));
+    EXPECT_EQ(world.cacheHits(), 0);
+    std::vector<Vec3> first;
+    ASSERT_TRUE(navigation::CalculatePath(engine, {-10, 0, 0}, {10, 0, 0}, first));
+
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("other"));  // no scenery: nothing to build or keep
+    int builds = world.buildCount();
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("test"));
+    EXPECT_EQ(world.buildCount(), builds) << "not built again";
+    EXPECT_EQ(world.cacheHits(), 1);
+    std::vector<Vec3> again;
+    ASSERT_TRUE(navigation::CalculatePath(engine, {-10, 0, 0}, {10, 0, 0}, again));
+    EXPECT_NEAR(PathLength(again), PathLength(first), 1e-3f);
+    EXPECT_TRUE(Walker()->isOnNavMesh());
+
+    // A damaged entry is dropped with a warning and the mesh built again.
+    for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
+        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "damaged";
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("other"));
+    builds = world.buildCount();
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("test"));
+    EXPECT_EQ(world.buildCount(), builds + 1);
+    EXPECT_TRUE(engine.log.Contains("is not used"));
+    EXPECT_TRUE(navigation::HasNavMesh(engine));
 }
 
 TEST_F(SceneNavigationTest, walkingAgentCarriesOnAcrossARebuild) {

@@ -34,7 +34,7 @@ std::string Package(const std::string& name, const std::vector<std::string>& obj
 // A download screen built in code over a cache of its own, with tight limits.
 struct DownloadScreen {
     testsupport::TempFolder cacheDir;
-    engine::Engine e{engine::EngineOptions{.contentDir = CASTAWAY_CONTENT_DIR}};
+    engine::Engine e;
     LoadAssetBundles* loader = nullptr;
     engine::Object* errorPanel = nullptr;
     engine::Object* continueButton = nullptr;
@@ -43,7 +43,8 @@ struct DownloadScreen {
     engine::Text* percent = nullptr;
     engine::Image* bar = nullptr;
 
-    DownloadScreen() {
+    explicit DownloadScreen(const std::filesystem::path& content = CASTAWAY_CONTENT_DIR)
+        : e(engine::EngineOptions{.contentDir = content}) {
         castaway::RegisterShellTypes(e.registry);
         castaway::RegisterServiceTypes(e.registry);
         e.log.StartCapture();
@@ -245,6 +246,32 @@ TEST(LoadAssetBundles, anEmptyListOrAnEmptyNameListFinishesAtOnce) {
     EXPECT_FALSE(s.Placed("Raft"));
     EXPECT_TRUE(s.continueButton->isOn());
     EXPECT_TRUE(s.e.log.Contains(" Spawned"));
+}
+
+TEST(LoadAssetBundles, theShippedPackagesLoadThroughFileAddressesFromAnyContentFolder) {
+    testsupport::TempFolder dir;
+    const std::filesystem::path content = dir.path() / "game data #1";
+    std::filesystem::create_directories(content / "packages");
+    std::filesystem::copy_file(std::filesystem::path(CASTAWAY_CONTENT_DIR) / "packages" / "driftwood.pkg",
+                               content / "packages" / "driftwood.pkg");
+    DownloadScreen s(content);
+    s.Start({{"file://{content}/packages/driftwood.pkg", {"Driftwood", "Shell"}}});
+    ASSERT_TRUE(s.Finish());
+    EXPECT_FALSE(s.errorPanel->isOn()) << s.e.log.Captured().back().text;
+    EXPECT_TRUE(s.Placed("Driftwood") && s.Placed("Shell"));
+    EXPECT_EQ(s.CacheEntries(), 1u);
+}
+
+TEST(LoadAssetBundles, aLargePackageIsBuiltOverSeveralFramesAndPlacedWhole) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("Plank" + std::to_string(i));
+    const std::string pkg = Package("planks", names);
+    LoopbackHttpServer server([&](const std::string&) { return Response::Of(pkg); });
+    DownloadScreen s;
+    s.Start({{server.Url("/planks.pkg"), names}});
+    ASSERT_TRUE(s.Finish());
+    for (const auto& n : names) EXPECT_TRUE(s.Placed(n)) << n;
+    EXPECT_EQ(s.CacheEntries(), 1u);
 }
 
 }  // namespace

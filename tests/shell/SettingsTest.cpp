@@ -10,7 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/Quality.h"
-#include "platform/engine/SoundSource.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/ButtonClickSound.h"
 #include "shell/Settings.h"
@@ -25,7 +26,7 @@ using castaway::Settings;
 struct SettingsScene {
     engine::Engine e;
     engine::Camera* camera = nullptr;
-    engine::SoundSource* music = nullptr;
+    engine::AudioSource* music = nullptr;
     Settings* settings = nullptr;
 
     explicit SettingsScene(engine::PrefStore* store = nullptr)
@@ -37,7 +38,7 @@ struct SettingsScene {
         camera = cam->Add<engine::Camera>();
         engine::Object* m = e.CreateObject("Music");
         m->tag = "Music";
-        music = m->Add<engine::SoundSource>();
+        music = m->Add<engine::AudioSource>();
         music->clip = "island-theme";
         music->Play();
         engine::Object* panel = e.Clone(*e.prefabs().Get("settings-panel"));
@@ -123,7 +124,7 @@ TEST(Settings, theSoundSwitchesStoreTheirOwnMeaningOfOne) {
     for (const auto& c : cases) {
         s.Press(c.press);
         EXPECT_EQ(s.Stored(c.key), c.stored) << c.press;
-        EXPECT_FLOAT_EQ(engine::SoundListener::Of(s.e).volume, c.volume) << c.press;
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(s.e), c.volume) << c.press;
         EXPECT_EQ(s.music->isPlaying(), c.musicPlaying) << c.press;
     }
 }
@@ -131,7 +132,7 @@ TEST(Settings, theSoundSwitchesStoreTheirOwnMeaningOfOne) {
 TEST(Settings, clicksAreSilentOnceSwitchedOff) {
     SettingsScene s;
     engine::Object* o = s.e.CreateObject("Clicks");
-    auto* source = o->Add<engine::SoundSource>();
+    auto* source = o->Add<engine::AudioSource>();
     auto* click = o->Add<castaway::ButtonClickSound>();
     click->source = source;
     click->Play();
@@ -139,7 +140,25 @@ TEST(Settings, clicksAreSilentOnceSwitchedOff) {
     click->Play();
     s.Press("Clicks/On");
     click->Play();
-    EXPECT_EQ(source->oneShots(), (std::vector<std::string>{"click", "click"}));
+    EXPECT_EQ(source->OneShotCount("click"), 2);
+    EXPECT_EQ(source->History().size(), 2u);
+}
+
+TEST(Settings, effectsSwitchedOffStaySilentAfterARestart) {
+    testsupport::TempFolder dir;
+    engine::Log log;
+    for (const char* choice : {"Effects/On", "Effects/Off"}) {
+        {
+            auto store = engine::PrefStore::OpenFile(dir.path() / "prefs.db", log);
+            SettingsScene s(store.get());
+            s.Press(choice);
+        }
+        auto store = engine::PrefStore::OpenFile(dir.path() / "prefs.db", log);
+        SettingsScene s(store.get());
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(s.e), std::string(choice) == "Effects/On" ? 1 : 0) << choice;
+    }
+    SettingsScene fresh;
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(fresh.e), 1) << "nothing stored: the engine's own volume";
 }
 
 TEST(Settings, theChoicesSurviveARestart) {

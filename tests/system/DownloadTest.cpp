@@ -142,6 +142,21 @@ TEST(Download, aRedirectIsNeverFollowedOntoTheLocalDisk) {
     EXPECT_EQ(d->TakeBody(), "");
 }
 
+TEST(Download, aFileAddressReadsTheLocalFileOrFails) {
+    testsupport::TempFolder dir;
+    dir.Write("pkgs/a.pkg", "package bytes");
+    auto there = Download::Start("file://" + (dir.path() / "pkgs" / "a.pkg").string(), Tight());
+    Settle(*there);
+    ASSERT_EQ(there->state(), Download::State::Succeeded) << there->error();
+    EXPECT_FLOAT_EQ(there->progress(), 1.0f);
+    EXPECT_EQ(there->TakeBody(), "package bytes");
+
+    auto missing = Download::Start("file://" + (dir.path() / "pkgs" / "b.pkg").string(), Tight());
+    Settle(*missing);
+    EXPECT_EQ(missing->state(), Download::State::Failed);
+    EXPECT_NE(missing->error().find("b.pkg"), std::string::npos) << missing->error();
+}
+
 TEST(Download, anAddressOfAnotherKindIsRefused) {
     for (const char* url : {"ftp://127.0.0.1/x.pkg", "gopher://127.0.0.1/x", "dict://127.0.0.1/x"}) {
         auto d = Download::Start(url, Tight());

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (one per loader) and runs each for SECONDS (default 5), seeded from
+# content/ and the scenario files. What a run finds goes to build/fuzz/corpus/<target>/; a
+# crash leaves its input in build/fuzz/findings/ and the script fails.
+#   bash tools/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-5}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(scene prefab items terrain config build_list scenario store_rows)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+seeds() {
+  case "$1" in
+    scene) ls content/scenes/*.json | grep -v '/build.json$' ;;
+    prefab) ls content/prefabs/*.json ;;
+    items) echo content/items.json ;;
+    terrain) ls content/terrain/*.json ;;
+    config) ls content/config/*.json ;;
+    build_list) echo content/scenes/build.json ;;
+    scenario) ls tests/scenarios/*.scn ;;
+    store_rows) ;;
+  esac
+}
+
+mkdir -p build/fuzz/findings
+for t in "${targets[@]}"; do
+  corpus=build/fuzz/corpus/$t
+  mkdir -p "$corpus"
+  for f in $(seeds "$t"); do cp -n "$f" "$corpus/" 2>/dev/null || true; done
+  echo "fuzz_$t: ${seconds}s"
+  "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+    -artifact_prefix="build/fuzz/findings/$t-" -print_final_stats=0 "$corpus" 2>"build/fuzz/$t.log" ||
+    { tail -40 "build/fuzz/$t.log"; echo "fuzz_$t found a failure: see build/fuzz/findings/" >&2; exit 1; }
+done
