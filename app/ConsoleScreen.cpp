@@ -37,14 +37,23 @@ bool NameHas(const std::string& name, const char* word) {
     return lower.find(word) != std::string::npos;
 }
 
-// The objective panel's text: the first shown text on an object named for the objective.
+// The objective panel's texts (heading and lines) under the first shown object named for the
+// objective, joined in order.
 std::string Objective(engine::Engine& engine) {
     for (engine::Object* root : engine.Roots()) {
         std::vector<engine::Text*> texts;
         root->GetAllBelow<engine::Text>(texts);
         for (engine::Text* t : texts)
             for (const engine::Object* o = t->owner(); o; o = o->parent())
-                if (NameHas(o->name, "objective") && t->enabled() && !t->text.empty()) return t->text;
+                if (NameHas(o->name, "objective")) {
+                    std::vector<engine::Text*> inside;
+                    o->GetAllBelow<engine::Text>(inside);
+                    std::string joined;
+                    for (engine::Text* line : inside)
+                        if (line->enabled() && !line->text.empty()) joined += (joined.empty() ? "" : " / ") + line->text;
+                    if (!joined.empty()) return joined;
+                    break;
+                }
     }
     return {};
 }

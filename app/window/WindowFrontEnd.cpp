@@ -22,6 +22,7 @@
 #include "app/SessionRecorder.h"
 #include "app/window/SynthAudio.h"
 #include "app/window/WorldRenderer.h"
+#include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -354,6 +355,32 @@ void WindowFrontEnd::DrawMarkers() {
     }
 }
 
+// The player's four vitals as bars in the bottom left corner, out of 100.
+void WindowFrontEnd::DrawVitals(engine::Object& player) {
+    auto* hub = player.Get<PlayerEventHandler>();
+    if (!hub) return;
+    struct Bar {
+        const char* name;
+        float value;
+        ImU32 colour;
+    };
+    const Bar bars[] = {{"Health", hub->Health.Get(), IM_COL32(210, 60, 50, 230)},
+                        {"Thirst", hub->Thirst.Get(), IM_COL32(60, 130, 220, 230)},
+                        {"Hunger", hub->Hunger.Get(), IM_COL32(220, 140, 50, 230)},
+                        {"Stamina", hub->Stamina.Get(), IM_COL32(220, 210, 70, 230)}};
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const float x = 12, width = 150, height = 10;
+    float y = static_cast<float>(height_) - 12 - 4 * (height + 14);
+    if (options_.touch) y -= std::min(static_cast<float>(width_), static_cast<float>(height_)) * 0.32f;
+    for (const Bar& b : bars) {
+        const float fill = std::clamp(b.value / 100.0f, 0.0f, 1.0f);
+        list->AddText({x, y}, IM_COL32(255, 255, 255, 220), b.name);
+        list->AddRectFilled({x + 64, y + 2}, {x + 64 + width, y + 2 + height}, IM_COL32(0, 0, 0, 150), 3);
+        list->AddRectFilled({x + 64, y + 2}, {x + 64 + width * fill, y + 2 + height}, b.colour, 3);
+        y += height + 14;
+    }
+}
+
 void WindowFrontEnd::DrawOverlay() {
     DrawMarkers();
     ImDrawList* list = ImGui::GetForegroundDrawList();
@@ -367,6 +394,7 @@ void WindowFrontEnd::DrawOverlay() {
         list->AddLine({cx, cy - 9}, {cx, cy - 3}, white, 2);
         list->AddLine({cx, cy + 3}, {cx, cy + 9}, white, 2);
     }
+    DrawVitals(*player);
     if (auto* view = player->Get<survival::FirstPersonView>())
         if (engine::Object* seen = view->LookingAt()) {
             ImVec2 size = ImGui::CalcTextSize(seen->name.c_str());

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Engine;
-}
+class Object;
+}  // namespace engine
 
 namespace castaway {
 class SessionRecorder;
@@ -84,6 +85,7 @@ private:
     void UpdateCursor();
     void DrawOverlay();
     void DrawMarkers();
+    void DrawVitals(engine::Object& player);
     void DrawTouchControls();
     void ToggleInventory();
     void Render();

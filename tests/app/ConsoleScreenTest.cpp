@@ -1,0 +1,53 @@
+#include "app/ConsoleScreen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Widgets.h"
+
+namespace castaway {
+namespace {
+
+engine::Object* ButtonUnder(engine::Engine& e, engine::Object* panel, const std::string& name, const std::string& label) {
+    engine::Object* b = e.CreateObject(name, panel);
+    b->Add<engine::Button>();
+    e.CreateObject("Label", b)->Add<engine::Text>()->text = label;
+    return b;
+}
+
+// The short screen numbers only what a press can reach: an overlay's buttons, not those it
+// covers nor a disabled one, and press N finds the same widget.
+TEST(ConsoleScreen, numbersWhatAPressReachesAndShowsTheObjective) {
+    engine::Engine e;
+    engine::RegisterWidgetTypes(e.registry);
+    engine::Object* canvas = e.CreateObject("Canvas");
+    canvas->Add<engine::Canvas>();
+    engine::Object* objective = e.CreateObject("ObjectivePanel", canvas);
+    e.CreateObject("Heading", objective)->Add<engine::Text>()->text = "Find water";
+    e.CreateObject("Line1", objective)->Add<engine::Text>()->text = "Drink from the spring";
+    engine::Object* menu = e.CreateObject("Menu", canvas);
+    e.CreateObject("Title", menu)->Add<engine::Text>()->text = "CASTAWAY";
+    ButtonUnder(e, menu, "StartBTN", "Start");
+    engine::Object* off = ButtonUnder(e, menu, "OffBTN", "Later");
+    off->Get<engine::Button>()->interactable = false;
+
+    std::string screen = CompactScreen(e);
+    EXPECT_NE(screen.find("objective  Find water / Drink from the spring\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("panel Menu\n  CASTAWAY\n  [1] Start (Later)\n"), std::string::npos) << screen;
+    ASSERT_EQ(PressTarget(e, 1), menu->children()[1].get());
+    EXPECT_EQ(PressTarget(e, 2), nullptr);
+    EXPECT_EQ(PressCommand(*PressTarget(e, 1)), (std::vector<std::string>{"click", "/Canvas/Menu/StartBTN"}));
+
+    // A popup drawn over the menu takes the presses: only its button has a number now.
+    engine::Object* popup = e.CreateObject("Popup", canvas);
+    popup->Add<engine::CanvasGroup>();
+    ButtonUnder(e, popup, "OkBTN", "OK");
+    screen = CompactScreen(e);
+    EXPECT_NE(screen.find("panel Popup (on top)\n  [1] OK\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("(Start)"), std::string::npos) << screen;
+    EXPECT_EQ(PressTarget(e, 1)->name, "OkBTN");
+    EXPECT_EQ(PressTarget(e, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace castaway
