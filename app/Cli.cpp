@@ -19,7 +19,8 @@ namespace castaway {
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: castaway [options] [play [--record FILE]]  run the game in this terminal
+constexpr const char* kUsage = R"(usage: castaway [options] [play]            run the game in this terminal
+       castaway [options] play --record FILE  ... and write the session as a scenario file
        castaway [options] script FILE...      run scenario files headless
        castaway [options] window [window options]   the desktop window (window --help)
        castaway [options] prefs dump          list the saved keys
@@ -44,11 +45,14 @@ struct CommandHelp {
     const char* text;
 };
 constexpr CommandHelp kCommandHelp[] = {
-    {"play", R"(usage: castaway [options] [play]
-Runs the game in this terminal from the first scene. After every command it shows the active
-scene, the visible panels and the buttons, toggles and sliders that can be used. An empty line
-lets one second of game time pass; any other line is a scenario command (type help for them).
-The store is --store, else the player's data folder.
+    {"play", R"(usage: castaway [options] [play [--record FILE]]
+Runs the game in this terminal from the first scene. After every command it shows a short
+screen: the scene, the objective, vitals, the hotbar and the hand, what the player looks at, and
+each panel with its texts and its buttons numbered for `press N` (`print ui` lists every path).
+An empty line lets one second of game time pass; any other line is a scenario command (type help
+for them). Only errors of the log show unless --verbose. --record FILE writes the session as a
+scenario file that `castaway script FILE` replays. The store is --store, else the player's data
+folder.
 )"},
     {"script", R"(usage: castaway [options] script FILE...
 Runs scenario files headless, each from a new game with an empty in-memory store (or --store).
@@ -338,6 +342,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.help) {
         for (const CommandHelp& h : kCommandHelp)
             if (!o.rest.empty() && o.rest[0] == h.command) return out << h.text, 0;
+        if (!o.rest.empty())
+            if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end()) {
+                Options asked = o;
+                asked.rest = {o.rest[0], "--help"};
+                return RunFrontEnd(asked, it->second, out, err, DefaultContentDir());
+            }
         out << kUsage;
         return 0;
     }

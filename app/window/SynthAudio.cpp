@@ -8,7 +8,6 @@
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SoundSource.h"
 #include "platform/physics/Terrain.h"
 
 namespace castaway::window {
@@ -83,7 +82,7 @@ void SynthAudio::Start(const std::string& clip, float volume) {
 
 void SynthAudio::Update() {
     const bool paused = engine::AudioListener::pause(engine_) || engine_.app.isPaused;
-    const float listener = engine::AudioListener::volume(engine_) * engine::SoundListener::Of(engine_).volume;
+    const float listener = engine::AudioListener::volume(engine_);
     surf_ = engine_.FindOfType<physics::Terrain>() ? 0.08f : 0.0f;
     volume_ = paused ? 0.0f : listener;
     std::vector<Voice> loops;
@@ -97,19 +96,6 @@ void SynthAudio::Update() {
             if (history[i].heard && history[i].oneShot) Start(history[i].clip, history[i].volume * s->volume);
         seen[s] = history.size();
         if (s->isPlaying() && !s->mute && !s->clip.empty()) {
-            Voice v = VoiceFor(s->clip, s->volume * 0.15f);
-            v.noise = false;
-            v.frequency *= 0.5f;
-            loops.push_back(v);
-        }
-    }
-    for (engine::SoundSource* s : engine_.FindAllOfType<engine::SoundSource>()) {
-        const auto& shots = s->oneShots();
-        std::size_t from = seen_.count(s) ? seen_[s] : shots.size();
-        if (from > shots.size()) from = 0;
-        for (std::size_t i = from; i < shots.size(); ++i) Start(shots[i], s->volume);
-        seen[s] = shots.size();
-        if (s->isPlaying() && !s->clip.empty()) {
             Voice v = VoiceFor(s->clip, s->volume * 0.15f);
             v.noise = false;
             v.frequency *= 0.5f;

@@ -63,8 +63,12 @@ TEST(SessionRecorder, replayStartsFromTheStoreAndSceneTheSessionFound) {
     std::string why;
     ASSERT_TRUE(r.Open(file, why)) << why;
     r.Begin(game.engine(), "test-island");
-    r.Frame(0.025f);
-    r.Frame(0.025f);
+    // The session opens the scene it named and plays two frames of its own.
+    ASSERT_TRUE(game.engine().scenes().LoadSceneNow("test-island"));
+    for (int i = 0; i < 2; ++i) {
+        game.engine().Step(0.025f);
+        r.Frame(0.025f);
+    }
     r.Close();
 
     auto fresh = engine::PrefStore::InMemory();
