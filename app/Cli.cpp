@@ -19,8 +19,7 @@ namespace castaway {
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: castaway [options] [play]            run the game in this terminal
-       castaway [options] play --record FILE  ... and write the session as a scenario file
+constexpr const char* kUsage = R"(usage: castaway [options] [play [--record FILE]]  run the game in this terminal
        castaway [options] script FILE...      run scenario files headless
        castaway [options] window [window options]   the desktop window (window --help)
        castaway [options] prefs dump          list the saved keys
@@ -45,14 +44,11 @@ struct CommandHelp {
     const char* text;
 };
 constexpr CommandHelp kCommandHelp[] = {
-    {"play", R"(usage: castaway [options] [play [--record FILE]]
-Runs the game in this terminal from the first scene. After every command it shows a short
-screen: the scene, the objective, vitals, the hotbar and the hand, what the player looks at, and
-each panel with its texts and its buttons numbered for `press N` (`print ui` lists every path).
-An empty line lets one second of game time pass; any other line is a scenario command (type help
-for them). Only errors of the log show unless --verbose. --record FILE writes the session as a
-scenario file that `castaway script FILE` replays. The store is --store, else the player's data
-folder.
+    {"play", R"(usage: castaway [options] [play]
+Runs the game in this terminal from the first scene. After every command it shows the active
+scene, the visible panels and the buttons, toggles and sliders that can be used. An empty line
+lets one second of game time pass; any other line is a scenario command (type help for them).
+The store is --store, else the player's data folder.
 )"},
     {"script", R"(usage: castaway [options] script FILE...
 Runs scenario files headless, each from a new game with an empty in-memory store (or --store).
@@ -65,6 +61,10 @@ written at once.
 )"},
     {"events", R"(usage: castaway [options] events
 Lists the analytics events recorded beside the store, with their game time.
+)"},
+    {"pack", R"(usage: castaway pack FOLDER OUT [NAME [VERSION]]
+Builds a content package from the scene and prefab files of FOLDER into the file OUT; NAME and
+VERSION go into its manifest (default: the folder's name, version 1).
 )"},
 };
 
@@ -339,19 +339,19 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         out << "castaway " << CASTAWAY_VERSION << "\n";
         return 0;
     }
+    std::filesystem::path content = o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content);
     if (o.help) {
         for (const CommandHelp& h : kCommandHelp)
             if (!o.rest.empty() && o.rest[0] == h.command) return out << h.text, 0;
+        // A front-end knows its own options.
         if (!o.rest.empty())
             if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end()) {
-                Options asked = o;
-                asked.rest = {o.rest[0], "--help"};
-                return RunFrontEnd(asked, it->second, out, err, DefaultContentDir());
+                o.rest.push_back("--help");
+                return RunFrontEnd(o, it->second, out, err, content);
             }
         out << kUsage;
         return 0;
     }
-    std::filesystem::path content = o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content);
     if (o.rest.empty() || o.rest[0] == "play") return RunPlay(o, in, out, err, content);
     if (o.rest[0] == "script") return RunScripts(o, out, err, content);
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);

@@ -57,6 +57,9 @@ std::string DescribeUi(engine::Engine& engine) {
     char clock[32];
     std::snprintf(clock, sizeof clock, "%.2f", engine.time.time);
     out << "scene " << engine.scenes().activeScene().name << " (" << clock << " s)\n";
+    if (engine.prefs().savingFails())
+        out << "warning: the game is not being saved: the store at " << engine.prefs().Location().string()
+            << " refuses its writes (they are kept and tried again)\n";
     // A full-screen ad or a banner drawn over the game.
     if (const ads::AdNetwork* network = ads::AdsRuntime::Of(engine).networkIfCreated()) {
         std::istringstream lines(network->DescribeScreen());

@@ -38,6 +38,19 @@ void BM_BuildTestIslandNavMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTestIslandNavMesh)->Unit(benchmark::kMillisecond);
 
+// Taking the island's mesh from the cache instead: its bytes read back, checked and set up.
+void BM_TestIslandNavMeshFromCache(benchmark::State& state) {
+    auto e = TestIsland(state);
+    if (!e) return;
+    const navigation::NavMesh* mesh = navigation::NavigationWorld::Of(*e).currentMesh();
+    const std::string bytes = mesh->ToBytes();
+    std::string error;
+    for (auto _ : state)
+        if (!navigation::NavMesh::FromBytes(bytes, mesh->settings(), error)) state.SkipWithError("the cache was refused");
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_TestIslandNavMeshFromCache)->Unit(benchmark::kMillisecond);
+
 // Points on the island's mesh, picked the same way every run.
 std::vector<engine::Vec3> MeshPoints(engine::Engine& e, int count) {
     std::vector<engine::Vec3> points;

@@ -1,6 +1,9 @@
 #include "characters/waterDemage.h"
 
 #include "characters/PlayerDeathHandler.h"
+
+#include <cmath>
+
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/survival/EntityEventHandler.h"
@@ -27,9 +30,9 @@ void waterDemage::OnTriggerEnter(engine::Collider& other) {
     if (!IsPlayer(other)) return;
     inside_ = true;
     if (auto* death = other.object().GetAbove<PlayerDeathHandler>()) death->OnDeathWithWater = true;
-    if (bubbleEffact) bubbleEffact->SwitchOn(true);
-    if (gurgur) gurgur->SwitchOn(true);
-    if (Water) Water->SwitchOn(true);
+    if (bubbleEffact) bubbleEffact->object().SwitchOn(true);
+    if (gurgur) gurgur->SetEnabled(true);
+    if (Water) Water->SetEnabled(true);
     if (GroundTerrain) GroundTerrain->SwitchOn(true);
     if (auto* body = other.object().GetAbove<survival::FirstPersonController>()) {
         GravityCache = body->m_Gravity;
@@ -50,6 +53,8 @@ void waterDemage::OnTriggerEnter(engine::Collider& other) {
 
 void waterDemage::OnTriggerStay(engine::Collider& other) {
     if (!IsPlayer(other)) return;
+    // Halves go to the even neighbour (the default rounding mode).
+    if (bubbleEffact) bubbleEffact->Emit(static_cast<int>(std::nearbyint(bubbleEffact->emissionRate)));
     if (auto* hub = other.object().Get<survival::EntityEventHandler>()) {
         float perSecond = survival::Random::Of(engine()).Range(m_DamagePerSecond.x, m_DamagePerSecond.y);
         hub->TryChangeHealth(-perSecond * engine().time.fixedDeltaTime);
@@ -60,9 +65,9 @@ void waterDemage::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayer(other)) return;
     inside_ = false;
     if (auto* death = other.object().GetAbove<PlayerDeathHandler>()) death->OnDeathWithWater = false;
-    if (bubbleEffact) bubbleEffact->SwitchOn(false);
-    if (gurgur) gurgur->SwitchOn(false);
-    if (Water) Water->SwitchOn(false);
+    if (bubbleEffact) bubbleEffact->object().SwitchOn(false);
+    if (gurgur) gurgur->SetEnabled(false);
+    if (Water) Water->SetEnabled(false);
     // The ground comes on when leaving as on entering.
     if (GroundTerrain) GroundTerrain->SwitchOn(true);
     if (auto* body = other.object().GetAbove<survival::FirstPersonController>()) body->m_Gravity = GravityCache;

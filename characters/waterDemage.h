@@ -2,10 +2,12 @@
 
 #include <string_view>
 
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fog.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
 
@@ -19,10 +21,10 @@ public:
     static void Reflect(engine::TypeBuilder<waterDemage>& t);
 
     engine::Vec2 m_DamagePerSecond{3, 5};
-    engine::Ref<engine::Object> bubbleEffact;
+    engine::Ref<engine::ParticleSystem> bubbleEffact;
     engine::Ref<engine::Object> GroundTerrain;
-    engine::Ref<engine::Object> Water;
-    engine::Ref<engine::Object> gurgur;
+    engine::Ref<engine::AudioSource> Water;
+    engine::Ref<engine::AudioSource> gurgur;
     engine::Color underwaterFogColor{0.1f, 0.3f, 0.4f, 1};
 
     void OnTriggerEnter(engine::Collider& other) override;

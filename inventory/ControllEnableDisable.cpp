@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "inventory/PlayerEventHandler.h"
+#include "platform/engine/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "shell/AdsHooks.h"
 #include "shell/Constants.h"
 #include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/GuiController.h"
-#include "platform/survival/SoundPlayer.h"
 
 namespace castaway {
 
@@ -109,7 +109,7 @@ void ControllEnableDisable::ShowButtonsFor(const std::string& itemName) {
 
 void ControllEnableDisable::SetPaused(bool paused) {
     isPaused = paused;
-    survival::GameAudio::Of(engine()).paused = paused;
+    engine::AudioListener::SetPause(engine(), paused);
     survival::GuiPause::Of(engine()).paused = paused;
 }
 
@@ -150,7 +150,7 @@ void ControllEnableDisable::LeaveScene(int wait, int index) {
     if (auto& show = AdsHooks::Current().ShowAds) show(false);
     engine().time.timeScale = 1;
     if (loadingPanel) loadingPanel->SwitchOn(true);
-    survival::GameAudio::Of(engine()).paused = false;  // the sound comes back; the panels stay
+    engine::AudioListener::SetPause(engine(), false);  // the sound comes back; the panels stay
     StartRoutine(LoadScene(wait, index), "LoadScene");
     engine().prefs().SetInt(Constants::Key::ReviveCounter, 0);
 }

@@ -152,10 +152,12 @@ bool PrefStore::Flush() {
         return true;
     }
     if (!WritePending(pendingDeleteAll_, pending_)) {
+        savingFails_ = true;
         return false;
     }
     pending_.clear();
     pendingDeleteAll_ = false;
+    savingFails_ = false;
     return true;
 }
 

@@ -61,6 +61,9 @@ public:
     // the changes stay pending and the next flush tries again.
     bool Flush();
     bool HasPendingChanges() const { return !pending_.empty() || pendingDeleteAll_; }
+    // True from a flush the disk refused until one succeeds: the game is not being saved, and
+    // front-ends say so rather than carry on as if it were.
+    bool savingFails() const { return savingFails_; }
 
     // Every key and value, sorted by key.
     const std::map<std::string, PrefValue, std::less<>>& Entries() const { return values_; }
@@ -80,6 +83,7 @@ private:
     std::map<std::string, PrefValue, std::less<>> values_;
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
     bool pendingDeleteAll_ = false;
+    bool savingFails_ = false;
 };
 
 }  // namespace engine

@@ -18,11 +18,17 @@ bool TypeInfo::HasOperation(std::string_view opName) const {
 
 bool TypeInfo::Call(Component& target, std::string_view opName, std::span<const Value> args, Value& result,
                     std::string& error) const {
+    // An exact match first, without building a list: a delayed call fires through here.
     std::vector<const OpInfo*> overloads;
+    bool named = false;
     for (const auto& op : operations)
-        if (op.name == opName) overloads.push_back(&op);
-    for (const OpInfo* op : overloads)
-        if (op->call(target, args, true, result)) return true;
+        if (op.name == opName) {
+            named = true;
+            if (op.call(target, args, true, result)) return true;
+        }
+    if (named)
+        for (const auto& op : operations)
+            if (op.name == opName) overloads.push_back(&op);
     // Anything converts to a text, so when converting, the overloads taking fewer texts go
     // first: a 2 (or the console's "2") is the number, "island-1" still finds the text one.
     auto texts = [](const OpInfo* op) {

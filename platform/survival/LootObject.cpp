@@ -20,8 +20,6 @@ void LootObject::Reflect(engine::TypeBuilder<LootObject>& t) {
         .Field("m_ItemCounts", &LootObject::m_ItemCounts)
         .Field("m_Cover", &LootObject::m_Cover)
         .Field("m_OpenAngle", &LootObject::m_OpenAngle)
-        .Field("isDisableHighLight", &LootObject::isDisableHighLight)
-        .Field("enableHealingTree", &LootObject::enableHealingTree)
         .Op("Open", &LootObject::Open)
         .Op("IsOpen", &LootObject::IsOpen)
         .Op("ItemCount", &LootObject::ItemCount);
@@ -32,9 +30,7 @@ LootObject::LootObject(const LootObject& o)
       m_ItemNames(o.m_ItemNames),
       m_ItemCounts(o.m_ItemCounts),
       m_Cover(o.m_Cover),
-      m_OpenAngle(o.m_OpenAngle),
-      isDisableHighLight(o.isDisableHighLight),
-      enableHealingTree(o.enableHealingTree) {}
+      m_OpenAngle(o.m_OpenAngle) {}
 
 void LootObject::Start() {
     inventory_ = InventoryControllerBase::Instance(engine());

@@ -25,9 +25,6 @@ public:
     std::vector<int> m_ItemCounts;         // how many of each
     engine::Ref<engine::Object> m_Cover;   // turned open while the window shows the box
     float m_OpenAngle = -100;              // degrees about the cover's x axis
-    // Scene flags the game's loot hooks read (the tutorial's highlight, the healing plant box).
-    bool isDisableHighLight = false;
-    bool enableHealingTree = false;
 
     LootObject() = default;
     LootObject(const LootObject& o);

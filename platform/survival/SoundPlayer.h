@@ -15,12 +15,6 @@ class Engine;
 
 namespace survival {
 
-// The game's sound switch: while paused (the HUD's pause and fail panels) nothing plays.
-struct GameAudio {
-    bool paused = false;
-    static GameAudio& Of(engine::Engine& engine);
-};
-
 // A list of clips of which one, picked at random, plays at a time (death cries, chops, steps).
 // Headless runs keep what was played, so scripts and tests can hear it.
 class SoundPlayer : public engine::Component {
@@ -31,8 +25,8 @@ public:
     std::vector<std::string> m_Sounds;
     float m_Volume = 1;
 
-    // Plays a random clip at m_Volume × volumeFactor through `source` (this object when none);
-    // false when there is nothing to play or the game's sound is paused.
+    // Plays a random clip at m_Volume × volumeFactor through the audio source on `source` (this
+    // object when none); false when there is nothing to play or the game's sound is paused.
     bool Play(float volumeFactor = 1, engine::Object* source = nullptr);
     bool PlayOnce() { return Play(1); }
 

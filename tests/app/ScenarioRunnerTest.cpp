@@ -276,11 +276,12 @@ TEST(CommandLine, versionAndEachCommandsHelp) {
     };
     const Case cases[] = {
         {{"--version"}, "castaway 0."},
-        {{"--help"}, "usage: castaway [options] [play]"},
+        {{"--help"}, "usage: castaway [options] [play"},
         {{"play", "--help"}, "An empty line"},
         {{"script", "--help"}, "usage: castaway [options] script FILE..."},
         {{"prefs", "--help"}, "prefs dump | get KEY"},
         {{"events", "--help"}, "analytics events"},
+        {{"pack", "--help"}, "usage: castaway pack FOLDER OUT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

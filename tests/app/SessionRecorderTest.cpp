@@ -63,9 +63,10 @@ TEST(SessionRecorder, replayStartsFromTheStoreAndSceneTheSessionFound) {
     std::string why;
     ASSERT_TRUE(r.Open(file, why)) << why;
     r.Begin(game.engine(), "test-island");
-    // The session opens the scene it named and plays two frames of its own.
+    // The session plays the scene it begins with, whose own start may write to the store (the
+    // player's death handler keeps its defaults there).
     ASSERT_TRUE(game.engine().scenes().LoadSceneNow("test-island"));
-    for (int i = 0; i < 2; ++i) {
+    for (int k = 0; k < 2; ++k) {
         game.engine().Step(0.025f);
         r.Frame(0.025f);
     }
@@ -77,7 +78,13 @@ TEST(SessionRecorder, replayStartsFromTheStoreAndSceneTheSessionFound) {
     ScenarioRunner runner(replay.engine(), out);
     EXPECT_EQ(runner.RunFile(file), 0) << out.str();
     EXPECT_EQ(replay.engine().scenes().activeScene().name, "test-island");
-    EXPECT_EQ(fresh->Entries(), store->Entries());
+    // Every key the session found comes back as it was (the replayed frames may add their own).
+    auto replayed = fresh->Entries();
+    for (const auto& [key, value] : store->Entries()) {
+        auto it = replayed.find(key);
+        ASSERT_NE(it, replayed.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
+    }
     EXPECT_FLOAT_EQ(static_cast<float>(replay.engine().time.unscaledTime), 0.05f);
 }
 

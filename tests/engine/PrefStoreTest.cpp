@@ -301,7 +301,9 @@ TEST_F(PrefStoreFileTest, AFlushTheDiskRefusesKeepsItsChangesForTheNextFlush) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->savingFails());
     EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->savingFails()) << "the game must not carry on as if it were saving";
     EXPECT_TRUE(store->HasPendingChanges());
     EXPECT_TRUE(HasLine(log_, LogLevel::Error, {path_.string(), "pending"}));
     EXPECT_EQ(store->GetInt("new"), 2);
@@ -311,6 +313,7 @@ TEST_F(PrefStoreFileTest, AFlushTheDiskRefusesKeepsItsChangesForTheNextFlush) {
 
     EXPECT_TRUE(store->Flush());
     EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_FALSE(store->savingFails());
     store.reset();
     store = Open();
     ASSERT_NE(store, nullptr);

@@ -278,6 +278,8 @@ TEST(FrameworkHooks, eachPointIsCalledAtItsMoment) {
     engine::Input::Of(w.e()).SetAxis("Mouse X", 0);
     EXPECT_EQ(heard, Heard{"look 3"});
 
+    w.e().RunSeconds(0.6);
+    ASSERT_TRUE(w.inventory().SetState.Try(survival::InventoryState::Normal));  // the crafting menu shows with it
     heard.clear();
     auto categories = w.e().FindAllOfType<survival::CraftingCategory>(true);
     ASSERT_GE(categories.size(), 2u);
