@@ -13,8 +13,8 @@ class Engine;
 
 namespace castaway::window {
 
-// Sound through SDL2's audio device. The game's sounds are named clips with no recordings
-// behind them yet, so each is played as a synthesised stand-in chosen by its name: one-shots
+// Sound through SDL2's audio device. The game's audio sources play named clips with no
+// recordings behind them yet, so each is played as a synthesised stand-in chosen by its name: one-shots
 // as short tones or noise bursts (steps, hits, chops, fire), looping clips as a soft hum, at
 // the source's volume times the listener's, silent while the listener is paused. The surf of
 // the sea plays while a scene has terrain, and a blip marks each press of the interface.
