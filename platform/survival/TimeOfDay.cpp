@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/survival/DayNight.h"
 #include "platform/survival/FrameworkHooks.h"
 
 namespace survival {
@@ -27,9 +28,16 @@ void TimeOfDay::Awake() {
     // Scene data gives the starting hour; the normalised time follows it.
     ApplyChanges();
     sleptHook_ = FrameworkHooks::Current().sleptThroughNight.Add([this] { SleepThroughNight(); });
+    // Creatures and NPC groups ask the day cycle through the framework's day state.
+    DayNight::Of(engine()).state = [self = engine::Ref<TimeOfDay>(this)] {
+        return self && self->IsNight() ? DayState::Night : DayState::Day;
+    };
 }
 
-void TimeOfDay::OnDestroy() { FrameworkHooks::Current().sleptThroughNight.Remove(sleptHook_); }
+void TimeOfDay::OnDestroy() {
+    FrameworkHooks::Current().sleptThroughNight.Remove(sleptHook_);
+    DayNight::Of(engine()).state = nullptr;
+}
 
 void TimeOfDay::ApplyChanges() {
     m_Hour = ((m_Hour % 24) + 24) % 24;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/survival/DayNight.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/NavigationMarker.h"
 #include "platform/survival/NavigationOverlay.h"
@@ -73,6 +74,18 @@ TEST(TimeOfDay, aSleepThroughTheNightWakesAtTheMorningHour) {
     w.e.Destroy(w.day->owner());
     w.e.Step();
     EXPECT_TRUE(survival::FrameworkHooks::Current().sleptThroughNight.empty());
+}
+
+TEST(TimeOfDay, creaturesReadDayAndNightFromTheSceneSky) {
+    DayWorld w(12, 600, true);
+    auto& dayNight = survival::DayNight::Of(w.e);
+    EXPECT_EQ(dayNight.Now(), survival::DayState::Day);
+    w.day->SetHour(22);
+    EXPECT_EQ(dayNight.Now(), survival::DayState::Night);
+    // Without a sky it is day again.
+    w.e.Destroy(w.day->owner());
+    w.e.Step();
+    EXPECT_EQ(dayNight.Now(), survival::DayState::Day);
 }
 
 TEST(TimeOfDay, lightAndSkyFollowTheSun) {
