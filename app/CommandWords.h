@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "inventory/PlayerEventHandler.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Value.h"
 
 namespace castaway {
@@ -37,6 +39,18 @@ inline PlayerEventHandler* NeedPlayer(engine::Engine& e, std::string& error) {
     PlayerEventHandler* p = PlayerEventHandler::Local(e);
     if (!p) error = "there is no player in the scene";
     return p;
+}
+
+// Numbers and points as the commands print them: two decimals.
+inline std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+inline std::string VecText(engine::Vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+    return buf;
 }
 
 }  // namespace castaway

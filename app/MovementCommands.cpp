@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandSets.h"
+#include "app/CommandWords.h"
 #include "app/ScenarioRunner.h"
 #include "characters/PlayerController.h"
 #include "platform/engine/Camera.h"
@@ -35,18 +36,6 @@ constexpr float kOffMeshTolerance = 0.5f; // a point farther than this from the 
 constexpr double kStuckSeconds = 2.0;     // this long without getting closer: plan again
 constexpr int kReplansAllowed = 2;
 constexpr float kDefaultWalkSpeed = 3.5f;
-
-std::string VecText(Vec3 v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-    return buf;
-}
-
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

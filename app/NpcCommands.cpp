@@ -19,18 +19,6 @@ namespace {
 
 using engine::Vec3;
 
-std::string VecText(Vec3 v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-    return buf;
-}
-
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
 AI* NeedAI(ScenarioRunner& r, const std::string& path, std::string& error) {
     engine::Object* o = r.Need(path, error);
     if (!o) return nullptr;

@@ -21,12 +21,6 @@ namespace castaway {
 
 namespace {
 
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
 survival::FirstPersonItems* NeedHands(engine::Engine& e, std::string& error) {
     PlayerEventHandler* p = NeedPlayer(e, error);
     if (!p) return nullptr;
