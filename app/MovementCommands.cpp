@@ -195,20 +195,52 @@ bool Teleport(ScenarioRunner& r, const std::vector<std::string>& w, std::string&
     return true;
 }
 
-bool Look(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
-    std::optional<float> yaw = w.size() == 3 ? engine::ParseFloat(w[1]) : std::nullopt;
-    std::optional<float> pitch = w.size() == 3 ? engine::ParseFloat(w[2]) : std::nullopt;
-    if (!yaw || !pitch) return error = "usage: look YAW PITCH (degrees; yaw 0 faces +z, pitch up positive)", false;
+// The heading and pitch that put `target` in the centre of the view, seen from the world camera
+// (the player's eyes), else from the player's feet.
+bool AimAt(ScenarioRunner& r, const std::vector<std::string>& w, float& yaw, float& pitch, std::string& error) {
+    Vec3 target;
+    std::string what;
+    if (!ParsePlace(r, w, 2, target, what, error)) return false;
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
-    if (auto* look = player->Get<survival::LookController>()) {
-        look->SetLook(*yaw, *pitch);
-        return true;
+    Vec3 eye = player->Position();
+    if (engine::Camera* cam = engine::Camera::World(r.engine()); cam && cam->object().IsChildOf(player))
+        eye = cam->object().Position();
+    const float dx = target.x - eye.x, dy = target.y - eye.y, dz = target.z - eye.z;
+    const float flat = std::sqrt(dx * dx + dz * dz);
+    if (flat < 1e-3f && std::fabs(dy) < 1e-3f) return error = "look at: " + what + " is where the eyes are", false;
+    constexpr float kDeg = 57.29577951f;
+    yaw = std::atan2(dx, dz) * kDeg;
+    pitch = std::atan2(dy, flat) * kDeg;
+    return true;
+}
+
+// Turns the player as its look does: heading on the body, pitch within the look's limits.
+void TurnPlayer(ScenarioRunner& r, engine::Object& player, float yaw, float pitch) {
+    if (auto* look = player.Get<survival::LookController>()) {
+        look->SetLook(yaw, pitch);
+        return;
     }
     // A body without the first-person look: heading on the body, pitch on its camera.
-    player->SetRotation(engine::Quat::Euler(0, *yaw, 0));
-    if (engine::Camera* cam = engine::Camera::World(r.engine()); cam && cam->object().IsChildOf(player))
-        cam->object().localRotation = engine::Quat::Euler(-*pitch, 0, 0);
+    player.SetRotation(engine::Quat::Euler(0, yaw, 0));
+    if (engine::Camera* cam = engine::Camera::World(r.engine()); cam && cam->object().IsChildOf(&player))
+        cam->object().localRotation = engine::Quat::Euler(-pitch, 0, 0);
+}
+
+bool Look(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
+    if (w.size() >= 2 && w[1] == "at") {
+        if (w.size() != 3 && w.size() != 5) return error = "usage: look at PATH | look at X Y Z", false;
+        float yaw = 0, pitch = 0;
+        if (!AimAt(r, w, yaw, pitch, error)) return false;
+        TurnPlayer(r, *FindPlayer(r.engine(), error), yaw, pitch);
+        return true;
+    }
+    std::optional<float> yaw = w.size() == 3 ? engine::ParseFloat(w[1]) : std::nullopt;
+    std::optional<float> pitch = w.size() == 3 ? engine::ParseFloat(w[2]) : std::nullopt;
+    if (!yaw || !pitch) return error = "usage: look YAW PITCH | look at PATH | look at X Y Z (degrees; yaw 0 faces +z, pitch up positive)", false;
+    engine::Object* player = FindPlayer(r.engine(), error);
+    if (!player) return false;
+    TurnPlayer(r, *player, *yaw, *pitch);
     return true;
 }
 
@@ -328,7 +360,7 @@ void RegisterMovementCommands(ScenarioRunner& runner) {
     runner.AddCommand("walk", "walk PATH | walk X Y Z                   walk the player there over the navigation mesh",
                       Walk);
     runner.AddCommand("teleport", "teleport X Y Z                           put the player's feet there", Teleport);
-    runner.AddCommand("look", "look YAW PITCH                           face a heading, pitch up positive", Look);
+    runner.AddCommand("look", "look YAW PITCH | look at PATH|X Y Z      face a heading (pitch up positive), or the object or point", Look);
     runner.AddCommand("expect near", "expect near PATH DISTANCE                the player within DISTANCE of PATH",
                       ExpectNear);
     runner.AddCommand("expect position", "expect position PATH X Y Z TOLERANCE", ExpectPosition);

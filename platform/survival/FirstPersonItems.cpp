@@ -5,6 +5,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/survival/BuildingPiece.h"
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/FrameworkHooks.h"
@@ -149,6 +151,11 @@ bool FirstPersonItems::Switch(const ItemRecord::Ptr& item) {
         engine::Object* flame = engine().CreateObject("Flame", hand);
         flame->tag = "Fire";
         flame->layer = root->layer;
+        // A small moving trigger, so zones that watch for fire (a bees' nest) feel the torch.
+        auto* touch = flame->Add<physics::SphereCollider>();
+        touch->isTrigger = true;
+        touch->radius = 0.3f;
+        flame->Add<physics::Rigidbody>()->isKinematic = true;
     }
     hand_ = hand;
     if (KindOf(*item) == Kind::Placeable)
