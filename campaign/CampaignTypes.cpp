@@ -5,14 +5,17 @@
 #include "campaign/BigFootCamera.h"
 #include "campaign/CampaignLootBox.h"
 #include "campaign/CompFireTrigger.h"
+#include "campaign/EntityDeathRecord.h"
 #include "campaign/GameManager.h"
 #include "campaign/HutBuildingTrigger.h"
+#include "campaign/ManagerIsland2.h"
 #include "campaign/PopUpHandler.h"
 #include "campaign/RaftTrigger.h"
 #include "campaign/ShowPopUpOnTrigger.h"
 #include "campaign/ToturialTrigger.h"
 #include "campaign/UICharacter.h"
 #include "campaign/cameraAnimator.h"
+#include "campaign/levelUpGrade.h"
 #include "platform/engine/Registry.h"
 
 namespace castaway {
@@ -31,6 +34,9 @@ void RegisterCampaignTypes(engine::TypeRegistry& registry) {
     registry.Add<UICharacter>();
     registry.Add<cameraAnimator>();
     registry.Add<BigFootCamera>();
+    registry.Add<ManagerIsland2>();
+    registry.Add<levelUpGrade>();
+    registry.Add<EntityDeathRecord>();
 }
 
 }  // namespace castaway
