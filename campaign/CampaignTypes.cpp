@@ -4,6 +4,12 @@
 #include "campaign/BeesPuzzle.h"
 #include "campaign/BigFootCamera.h"
 #include "campaign/CampaignLootBox.h"
+#include "campaign/CatchMachanic.h"
+#include "campaign/MachnicnAITrigger.h"
+#include "campaign/MasterBaseTriger.h"
+#include "campaign/MessagePopUp.h"
+#include "campaign/TalkWithMachanic.h"
+#include "campaign/TriggerHandler.h"
 #include "campaign/CompFireTrigger.h"
 #include "campaign/EntityDeathRecord.h"
 #include "campaign/GameManager.h"
@@ -37,6 +43,12 @@ void RegisterCampaignTypes(engine::TypeRegistry& registry) {
     registry.Add<ManagerIsland2>();
     registry.Add<levelUpGrade>();
     registry.Add<EntityDeathRecord>();
+    registry.Add<TriggerHandler>();
+    registry.Add<MasterBaseTriger>();
+    registry.Add<CatchMachanic>();
+    registry.Add<MachnicnAITrigger>();
+    registry.Add<TalkWithMachanic>();
+    registry.Add<MessagePopUp>();
 }
 
 }  // namespace castaway

@@ -41,6 +41,35 @@ steps[2]["children"].append(zone("CraftClothZone",-16,30,[6,3,6],[{"type":"level
   "objective_1":"wear Leather cloth to look like tribes and meet with master to get maps to go home"},
   {"type":"NavigationMarker","m_Label":"Tribe workshop","m_Icon":2}]))
 
+# step 4: the master's camp on its hill: the warning at the foot of the stair, the camp's rules, the meeting
+steps[4]["children"]+= [
+  zone("CampWarning",-30,-24,[6,3,6],[{"type":"TriggerHandler","triggerID":0,"ObjectToEnalbe":["/Levels/Step4/CampStair"],
+    "ObjectToDisable":["/Levels/Step4/CampWarning/Sign"]}],[{"name":"Sign","components":[{"type":"Renderer","color":[0.9,0.8,0.2,1]}]}]),
+  {"name":"CampStair","active":False,"position":P(-32,-27,1),"components":[{"type":"BoxCollider","size":[2,0.3,4]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]},
+  zone("MasterBase",-40,-30,[24,6,20],[{"type":"MasterBaseTriger","HumanMasterBase":["/AIGroup/Master Camp/Master","/AIGroup/Master Camp/Camp Guard"]}]),
+  zone("MasterMeet",-40,-32,[4,3,4],[{"type":"TriggerHandler","triggerID":1,"ObjectToEnalbe":["/MasterScene"],"ObjectToDisable":["/Indicators/MasterBase"]}])]
+# step 5: the boat base and its broken engine
+steps[5]["children"].append(zone("BoatBaseZone",64,-10,[8,4,8],[{"type":"TriggerHandler","triggerID":2,"ObjectToEnalbe":["/BoatEngineScene"],"ObjectToDisable":["/Indicators/BoatBase"]}]))
+# step 6: the chase: caught in the colony, he runs to his stop point, or off the island by the escape point
+steps[6]["children"]+= [
+  zone("CatchMechanic",30,-46,[6,3,6],[{"type":"CatchMachanic","machanicAI":"/AIGroup/Mechanic Colony/Mechanic","CutScene_2":"/MechanicChaseScene"}]),
+  zone("MechanicStop",44,-30,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":0}]),
+  zone("MechanicEscape",60,-60,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":1}]),
+  zone("MechanicTalk",44,-30,[4,3,4],[{"type":"TriggerHandler","triggerID":3,"ObjectToEnalbe":["/MechanicTalkScene"],"ObjectToDisable":["/Indicators/Mechanic"]}])]
+# step 7: the repair at the dock with the mechanic; step 9: the departure
+steps[7]["children"].append(zone("DockRepair",62,-8,[8,4,8],[{"type":"TriggerHandler","triggerID":4,"ObjectToEnalbe":["/BoatEngineScene"],"ObjectToDisable":["/Indicators/Dock"]}]))
+steps[9]["children"].append(zone("Departure",68,-10,[8,4,10],[{"type":"TriggerHandler","triggerID":5,"ObjectToEnalbe":["/DepartureScene"],"ObjectToDisable":["/Indicators/BoatHome"]}]))
+
+def staged(name,camPos,lookYaw,children=None,comps=None):
+    o={"name":name,"active":False,"components":comps or [],"children":[{"name":"Camera","tag":"WorldCamera","position":camPos,"rotation":[10,lookYaw,0],
+        "components":[{"type":"Camera","fieldOfView":60,"farClipPlane":300}]}]+(children or [])}
+    return o
+def talk(name,story,cut):
+    return staged(name,P(40,-34,2),30,[{"name":"Panel","components":[{"type":"Canvas","sortingOrder":60},{"type":"Image","sprite":120},
+      {"type":"TalkWithMachanic","txt":"/%s/Panel/Text"%name,"story":story,"textTimer":0.04,
+       "machanicAI":"/AIGroup/Mechanic Colony/Mechanic","MachanicPlayerFollow":"/AIGroup/Mechanic Follower","ParentObj":"/%s"%name,"cutSceneId":cut}],
+      "children":[{"name":"Text","components":[text("")]}]}])
+
 gm={"type":"ManagerIsland2","Player":"/Player","PLayerCamera":"/Player/LookRoot/WorldCamera",
     "Levels":["/Levels/Step%d"%s for s in range(10)],"StartCameraAnimation":"/OpeningFlight","AIGroup":"/AIGroup",
     "HUDNavigation":"/HUDNavigation","mainCanvas":"/Canvas/HUD/Game","PopUpMessage":"/PopUpCanvas/PopUp","screenFader":"/Fader",
@@ -57,8 +86,12 @@ def guard(prefab,name,x,z,route,key,other,ship=False,colony=None):
     comps=[{"type":"AI","override":True,"waypointGroup":route} if route else {"type":"AI","override":True,"standWatch":True}]
     rec={"type":"EntityDeathRecord"}
     if key: rec.update({"objName":key,"otherObjName":other,"isOneTimeEnable":True,"isShipAreaGuard":ship})
-    if colony is not None: rec.update({"isMasterColonyMember":True,"masterColoneyMemberId":colony})
     comps.append(rec)
+    if colony is not None:
+        rec.update({"isMasterColonyMember":True,"masterColoneyMemberId":colony})
+        # the camp takes a player in the whole leather set for one of its own
+        comps.append({"type":"EntityDetection","isHuman":True,"m_DisguiseItems":["Head Equipment/Leather Helmet",
+          "Torso Equipment/Leather Chestplate","Legs Equipment/Leather Leggings","Feet Equipment/Leather Boots"]})
     return {"prefab":prefab,"name":name,"position":P(x,z),"components":comps}
 def route(name,pts):
     return {"name":name,"components":[{"type":"WaypointGroup"}],"children":[{"name":"P%d"%i,"position":P(x,z)} for i,(x,z) in enumerate(pts)]}
@@ -92,6 +125,11 @@ objects=[
  {"name":"OilCans","children":[{"prefab":"item-pickup","name":"Oil Can %d"%i,"position":P(x,z,0.3),
    "components":[{"type":"ItemPickup","override":True,"m_ItemName":"Oil Cans"}]}
    for i,(x,z) in enumerate([(28,-46),(-20,-50),(40,30),(-50,10),(10,-70),(50,50)])]},
+ staged("MasterScene",P(-38,-36,2),300),
+ staged("BoatEngineScene",P(66,-14,2),300),
+ staged("DepartureScene",P(60,-4,3),110),
+ talk("MechanicChaseScene",["Who are you? You are not one of the tribe!","I fix their boats, I will not fix yours. Catch me if you can!"],1),
+ talk("MechanicTalkScene",["All right, all right, you caught me.","Show me the boat, I will get its engine running again."],2),
  {"name":"OpeningFlight","active":False,"tag":"WorldCamera","components":[{"type":"Camera","fieldOfView":60,"farClipPlane":400},
    {"type":"cameraAnimator","island_2":True},{"type":"Animator","defaultState":"Flight","states":[{"name":"Flight","length":10,
    "tracks":[{"target":"/OpeningFlight","position":[[0,50,40,110],[5,30,20,85],[10]+P(0,70,1.7)],"rotation":[[0,25,180,0],[10,0,180,0]]}],
