@@ -4,15 +4,24 @@
 #include "campaign/BeesPuzzle.h"
 #include "campaign/BigFootCamera.h"
 #include "campaign/CampaignLootBox.h"
+#include "campaign/CatchMachanic.h"
+#include "campaign/MachnicnAITrigger.h"
+#include "campaign/MasterBaseTriger.h"
+#include "campaign/MessagePopUp.h"
+#include "campaign/TalkWithMachanic.h"
+#include "campaign/TriggerHandler.h"
 #include "campaign/CompFireTrigger.h"
+#include "campaign/EntityDeathRecord.h"
 #include "campaign/GameManager.h"
 #include "campaign/HutBuildingTrigger.h"
+#include "campaign/ManagerIsland2.h"
 #include "campaign/PopUpHandler.h"
 #include "campaign/RaftTrigger.h"
 #include "campaign/ShowPopUpOnTrigger.h"
 #include "campaign/ToturialTrigger.h"
 #include "campaign/UICharacter.h"
 #include "campaign/cameraAnimator.h"
+#include "campaign/levelUpGrade.h"
 #include "platform/engine/Registry.h"
 
 namespace castaway {
@@ -31,6 +40,15 @@ void RegisterCampaignTypes(engine::TypeRegistry& registry) {
     registry.Add<UICharacter>();
     registry.Add<cameraAnimator>();
     registry.Add<BigFootCamera>();
+    registry.Add<ManagerIsland2>();
+    registry.Add<levelUpGrade>();
+    registry.Add<EntityDeathRecord>();
+    registry.Add<TriggerHandler>();
+    registry.Add<MasterBaseTriger>();
+    registry.Add<CatchMachanic>();
+    registry.Add<MachnicnAITrigger>();
+    registry.Add<TalkWithMachanic>();
+    registry.Add<MessagePopUp>();
 }
 
 }  // namespace castaway

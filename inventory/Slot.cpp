@@ -130,11 +130,7 @@ void Slot::CheckCampfire() {
     hooks.showTutorialPopup(0);
 }
 
-void Slot::CheckClothIsWooden() {
-    auto& prefs = engine().prefs();
-    if (prefs.GetInt(Constants::Key::CurrentLevelIsland_2, 0) != 3 ||
-        prefs.GetInt(Constants::Key::WoodenClothWeared, 0) != 0)
-        return;
+bool Slot::LeatherSetWorn(engine::Engine& engine) {
     struct Worn {
         const char* collection;
         const char* item;
@@ -146,11 +142,20 @@ void Slot::CheckClothIsWooden() {
         {"Feet Equipment", "Leather Boots"},
     };
     for (const auto& worn : kLeather) {
-        survival::ItemCollection* c = survival::ItemCollectionRegistry::Find(engine(), worn.collection);
+        survival::ItemCollection* c = survival::ItemCollectionRegistry::Find(engine, worn.collection);
         survival::SlotBase* first = c ? c->GetSlot(0) : nullptr;
         survival::ItemRecord::Ptr item = first ? first->CurrentItem() : nullptr;
-        if (!item || item->Name() != worn.item) return;
+        if (!item || item->Name() != worn.item) return false;
     }
+    return true;
+}
+
+void Slot::CheckClothIsWooden() {
+    auto& prefs = engine().prefs();
+    if (prefs.GetInt(Constants::Key::CurrentLevelIsland_2, 0) != 3 ||
+        prefs.GetInt(Constants::Key::WoodenClothWeared, 0) != 0)
+        return;
+    if (!LeatherSetWorn(engine())) return;
     PrefsManager::SetValueToPref(Constants::Key::WoodenClothWeared, 1);
     PrefsManager::SetValueToPref(Constants::Key::CurrentLevelIsland_2, 4);
     auto& hooks = engine().Statics<SlotCampaignHooks>();

@@ -75,6 +75,8 @@ public:
     // both run by every refresh.
     void CheckCampfire();
     void CheckClothIsWooden();
+    // The first slot of each of the four equipment collections holds its leather piece.
+    static bool LeatherSetWorn(engine::Engine& engine);
 
     void OnSelect(const survival::SelectionEventData& data) override;
     void OnDeselect(const survival::SelectionEventData& data) override;

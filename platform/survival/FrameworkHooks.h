@@ -53,7 +53,7 @@ struct FrameworkHooks {
     HookList<engine::Object& /*mineable*/, const std::string& /*itemName*/> mineableDestroyed;
     HookList<engine::Object& /*box*/> lootOpened;         // after its cover started to open
     HookList<engine::Object& /*box*/> lootClosed;         // after its cover started to close
-    HookList<engine::Object& /*pickup*/, const std::string& /*item name*/> pickupUsed;  // item went to the inventory
+    HookList<engine::Object& /*pickup*/, const std::string& /*item name*/> pickupUsed;  // a pickup was used, room or not
     HookList<engine::Object& /*entity*/> entityDied;      // a creature's or NPC's hub reached its death
     HookList<> interacted;                                // the crosshair's interact action ran
     HookList<const std::string& /*category*/> craftingCategorySelected;

@@ -69,7 +69,8 @@ int ItemPickup::PickUp() {
     ItemRecord::Ptr rest = backpack->AddRecord(item);
     int added = item->CurrentInStack() - (rest ? rest->CurrentInStack() : 0);
     inventory->UpdatePrefsInventory();
-    if (added > 0) FrameworkHooks::Current().pickupUsed.Call(object(), item->Name());
+    // Called even when nothing fitted: the game's own counters go by the pickup, not the bag.
+    FrameworkHooks::Current().pickupUsed.Call(object(), item->Name());
     if (!rest) {
         item_ = nullptr;
         engine().Destroy(owner());

@@ -18,7 +18,7 @@ namespace islandtest {
 
 using Seed = std::vector<std::pair<std::string, int>>;
 
-// The real first island over a store holding `seed`, with the analytics events, interstitial
+// The real first island (or `scene`) over a store holding `seed`, with the analytics events, interstitial
 // requests and rating-prompt counts the director sends recorded.
 struct IslandWorld {
     engine::Engine e{engine::EngineOptions{.contentDir = CASTAWAY_CONTENT_DIR}};
@@ -26,7 +26,7 @@ struct IslandWorld {
     int interstitials = 0;
     int ratingCounts = 0;
 
-    explicit IslandWorld(const Seed& seed = {}) {
+    explicit IslandWorld(const Seed& seed = {}, const char* scene = "island-1") {
         for (auto& [key, value] : seed) e.prefs().SetInt(key, value);
         castaway::RegisterGameTypes(e.registry);
         e.scenes().LoadBuildList();
@@ -35,7 +35,7 @@ struct IslandWorld {
         ads.ShowAds = [this](bool) { ++interstitials; };
         ads.CheckRateUS = [this] { ++ratingCounts; };
         e.log.StartCapture();
-        EXPECT_TRUE(e.scenes().LoadSceneNow("island-1"));
+        EXPECT_TRUE(e.scenes().LoadSceneNow(scene));
         e.Step();  // starts run: the director applies the step
     }
 

@@ -1,0 +1,274 @@
+#include "campaign/ManagerIsland2.h"
+
+#include <array>
+
+#include "campaign/CampaignHooks.h"
+#include "campaign/IslandTwoFrameworkHooks.h"
+#include "campaign/PopUpHandler.h"
+#include "inventory/Slot.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "shell/AdsHooks.h"
+#include "shell/Constants.h"
+#include "shell/PrefsManager.h"
+
+namespace castaway {
+
+namespace {
+
+using Key = Constants::Key;
+
+struct DirectorStatics {
+    engine::Ref<ManagerIsland2> m_Instance;
+};
+
+using Row = ManagerIsland2::StepRow;
+using Objective = ManagerIsland2::StepObjective;
+using Popup = ManagerIsland2::StepPopup;
+
+const std::array<Row, 10> kSteps = {{
+    {std::nullopt, std::nullopt, nullptr},
+    {Objective{0, "kill guard", "there is a tribe here on the island, two guards are patroling. take them down.", ""},
+     std::nullopt, "iland_2_1_killguard"},
+    {Objective{1, "Craft weapon", "Craft more weapon to fight with tribes and kill them", ""}, std::nullopt,
+     "iland_2_2_craft_weapons"},
+    {Objective{2, "Craft Leather cloth",
+               "wear Leather cloth to look like tribes and meet with master to get maps to go home", ""},
+     std::nullopt, "iland_2_3_craft_cloth"},
+    {Objective{3, "Meet With Master", "GREAT JOB, FOLLOW THE POINTER LOCATION TO MEET WITH MASTER",
+               "before entering into tribe master camp, hide all your weapon."},
+     std::nullopt, "iland_2_4_MeetMaster"},
+    {Objective{4, "Find Boat Base", "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT",
+               ""},
+     std::nullopt, "iland_2_5_findboat"},
+    {Objective{5, "Find Machanic", "Find Machanic in people coloney to repair boat", ""}, std::nullopt,
+     "iland_2_6_find_machanic"},
+    {Objective{6, "goto boat base", "Machanic Will Follow You, get bact to dock to repair the boat engin", ""},
+     std::nullopt, nullptr},
+    {Objective{7, "Find oil can", "find 5 oil cans from different coloney and get back to dock", ""}, std::nullopt,
+     "iland_2_8_find_oil_can"},
+    {std::nullopt, Popup{0, 7, "you have collected all oil cans, find boat to go home", true},
+     "iland_2_4_GameComplete"},
+}};
+
+engine::Object* At(const ManagerIsland2::Objects& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)].get();
+}
+
+void Switch(engine::Object* o, bool on) {
+    if (o) o->SwitchOn(on);
+}
+
+}  // namespace
+
+ManagerIsland2::HooksBox::HooksBox() = default;
+ManagerIsland2::HooksBox::HooksBox(const HooksBox&) {}
+ManagerIsland2::HooksBox::~HooksBox() = default;
+ManagerIsland2::~ManagerIsland2() = default;
+
+void ManagerIsland2::Reflect(engine::TypeBuilder<ManagerIsland2>& t) {
+    t.Field("Player", &ManagerIsland2::Player)
+        .Field("PLayerCamera", &ManagerIsland2::PLayerCamera)
+        .Field("WeaponCamera", &ManagerIsland2::WeaponCamera)
+        .Field("Levels", &ManagerIsland2::Levels)
+        .Field("StartCameraAnimation", &ManagerIsland2::StartCameraAnimation)
+        .Field("AIGroup", &ManagerIsland2::AIGroup)
+        .Field("HUDNavigation", &ManagerIsland2::HUDNavigation)
+        .Field("mainCanvas", &ManagerIsland2::mainCanvas)
+        .Field("PopUpMessage", &ManagerIsland2::PopUpMessage)
+        .Field("screenFader", &ManagerIsland2::screenFader)
+        .Field("ObjectiveHeading", &ManagerIsland2::ObjectiveHeading)
+        .Field("objectiveCurrentIcon", &ManagerIsland2::objectiveCurrentIcon)
+        .Field("objectiveTxt", &ManagerIsland2::objectiveTxt)
+        .Field("objectiveImage", &ManagerIsland2::objectiveImage)
+        .Field("ObjectiveCompleted", &ManagerIsland2::ObjectiveCompleted)
+        .Field("ObjectiveRemaining", &ManagerIsland2::ObjectiveRemaining)
+        .Field("masterBaseIndicator", &ManagerIsland2::masterBaseIndicator)
+        .Field("BoatIndicator", &ManagerIsland2::BoatIndicator)
+        .Field("BoatIndicatorGameComplete", &ManagerIsland2::BoatIndicatorGameComplete)
+        .Field("machanicIndicator", &ManagerIsland2::machanicIndicator)
+        .Field("machanicBoatIndicator", &ManagerIsland2::machanicBoatIndicator)
+        .Field("machanicAI", &ManagerIsland2::machanicAI)
+        .Field("machanicfollower", &ManagerIsland2::machanicfollower)
+        .Op("CheckGameProgress", &ManagerIsland2::CheckGameProgress)
+        .Op("UpdateObjective", &ManagerIsland2::UpdateObjective)
+        .Op("MessagePopUp", &ManagerIsland2::MessagePopUp)
+        .Op("ShowMessagePop", &ManagerIsland2::ShowMessagePop)
+        .Op("CameraAnimationDisable", &ManagerIsland2::CameraAnimationDisable)
+        .Op("MasterSceneComplete", &ManagerIsland2::MasterSceneComplete)
+        .Op("EnableDisableCanvas", &ManagerIsland2::EnableDisableCanvas)
+        .Op("CollectOilCansObjective", &ManagerIsland2::CollectOilCansObjective);
+}
+
+ManagerIsland2* ManagerIsland2::Instance(engine::Engine& e) {
+    auto& s = e.Statics<DirectorStatics>();
+    if (!s.m_Instance) s.m_Instance = e.FindOfType<ManagerIsland2>();
+    return s.m_Instance.get();
+}
+
+ManagerIsland2* ManagerIsland2::Instance() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? Instance(*e) : nullptr;
+}
+
+const ManagerIsland2::StepRow* ManagerIsland2::Step(int step) {
+    if (step < 0 || step >= static_cast<int>(kSteps.size())) return nullptr;
+    return &kSteps[static_cast<std::size_t>(step)];
+}
+
+void ManagerIsland2::Awake() {
+    hooks_.hooks = std::make_unique<IslandTwoFrameworkHooks>(engine());
+    engine::Ref<ManagerIsland2> self(this);
+    engine().Statics<CampaignHooks>().secondIslandCameraAnimationDisable = [self] {
+        if (self) self->CameraAnimationDisable();
+    };
+    auto& slot = engine().Statics<SlotCampaignHooks>();
+    slot.switchOnMasterBaseMarker = [self] {
+        if (self) Switch(self->masterBaseIndicator.get(), true);
+    };
+    slot.messagePopUp = [self](float delay, int picture, const std::string& text, bool ad) {
+        if (self) self->MessagePopUp(static_cast<int>(delay), picture, text, ad);
+    };
+    slot.updateObjective = [self](int icon, const std::string& heading, int completed,
+                                  const std::vector<std::string>& lines) {
+        if (!self) return;
+        auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
+        self->UpdateObjective(icon, heading, completed, line(0), line(1), line(2));
+    };
+}
+
+void ManagerIsland2::Start() {
+    engine().app.sleepTimeout = engine::Application::NeverSleep;
+    CheckGameProgress(true);
+}
+
+void ManagerIsland2::OnDestroy() {
+    hooks_.hooks.reset();
+    engine().Statics<CampaignHooks>().secondIslandCameraAnimationDisable = nullptr;
+    auto& slot = engine().Statics<SlotCampaignHooks>();
+    slot.switchOnMasterBaseMarker = nullptr;
+    slot.messagePopUp = nullptr;
+    slot.updateObjective = nullptr;
+    auto& s = engine().Statics<DirectorStatics>();
+    if (s.m_Instance.get() == this) s.m_Instance = nullptr;
+}
+
+void ManagerIsland2::LogEvent(const std::string& name) {
+    auto& ads = AdsHooks::Current();
+    if (ads.LogEvent) ads.LogEvent(name);
+}
+
+void ManagerIsland2::SetCanvasAlpha(engine::Object* o, float alpha) {
+    if (!o) return;
+    if (auto* g = o->Get<engine::CanvasGroup>()) g->alpha = alpha;
+}
+
+void ManagerIsland2::SetCamerasEnabled(bool enabled) {
+    if (PLayerCamera) PLayerCamera->SetEnabled(enabled);
+    if (WeaponCamera) WeaponCamera->SetEnabled(enabled);
+}
+
+void ManagerIsland2::CheckGameProgress(bool changePlayerPosition) {
+    const int s = PrefsManager::GetValueFromPref(Key::CurrentLevelIsland_2);
+    engine::Object* group = At(Levels, s);
+    Switch(group, true);
+    if (changePlayerPosition && group && Player) {
+        // Only the place: the player keeps facing the way the last scene left him.
+        if (engine::Object* start = group->FindChild("StartPoint"))
+            Player->SetPosition(start->Position());
+        else
+            engine().log.Warning("Step " + std::to_string(s) + " has no \"StartPoint\"");
+    }
+    const StepRow* row = Step(s);
+    if (!row) return;
+    if (row->objective)
+        UpdateObjective(row->objective->icon, row->objective->heading, row->objective->icon, row->objective->line1,
+                        row->objective->line2, "");
+    if (row->popup) MessagePopUp(row->popup->delay, row->popup->picture, row->popup->text, row->popup->ad);
+    switch (s) {
+    case 0:
+        SetCamerasEnabled(false);
+        SetCanvasAlpha(HUDNavigation.get(), 0);
+        Switch(StartCameraAnimation.get(), true);
+        break;
+    case 4:
+        Switch(masterBaseIndicator.get(), true);
+        break;
+    case 5:
+        Switch(BoatIndicator.get(), true);
+        break;
+    case 6:
+        Switch(machanicAI.get(), true);
+        Switch(machanicIndicator.get(), true);
+        break;
+    case 7:
+        Switch(machanicfollower.get(), true);
+        Switch(machanicBoatIndicator.get(), true);
+        break;
+    case 9:
+        Switch(BoatIndicatorGameComplete.get(), true);
+        break;
+    default:
+        break;
+    }
+    if (row->event) LogEvent(row->event);
+}
+
+void ManagerIsland2::UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
+                                     const std::string& objective_1, const std::string& objective_2,
+                                     const std::string& objective_3) {
+    if (ObjectiveHeading) ObjectiveHeading->text = heading;
+    if (objectiveCurrentIcon && iconIndex >= 0 && static_cast<std::size_t>(iconIndex) < objectiveImage.size())
+        objectiveCurrentIcon->sprite = objectiveImage[static_cast<std::size_t>(iconIndex)];
+    const std::string* lines[] = {&objective_1, &objective_2, &objective_3};
+    for (std::size_t i = 0; i < 3 && i < objectiveTxt.size(); ++i)
+        if (objectiveTxt[i]) objectiveTxt[i]->text = *lines[i];
+    for (int i = 0; i < totalComplete; ++i) Switch(At(ObjectiveCompleted, i), true);
+    for (int j = 0; j <= totalComplete; ++j) Switch(At(ObjectiveRemaining, j), false);
+}
+
+void ManagerIsland2::MessagePopUp(int delay, int index, const std::string& message, bool showAd) {
+    StartRoutine(ShowMessagePop(delay, index, message, showAd));
+}
+
+engine::Routine ManagerIsland2::ShowMessagePop(int delay, int index, std::string message, bool showAd) {
+    co_await engine::Wait{static_cast<double>(delay)};
+    Switch(PopUpMessage.get(), true);
+    if (PopUpMessage)
+        if (auto* handler = PopUpMessage->Get<PopUpHandler>()) handler->ShowMessage(index, message, showAd);
+}
+
+void ManagerIsland2::CameraAnimationDisable() {
+    SetCamerasEnabled(true);
+    SetCanvasAlpha(HUDNavigation.get(), 1);
+    Switch(StartCameraAnimation.get(), false);
+    Switch(PopUpMessage.get(), true);
+    if (PopUpMessage)
+        if (auto* handler = PopUpMessage->Get<PopUpHandler>())
+            handler->ShowMessage(
+                0, "all you gathered resources were lost on the island. you have only bone club, go and collect resources",
+                true);
+    PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 1);
+    UpdateObjective(0, "kill guard", 0, "there is a tribe here on the island, two guards are patroling. take them down. ",
+                    "", "");
+}
+
+void ManagerIsland2::MasterSceneComplete() {
+    MessagePopUp(1, 5, "WONDERFUL JOB, NOW YOU HAVE MAPS FOLLOW THE ARROW AND GET TO BEACH, FIND THE BOAT", true);
+    UpdateObjective(0, "Find Boat Base", 4, "Find Boat Base Area to get Boat to leave island", "", "");
+    Switch(BoatIndicator.get(), true);
+}
+
+void ManagerIsland2::EnableDisableCanvas(bool check, float alpha) {
+    SetCanvasAlpha(mainCanvas.get(), alpha);
+    SetCanvasAlpha(HUDNavigation.get(), alpha);
+    SetCamerasEnabled(check);
+}
+
+void ManagerIsland2::CollectOilCansObjective() {
+    MessagePopUp(0, 7, "you have collected all oil cans, find boat to go home", true);
+    Switch(BoatIndicatorGameComplete.get(), true);
+}
+
+}  // namespace castaway

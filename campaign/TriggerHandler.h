@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Routine.h"
+
+namespace castaway {
+
+class ManagerIsland2;
+
+// The second island's staged zones, chosen by `triggerID`: 0 the camp warning, 1 the master
+// scene, 2 the broken engine, 3 the talk with the caught mechanic, 4 the repair with him,
+// 5 the departure. Only the player sets them off; a staged one switches its volume off first,
+// so each scene plays once a run.
+class TriggerHandler : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "TriggerHandler";
+    static void Reflect(engine::TypeBuilder<TriggerHandler>& t);
+
+    using Objects = std::vector<engine::Ref<engine::Object>>;
+
+    int triggerID = 0;
+    Objects ObjectToEnalbe;
+    Objects ObjectToDisable;
+    engine::Ref<engine::Collider> TriggerCollder;  // its own volume (the first collider when unset)
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    engine::Routine EnableObject(float wait, Objects objects, bool state);
+    engine::Routine MasterCutScenePLay();
+    engine::Routine RepairBoatPlayer();
+    engine::Routine TalkWithMachanic();
+    engine::Routine RepairBoatMachanic();
+    engine::Routine GameComplete();
+
+private:
+    void Later(float wait, const Objects& objects, bool state);
+    void Fader(const char* state);
+    void VolumeOff();
+};
+
+}  // namespace castaway
