@@ -21,6 +21,7 @@
 #include "platform/survival/CraftingBuildingTypes.h"
 #include "platform/survival/FirstPersonTypes.h"
 #include "platform/survival/SurvivalTypes.h"
+#include "shell/ShellTypes.h"
 #include "tests/support/TempFolder.h"
 
 namespace playertest {
@@ -84,6 +85,7 @@ private:
         castaway::RegisterInventoryTypes(engine_->registry);
         castaway::RegisterCraftingTypes(engine_->registry);
         castaway::RegisterCharacterTypes(engine_->registry);  // the player carries its death handler
+        castaway::RegisterShellTypes(engine_->registry);      // the HUD's pause panel holds the settings
         engine_->log.StartCapture();
         ASSERT_TRUE(engine_->scenes().LoadBuildList());
         if (!engine_->scenes().LoadSceneNow(scene_)) {
