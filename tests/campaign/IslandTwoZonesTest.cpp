@@ -245,7 +245,10 @@ TEST(MechanicChase, caughtHeTalksLetterByLetterThenRunsAndEscapingFailsTheRun) {
 TEST(MechanicChase, theTalkAfterTheCatchMakesHimFollowToTheDock) {
     IslandTwo w({{"CurrentLevelIsland_2", 6}});
     engine::Object* mechanic = w.At("/AIGroup/Mechanic Colony/Mechanic");
-    w.ZoneAt<castaway::TriggerHandler>("/Levels/Step6/MechanicTalk").OnTriggerEnter(w.Body("/Player"));
+    // This island's talk after the catch is the dialogue; the plain typed talk can take its place.
+    auto& zone = w.ZoneAt<castaway::TriggerHandler>("/Levels/Step6/MechanicTalk");
+    zone.ObjectToEnalbe = {engine::Ref<engine::Object>(w.At("/MechanicTalkScene"))};
+    zone.OnTriggerEnter(w.Body("/Player"));
     w.Seconds(1.05);
     ASSERT_TRUE(w.Active("/MechanicTalkScene"));
     EXPECT_EQ(w.Alpha(w.d().mainCanvas.get()), 0);
