@@ -11,33 +11,15 @@
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/ui/Button.h"
-#include "tests/campaign/IslandWorld.h"
+#include "tests/campaign/IslandTwoWorld.h"
 
 namespace {
 
-using islandtest::IslandWorld;
+using islandtest::IslandTwo;
 using islandtest::Seed;
 
-struct Talk : IslandWorld {
-    explicit Talk(const Seed& seed) : IslandWorld(seed, "island-2") {}
-    castaway::ManagerIsland2& d() { return *castaway::ManagerIsland2::Instance(e); }
-    std::string Failure() {
-        auto* hud = castaway::ControllEnableDisable::Instance(e);
-        return hud->FailPanel->isOnInTree() ? hud->FailMsg->text : std::string("(no failure)");
-    }
-    engine::Collider& PlayerBody() {
-        engine::Object* player = At("/Player");
-        auto* c = player->Get<engine::Collider>();
-        return c ? *c : *player->Add<engine::Collider>();
-    }
-    // Runs frames until `done` holds, at most `limit` seconds; false when it never did.
-    bool Until(const std::function<bool()>& done, double limit) {
-        for (double t = 0; t < limit; t += 0.05) {
-            if (done()) return true;
-            Seconds(0.05);
-        }
-        return done();
-    }
+struct Talk : IslandTwo {
+    explicit Talk(const Seed& seed) : IslandTwo(seed) {}
     bool Press(const std::string& path) {
         if (!Until([&] { return Active(path); }, 40)) return false;
         At(path)->Get<engine::Button>()->Click();
