@@ -62,8 +62,11 @@ TEST(SecondIslandDirector, eachStepShowsItsObjectiveMarkersAndEventAtTheSceneSta
         engine::Object* group = d.Levels[static_cast<std::size_t>(c.step)].get();
         EXPECT_TRUE(group->isOnInTree());
         EXPECT_LT(engine::Vec3::Distance(d.Player->Position(), group->FindChild("StartPoint")->Position()), 0.2f);
-        for (int other = 0; other < 10; ++other)
-            if (other != c.step) EXPECT_FALSE(d.Levels[static_cast<std::size_t>(other)]->isOn()) << other;
+        for (int other = 0; other < 10; ++other) {
+            if (other != c.step) {
+                EXPECT_FALSE(d.Levels[static_cast<std::size_t>(other)]->isOn()) << other;
+            }
+        }
         if (c.heading) {
             EXPECT_EQ(d.ObjectiveHeading->text, c.heading);
             EXPECT_EQ(d.objectiveTxt[0]->text, c.line1);
@@ -78,7 +81,9 @@ TEST(SecondIslandDirector, eachStepShowsItsObjectiveMarkersAndEventAtTheSceneSta
         } else {
             EXPECT_EQ(d.ObjectiveHeading->text, "");
         }
-        if (c.marker) EXPECT_TRUE(w.Active(c.marker));
+        if (c.marker) {
+            EXPECT_TRUE(w.Active(c.marker));
+        }
         EXPECT_EQ(w.Active("/AIGroup/Mechanic Colony/Mechanic"), c.step == 6);
         EXPECT_EQ(w.Active("/AIGroup/Mechanic Follower"), c.step == 7);
         EXPECT_EQ(w.events, c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
