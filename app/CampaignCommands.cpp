@@ -5,6 +5,7 @@
 #include "app/CommandWords.h"
 #include "app/ScenarioRunner.h"
 #include "campaign/GameManager.h"
+#include "campaign/ManagerIsland2.h"
 #include "campaign/PopUpHandler.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
@@ -22,6 +23,30 @@ GameManager* NeedDirector(ScenarioRunner& r, std::string& error) {
     GameManager* gm = GameManager::Instance(r.engine());
     if (!gm) error = "there is no island director (GameManager) in the scene";
     return gm;
+}
+
+// The objective panel and popup of whichever island's director the scene has.
+struct Panel {
+    engine::Text* heading = nullptr;
+    engine::Image* icon = nullptr;
+    const std::vector<engine::Ref<engine::Text>>* lines = nullptr;
+    const std::vector<int>* images = nullptr;
+    const GameManager::Objects* done = nullptr;
+    const GameManager::Objects* todo = nullptr;
+    engine::Object* popup = nullptr;
+};
+
+template <class Director>
+Panel PanelOf(Director& d) {
+    return {d.ObjectiveHeading.get(), d.objectiveCurrentIcon.get(), &d.objectiveTxt, &d.objectiveImage,
+            &d.ObjectiveCompleted, &d.ObjectiveRemaining, d.PopUpMessage.get()};
+}
+
+bool NeedPanel(ScenarioRunner& r, Panel& panel, std::string& error) {
+    if (GameManager* gm = GameManager::Instance(r.engine())) return panel = PanelOf(*gm), true;
+    if (ManagerIsland2* d = ManagerIsland2::Instance(r.engine())) return panel = PanelOf(*d), true;
+    error = "there is no island director (GameManager, ManagerIsland2) in the scene";
+    return false;
 }
 
 survival::TimeOfDay* NeedDay(ScenarioRunner& r, std::string& error) {
@@ -55,12 +80,12 @@ std::string MarkerRow(const GameManager::Objects& markers) {
 bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
     const char* usage = "expect objective heading \"TEXT\" | line N \"TEXT\" | done N | todo N | icon N";
     if (w.size() < 4) return error = std::string("usage: ") + usage, false;
-    GameManager* gm = NeedDirector(r, error);
-    if (!gm) return false;
+    Panel panel;
+    if (!NeedPanel(r, panel, error)) return false;
     const std::string& what = w[2];
     if (what == "heading") {
         if (!Usage(w, 4, 4, usage, error)) return false;
-        std::string got = gm->ObjectiveHeading ? gm->ObjectiveHeading->text : std::string();
+        std::string got = panel.heading ? panel.heading->text : std::string();
         if (got != w[3]) return error = "expected the objective heading " + Quoted(w[3]) + ", found " + Quoted(got), false;
         return true;
     }
@@ -68,9 +93,9 @@ bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
         if (!Usage(w, 5, 5, usage, error)) return false;
         int n = 0;
         if (!NeedInt(w[3], n, error)) return false;
-        if (n < 1 || n > static_cast<int>(gm->objectiveTxt.size()))
-            return error = "the objective panel has lines 1 to " + std::to_string(gm->objectiveTxt.size()), false;
-        auto& line = gm->objectiveTxt[static_cast<std::size_t>(n - 1)];
+        if (n < 1 || n > static_cast<int>(panel.lines->size()))
+            return error = "the objective panel has lines 1 to " + std::to_string(panel.lines->size()), false;
+        auto& line = (*panel.lines)[static_cast<std::size_t>(n - 1)];
         std::string got = line ? line->text : std::string();
         if (got != w[4])
             return error = "expected objective line " + w[3] + " " + Quoted(w[4]) + ", found " + Quoted(got), false;
@@ -82,27 +107,27 @@ bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
     if (what == "done") {
         // Done markers 0 to N-1 on, the others off.
         bool restOff = false;
-        int on = LeadingOn(gm->ObjectiveCompleted, restOff);
+        int on = LeadingOn(*panel.done, restOff);
         if (on != n || !restOff)
-            return error = "expected " + w[3] + " done markers from the first, found " + MarkerRow(gm->ObjectiveCompleted),
+            return error = "expected " + w[3] + " done markers from the first, found " + MarkerRow(*panel.done),
                    false;
         return true;
     }
     if (what == "todo") {
         // To-do markers 0 to N-1 gone, the others still there.
-        for (int i = 0; i < static_cast<int>(gm->ObjectiveRemaining.size()); ++i) {
-            auto& m = gm->ObjectiveRemaining[static_cast<std::size_t>(i)];
+        for (int i = 0; i < static_cast<int>(panel.todo->size()); ++i) {
+            auto& m = (*panel.todo)[static_cast<std::size_t>(i)];
             bool on = m && m->isOn();
             if (on != (i >= n))
                 return error = "expected the first " + w[3] + " to-do markers gone and the rest shown, found " +
-                               MarkerRow(gm->ObjectiveRemaining),
+                               MarkerRow(*panel.todo),
                        false;
         }
         return true;
     }
     if (what == "icon") {
-        int got = gm->objectiveCurrentIcon ? gm->objectiveCurrentIcon->sprite : -1;
-        int want = n >= 0 && n < static_cast<int>(gm->objectiveImage.size()) ? gm->objectiveImage[static_cast<std::size_t>(n)] : -2;
+        int got = panel.icon ? panel.icon->sprite : -1;
+        int want = n >= 0 && n < static_cast<int>(panel.images->size()) ? (*panel.images)[static_cast<std::size_t>(n)] : -2;
         if (got != want) return error = "expected objective icon " + w[3] + ", the panel shows picture " + std::to_string(got), false;
         return true;
     }
@@ -112,10 +137,10 @@ bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
 // "expect popup "TEXT" [ad|noad] | expect popup none".
 bool ExpectPopup(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 3, 4, "expect popup \"TEXT\" [ad|noad] | expect popup none", error)) return false;
-    GameManager* gm = NeedDirector(r, error);
-    if (!gm) return false;
-    const bool shown = gm->PopUpMessage && gm->PopUpMessage->isOnInTree();
-    PopUpHandler* popup = gm->PopUpMessage ? gm->PopUpMessage->Get<PopUpHandler>() : nullptr;
+    Panel panel;
+    if (!NeedPanel(r, panel, error)) return false;
+    const bool shown = panel.popup && panel.popup->isOnInTree();
+    PopUpHandler* popup = panel.popup ? panel.popup->Get<PopUpHandler>() : nullptr;
     const std::string text = popup && popup->MessageTxt ? popup->MessageTxt->text : std::string();
     if (w[2] == "none" && w.size() == 3) {
         if (shown) return error = "expected no popup, it shows " + Quoted(text), false;

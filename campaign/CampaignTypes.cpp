@@ -4,6 +4,9 @@
 #include "campaign/BeesPuzzle.h"
 #include "campaign/BigFootCamera.h"
 #include "campaign/CampaignLootBox.h"
+#include "campaign/BoatTypeWrite.h"
+#include "campaign/MechanicTypeWrite.h"
+#include "campaign/TyperWriter.h"
 #include "campaign/CatchMachanic.h"
 #include "campaign/MachnicnAITrigger.h"
 #include "campaign/MasterBaseTriger.h"
@@ -49,6 +52,9 @@ void RegisterCampaignTypes(engine::TypeRegistry& registry) {
     registry.Add<MachnicnAITrigger>();
     registry.Add<TalkWithMachanic>();
     registry.Add<MessagePopUp>();
+    registry.Add<TyperWriter>();
+    registry.Add<MechanicTypeWrite>();
+    registry.Add<BoatTypeWrite>();
 }
 
 }  // namespace castaway

@@ -38,7 +38,8 @@ void EntityDeathRecord::Awake() {
 }
 
 void EntityDeathRecord::OnDestroy() {
-    if (listener_ == 0) return;
+    // The engine may be going away with its statics; only leave a list that still exists.
+    if (listener_ == 0 || engine::Engine::TryCurrent() != &engine()) return;
     survival::FrameworkHooks::Current().entityDied.Remove(listener_);
     listener_ = 0;
 }

@@ -1,5 +1,6 @@
 #include "campaign/TalkWithMachanic.h"
 
+#include "campaign/DialogeStory.h"
 #include "campaign/ManagerIsland2.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
@@ -36,14 +37,7 @@ void TalkWithMachanic::OnEnable() {
 }
 
 engine::Routine TalkWithMachanic::PlayTextMaster() {
-    for (const std::string& line : story) {
-        if (txt) txt->text = " ";
-        for (char letter : line) {
-            if (txt) txt->text += letter;
-            co_await engine::Wait{textTimer};
-        }
-        co_await engine::Wait{2};
-    }
+    co_await StartRoutine(TypeLines(txt, story, textTimer));
     if (auto* image = object().Get<engine::Image>()) image->SetEnabled(false);
     if (cutSceneId == 1) StartRoutine(RunMachanic(), "RunMachanic");
     if (cutSceneId == 2) StartRoutine(MachanicFollowPlayer(), "MachanicFollowPlayer");

@@ -95,15 +95,14 @@ engine::Routine TriggerHandler::RepairBoatPlayer() {
     Later(0, ObjectToEnalbe, true);
     Fader("FaderWhite");
     co_await engine::Wait{15};
-    if (ManagerIsland2* d = ManagerIsland2::Instance(engine())) {
+    ManagerIsland2* d = ManagerIsland2::Instance(engine());
+    if (d) {
         d->MessagePopUp(1, 6, "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT",
                         true);
         d->UpdateObjective(5, "Find Machanic", 5, "Find machanic to repair boat engin to leave home", "", "");
-        PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 6);
-        d->CheckGameProgress(false);
-    } else {
-        PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 6);
     }
+    PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 6);
+    if (d) d->CheckGameProgress(false);
     Later(1, ObjectToEnalbe, false);
 }
 

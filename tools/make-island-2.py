@@ -47,7 +47,8 @@ steps[4]["children"]+= [
     "ObjectToDisable":["/Levels/Step4/CampWarning/Sign"]}],[{"name":"Sign","components":[{"type":"Renderer","color":[0.9,0.8,0.2,1]}]}]),
   {"name":"CampStair","active":False,"position":P(-32,-27,1),"components":[{"type":"BoxCollider","size":[2,0.3,4]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]},
   zone("MasterBase",-40,-30,[24,6,20],[{"type":"MasterBaseTriger","HumanMasterBase":["/AIGroup/Master Camp/Master","/AIGroup/Master Camp/Camp Guard"]}]),
-  zone("MasterMeet",-40,-32,[4,3,4],[{"type":"TriggerHandler","triggerID":1,"ObjectToEnalbe":["/MasterScene"],"ObjectToDisable":["/Indicators/MasterBase"]}])]
+  zone("MasterMeet",-40,-32,[4,3,4],[{"type":"TriggerHandler","triggerID":1,"ObjectToEnalbe":["/MasterScene"],"ObjectToDisable":["/Indicators/MasterBase","/Levels/Step4/MasterMeet/Ring"]}],
+    [{"name":"Ring","components":[{"type":"Renderer","mesh":"ring","color":[1,0.8,0.2,0.6]}]}])]
 # step 5: the boat base and its broken engine
 steps[5]["children"].append(zone("BoatBaseZone",64,-10,[8,4,8],[{"type":"TriggerHandler","triggerID":2,"ObjectToEnalbe":["/BoatEngineScene"],"ObjectToDisable":["/Indicators/BoatBase"]}]))
 # step 6: the chase: caught in the colony, he runs to his stop point, or off the island by the escape point
@@ -55,7 +56,7 @@ steps[6]["children"]+= [
   zone("CatchMechanic",30,-46,[6,3,6],[{"type":"CatchMachanic","machanicAI":"/AIGroup/Mechanic Colony/Mechanic","CutScene_2":"/MechanicChaseScene"}]),
   zone("MechanicStop",44,-30,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":0}]),
   zone("MechanicEscape",60,-60,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":1}]),
-  zone("MechanicTalk",44,-30,[4,3,4],[{"type":"TriggerHandler","triggerID":3,"ObjectToEnalbe":["/MechanicTalkScene"],"ObjectToDisable":["/Indicators/Mechanic"]}])]
+  zone("MechanicTalk",44,-30,[4,3,4],[{"type":"TriggerHandler","triggerID":3,"ObjectToEnalbe":["/MechanicDialogue"],"ObjectToDisable":["/Indicators/Mechanic"]}])]
 # step 7: the repair at the dock with the mechanic; step 9: the departure
 steps[7]["children"].append(zone("DockRepair",62,-8,[8,4,8],[{"type":"TriggerHandler","triggerID":4,"ObjectToEnalbe":["/BoatEngineScene"],"ObjectToDisable":["/Indicators/Dock"]}]))
 steps[9]["children"].append(zone("Departure",68,-10,[8,4,10],[{"type":"TriggerHandler","triggerID":5,"ObjectToEnalbe":["/DepartureScene"],"ObjectToDisable":["/Indicators/BoatHome"]}]))
@@ -92,10 +93,51 @@ def guard(prefab,name,x,z,route,key,other,ship=False,colony=None):
         # the camp takes a player in the whole leather set for one of its own
         comps.append({"type":"EntityDetection","isHuman":True,"m_DisguiseItems":["Head Equipment/Leather Helmet",
           "Torso Equipment/Leather Chestplate","Legs Equipment/Leather Leggings","Feet Equipment/Leather Boots"]})
-    return {"prefab":prefab,"name":name,"position":P(x,z),"components":comps}
+    o={"prefab":prefab,"name":name,"position":P(x,z),"components":comps}
+    if colony==0: o["tag"]="Master"
+    return o
 def route(name,pts):
     return {"name":name,"components":[{"type":"WaypointGroup"}],"children":[{"name":"P%d"%i,"position":P(x,z)} for i,(x,z) in enumerate(pts)]}
 
+
+def button(label,target,comp,code):
+    return {"name":code+"BTN","components":[{"type":"Button","onClick":[{"target":target,"component":comp,"op":"SelectChoice","args":[code]}]},text(label)]}
+MASTER_PAGES=[
+ ("greeting",["So, a stranger dressed as one of my people.","Speak: why did you climb to my camp?"]),
+ ("asked for help",["You want to leave my island?","Many have tried. Why should I help you?"]),
+ ("arrest",["You threaten the master in his own camp?","Guards! Take this stranger away."]),
+ ("the boat",["There is an old boat on the east beach.","Its people left it long ago. Will you respect our island if I show you the way?"]),
+ ("the map",["Then follow me. I will bring you the map."]),
+ ("sent away",["Words are easy. Go, and come back when you mean them."]),
+ ("map handed over",["Here is the map of the island. The boat base is by the dock.","Go in peace, and do not harm my people."]),
+ ("not now",["Then leave my camp, stranger. Come back when you know what you want."])]
+master_dialogue={"name":"Dialogue","components":[{"type":"Canvas","sortingOrder":60},
+  {"type":"TyperWriter","txt":"/MasterScene/Dialogue/Printer/Text","storyStrings":[{"name":n,"story":l} for n,l in MASTER_PAGES],
+   "masterAnimator":["/MasterScene/MasterFigure","/MasterScene/MasterFigure"],"Player":"/MasterScene/PlayerFigure",
+   "choiceToEnable":["/MasterScene/Dialogue/Answers0","/MasterScene/Dialogue/Answers1","/MasterScene/Dialogue/Answers2"],
+   "TextPrinterObj":"/MasterScene/Dialogue/Printer","PlayerMap":"/MasterScene/Map","ParentObjToDisable":"/MasterScene",
+   "masterMeetIndicator":"/Levels/Step4/MasterMeet","masterBaseIndicator":"/Indicators/MasterBase","textTimer":0.05}],
+  "children":[{"name":"Printer","active":False,"components":[{"type":"Image","sprite":120}],"children":[{"name":"Text","components":[text("")]}]},
+   {"name":"Answers0","active":False,"children":[button("I need your help to leave the island","/MasterScene/Dialogue","TyperWriter","A"),
+      button("I am looking for a boat","/MasterScene/Dialogue","TyperWriter","B"),button("Nothing, I am leaving","/MasterScene/Dialogue","TyperWriter","C")]},
+   {"name":"Answers1","active":False,"children":[button("Because I say so, old man","/MasterScene/Dialogue","TyperWriter","AA"),
+      button("I only want to go home","/MasterScene/Dialogue","TyperWriter","AB")]},
+   {"name":"Answers2","active":False,"children":[button("I will respect it","/MasterScene/Dialogue","TyperWriter","ABA"),
+      button("I promise nothing","/MasterScene/Dialogue","TyperWriter","ABB")]}]}
+MECH_PAGES=[("caught",["Don't hurt me! I only fix the tribe's boats.","What do you want from me?"]),
+ ("runs",["Fix your boat? Never! Catch me if you can!"]),
+ ("follows",["A way home for both of us? Fine, show me the boat.","I will bring my tools."])]
+mechanic_dialogue={"name":"MechanicDialogue","active":False,"components":[],"children":[
+  {"name":"Camera","tag":"WorldCamera","position":P(40,-34,2),"rotation":[10,30,0],"components":[{"type":"Camera","fieldOfView":60,"farClipPlane":300}]},
+  {"name":"Dialogue","components":[{"type":"Canvas","sortingOrder":60},{"type":"MechanicTypeWrite","txt":"/MechanicDialogue/Dialogue/Printer/Text",
+   "storyStrings":[{"name":n,"story":l} for n,l in MECH_PAGES],"choiceToEnable":["/MechanicDialogue/Dialogue/Answers"],
+   "TextPrinterObj":"/MechanicDialogue/Dialogue/Printer","ParentObjToDisable":"/MechanicDialogue","textTimer":0.05,
+   "machanicAI":"/AIGroup/Mechanic Colony/Mechanic","MachanicPlayerFollow":"/AIGroup/Mechanic Follower","machanicBoatIndicator":"/Indicators/Dock"}],
+   "children":[{"name":"Printer","active":False,"components":[{"type":"Image","sprite":120}],"children":[{"name":"Text","components":[text("")]}]},
+    {"name":"Answers","active":False,"children":[button("Fix my boat, now!","/MechanicDialogue/Dialogue","MechanicTypeWrite","A"),
+      button("Help me fix the boat, please","/MechanicDialogue/Dialogue","MechanicTypeWrite","B"),
+      button("Attack him","/MechanicDialogue/Dialogue","MechanicTypeWrite","C"),
+      button("Offer him a way home too","/MechanicDialogue/Dialogue","MechanicTypeWrite","D")]}]}]}
 objects=[
  {"name":"EventSystem","components":[{"type":"EventSystem"}]},
  {"name":"Terrain","position":[OX,0.0,OX],"components":[{"type":"Terrain","heightmap":"island-2","size":[SIZE,HY,SIZE]}]},
@@ -125,8 +167,17 @@ objects=[
  {"name":"OilCans","children":[{"prefab":"item-pickup","name":"Oil Can %d"%i,"position":P(x,z,0.3),
    "components":[{"type":"ItemPickup","override":True,"m_ItemName":"Oil Cans"}]}
    for i,(x,z) in enumerate([(28,-46),(-20,-50),(40,30),(-50,10),(10,-70),(50,50)])]},
- staged("MasterScene",P(-38,-36,2),300),
- staged("BoatEngineScene",P(66,-14,2),300),
+ staged("MasterScene",P(-38,-36,2),300,[master_dialogue,
+   {"name":"MasterFigure","position":P(-40,-34,1),"components":[{"type":"Renderer","mesh":"capsule","color":[0.6,0.2,0.2,1]},
+     {"type":"Animator","enabled":False,"states":[{"name":"Walking","length":23,"tracks":[{"target":"/MasterScene/MasterFigure","position":[[0]+P(-40,-34,1),[23]+P(-44,-38,1)]}]},
+       {"name":"StandIdle","length":1}]}]},
+   {"name":"PlayerFigure","position":P(-38,-33,1),"components":[{"type":"Animator","states":[{"name":"StandIdle","length":1}]}]},
+   {"name":"Map","active":False,"components":[{"type":"Canvas","sortingOrder":61},{"type":"Image","sprite":121}]}]),
+ mechanic_dialogue,
+ staged("BoatEngineScene",P(66,-14,2),300,[{"name":"Caption","components":[{"type":"Canvas","sortingOrder":60},
+   {"type":"BoatTypeWrite","txt":"/BoatEngineScene/Caption/Text","textTimer":0.05,
+    "story":["The boat is here, but its motor engine will not start.","Someone who knows engines has to look at it."]}],
+   "children":[{"name":"Text","components":[text("")]}]}]),
  staged("DepartureScene",P(60,-4,3),110),
  talk("MechanicChaseScene",["Who are you? You are not one of the tribe!","I fix their boats, I will not fix yours. Catch me if you can!"],1),
  talk("MechanicTalkScene",["All right, all right, you caught me.","Show me the boat, I will get its engine running again."],2),

@@ -14,30 +14,13 @@
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemDatabase.h"
 #include "platform/survival/ItemPickup.h"
-#include "tests/campaign/IslandWorld.h"
+#include "tests/campaign/IslandTwoWorld.h"
 
 namespace {
 
-using islandtest::IslandWorld;
+using islandtest::IslandTwo;
 using islandtest::Seed;
 
-struct IslandTwo : IslandWorld {
-    explicit IslandTwo(const Seed& seed) : IslandWorld(seed, "island-2") {}
-    castaway::ManagerIsland2& d() { return *castaway::ManagerIsland2::Instance(e); }
-    castaway::PopUpHandler& popup2() { return *d().PopUpMessage->Get<castaway::PopUpHandler>(); }
-    bool Popup2Shown() { return d().PopUpMessage->isOnInTree(); }
-    std::string Popup2Text() { return popup2().MessageTxt->text; }
-    void Kill(const std::string& path) { At(path)->Get<npckit::CharacterDamage>()->TakeDamage(100000); }
-    std::string Failure() {
-        auto* hud = castaway::ControllEnableDisable::Instance(e);
-        return hud->FailPanel->isOnInTree() ? hud->FailMsg->text : std::string("(no failure)");
-    }
-    engine::Collider& PlayerBody() {
-        engine::Object* player = At("/Player");
-        auto* c = player->Get<engine::Collider>();
-        return c ? *c : *player->Add<engine::Collider>();
-    }
-};
 
 struct StepCase {
     int step;
