@@ -196,7 +196,8 @@ bool ExpectSignal(ScenarioRunner& r, const std::vector<std::string>& w, std::str
     std::string names;
     for (const auto& [name, value] : Signals(r.engine())) {
         if (name == w[2]) {
-            if (value != w[3]) return error = "expected signal " + name + " " + w[3] + ", found " + value, false;
+            if (value != w[3])
+                return error = "expected signal " + name + " " + w[3] + ", found " + value, false;
             return true;
         }
         names += (names.empty() ? "" : ", ") + name;

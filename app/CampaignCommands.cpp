@@ -38,8 +38,8 @@ struct Panel {
 
 template <class Director>
 Panel PanelOf(Director& d) {
-    return {d.ObjectiveHeading.get(), d.objectiveCurrentIcon.get(), &d.objectiveTxt, &d.objectiveImage,
-            &d.ObjectiveCompleted, &d.ObjectiveRemaining, d.PopUpMessage.get()};
+    return {d.ObjectiveHeading.get(), d.objectiveCurrentIcon.get(), &d.objectiveTxt,     &d.objectiveImage,
+            &d.ObjectiveCompleted,    &d.ObjectiveRemaining,        d.PopUpMessage.get()};
 }
 
 bool NeedPanel(ScenarioRunner& r, Panel& panel, std::string& error) {
@@ -51,7 +51,8 @@ bool NeedPanel(ScenarioRunner& r, Panel& panel, std::string& error) {
 
 survival::TimeOfDay* NeedDay(ScenarioRunner& r, std::string& error) {
     GameManager* gm = GameManager::Instance(r.engine());
-    survival::TimeOfDay* day = gm && gm->timeOfDay ? gm->timeOfDay.get() : r.engine().FindOfType<survival::TimeOfDay>(true);
+    survival::TimeOfDay* day =
+        gm && gm->timeOfDay ? gm->timeOfDay.get() : r.engine().FindOfType<survival::TimeOfDay>(true);
     if (!day) error = "there is no time of day in the scene";
     return day;
 }
@@ -86,7 +87,8 @@ bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
     if (what == "heading") {
         if (!Usage(w, 4, 4, usage, error)) return false;
         std::string got = panel.heading ? panel.heading->text : std::string();
-        if (got != w[3]) return error = "expected the objective heading " + Quoted(w[3]) + ", found " + Quoted(got), false;
+        if (got != w[3])
+            return error = "expected the objective heading " + Quoted(w[3]) + ", found " + Quoted(got), false;
         return true;
     }
     if (what == "line") {
@@ -98,7 +100,8 @@ bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
         auto& line = (*panel.lines)[static_cast<std::size_t>(n - 1)];
         std::string got = line ? line->text : std::string();
         if (got != w[4])
-            return error = "expected objective line " + w[3] + " " + Quoted(w[4]) + ", found " + Quoted(got), false;
+            return error = "expected objective line " + w[3] + " " + Quoted(w[4]) + ", found " + Quoted(got),
+                   false;
         return true;
     }
     if (!Usage(w, 4, 4, usage, error)) return false;
@@ -109,7 +112,8 @@ bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
         bool restOff = false;
         int on = LeadingOn(*panel.done, restOff);
         if (on != n || !restOff)
-            return error = "expected " + w[3] + " done markers from the first, found " + MarkerRow(*panel.done),
+            return error =
+                       "expected " + w[3] + " done markers from the first, found " + MarkerRow(*panel.done),
                    false;
         return true;
     }
@@ -119,16 +123,21 @@ bool ExpectObjective(ScenarioRunner& r, const Words& w, std::string& error) {
             auto& m = (*panel.todo)[static_cast<std::size_t>(i)];
             bool on = m && m->isOn();
             if (on != (i >= n))
-                return error = "expected the first " + w[3] + " to-do markers gone and the rest shown, found " +
-                               MarkerRow(*panel.todo),
+                return error = "expected the first " + w[3] +
+                               " to-do markers gone and the rest shown, found " + MarkerRow(*panel.todo),
                        false;
         }
         return true;
     }
     if (what == "icon") {
         int got = panel.icon ? panel.icon->sprite : -1;
-        int want = n >= 0 && n < static_cast<int>(panel.images->size()) ? (*panel.images)[static_cast<std::size_t>(n)] : -2;
-        if (got != want) return error = "expected objective icon " + w[3] + ", the panel shows picture " + std::to_string(got), false;
+        int want = n >= 0 && n < static_cast<int>(panel.images->size())
+                       ? (*panel.images)[static_cast<std::size_t>(n)]
+                       : -2;
+        if (got != want)
+            return error =
+                       "expected objective icon " + w[3] + ", the panel shows picture " + std::to_string(got),
+                   false;
         return true;
     }
     return error = std::string("usage: ") + usage, false;
@@ -147,12 +156,15 @@ bool ExpectPopup(ScenarioRunner& r, const Words& w, std::string& error) {
         return true;
     }
     if (!shown) return error = "expected the popup " + Quoted(w[2]) + ", no popup is shown", false;
-    if (text != w[2]) return error = "expected the popup " + Quoted(w[2]) + ", it shows " + Quoted(text), false;
+    if (text != w[2])
+        return error = "expected the popup " + Quoted(w[2]) + ", it shows " + Quoted(text), false;
     if (w.size() == 4) {
         if (w[3] != "ad" && w[3] != "noad") return error = "usage: expect popup \"TEXT\" [ad|noad]", false;
         const bool ad = popup && popup->AdOnContinue();
         if (ad != (w[3] == "ad"))
-            return error = std::string("expected the continue button ") + (ad ? "not " : "") + "to show an ad", false;
+            return error =
+                       std::string("expected the continue button ") + (ad ? "not " : "") + "to show an ad",
+                   false;
     }
     return true;
 }
@@ -178,11 +190,14 @@ bool ExpectHour(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!day) return false;
     int n = 0;
     if (!NeedInt(w[2], n, error)) return false;
-    if (day->Hour() != n) return error = "expected hour " + w[2] + ", the day stands at " + std::to_string(day->Hour()), false;
+    if (day->Hour() != n)
+        return error = "expected hour " + w[2] + ", the day stands at " + std::to_string(day->Hour()), false;
     if (w.size() == 4) {
-        if (w[3] != "stopped" && w[3] != "running") return error = "usage: expect hour N [stopped|running]", false;
+        if (w[3] != "stopped" && w[3] != "running")
+            return error = "usage: expect hour N [stopped|running]", false;
         if (day->IsStopped() != (w[3] == "stopped"))
-            return error = std::string("expected the day ") + w[3] + ", it is " + (day->IsStopped() ? "stopped" : "running"),
+            return error = std::string("expected the day ") + w[3] + ", it is " +
+                           (day->IsStopped() ? "stopped" : "running"),
                    false;
     }
     return true;
@@ -199,7 +214,8 @@ bool ExpectMarker(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!overlay) return error = "there is no navigation overlay in the scene", false;
     overlay->Refresh();
     if (overlay->PointsAt(target->Path()) != *want)
-        return error = std::string("expected the navigation ") + (*want ? "to point at " : "not to point at ") + w[2] +
+        return error = std::string("expected the navigation ") +
+                       (*want ? "to point at " : "not to point at ") + w[2] +
                        (overlay->Visible() ? "" : " (the overlay is hidden)"),
                false;
     return true;
@@ -211,7 +227,9 @@ bool ExpectAnimator(ScenarioRunner& r, const Words& w, std::string& error) {
     auto* a = dynamic_cast<engine::Animator*>(r.NeedComponent(w[2], "Animator", error));
     if (!a) return false;
     if (a->CurrentStateName() != w[3])
-        return error = "expected " + w[2] + " to play " + Quoted(w[3]) + ", it plays " + Quoted(a->CurrentStateName()), false;
+        return error = "expected " + w[2] + " to play " + Quoted(w[3]) + ", it plays " +
+                       Quoted(a->CurrentStateName()),
+               false;
     return true;
 }
 
@@ -224,7 +242,8 @@ bool ExpectSound(ScenarioRunner& r, const Words& w, std::string& error) {
     if (w.size() == 5) {
         int want = 0;
         if (!NeedInt(w[4], want, error)) return false;
-        if (got != want) return error = "expected " + w[4] + " plays of " + w[3] + ", found " + std::to_string(got), false;
+        if (got != want)
+            return error = "expected " + w[4] + " plays of " + w[3] + ", found " + std::to_string(got), false;
     } else if (got == 0) {
         return error = w[2] + " has not played " + w[3], false;
     }
@@ -241,7 +260,8 @@ bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
         r.out() << "objective: " << (gm->ObjectiveHeading ? Quoted(gm->ObjectiveHeading->text) : "-");
         for (auto& line : gm->objectiveTxt)
             if (line && !line->text.empty()) r.out() << " / " << line->text;
-        r.out() << "\n  done " << MarkerRow(gm->ObjectiveCompleted) << ", to do " << MarkerRow(gm->ObjectiveRemaining) << "\n";
+        r.out() << "\n  done " << MarkerRow(gm->ObjectiveCompleted) << ", to do "
+                << MarkerRow(gm->ObjectiveRemaining) << "\n";
         PopUpHandler* popup = gm->PopUpMessage ? gm->PopUpMessage->Get<PopUpHandler>() : nullptr;
         if (gm->PopUpMessage && gm->PopUpMessage->isOnInTree() && popup)
             r.out() << "popup: " << Quoted(popup->MessageTxt ? popup->MessageTxt->text : "")
@@ -251,7 +271,8 @@ bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
     }
     std::string why;
     if (survival::TimeOfDay* day = NeedDay(r, why))
-        r.out() << "hour " << day->Hour() << (day->IsStopped() ? " (stopped)" : " (running)") << ", day " << day->m_Day << "\n";
+        r.out() << "hour " << day->Hour() << (day->IsStopped() ? " (stopped)" : " (running)") << ", day "
+                << day->m_Day << "\n";
     if (auto* overlay = e.FindOfType<survival::NavigationOverlay>(true)) {
         overlay->Refresh();
         for (const auto& a : overlay->Arrows())
@@ -265,18 +286,20 @@ bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
 
 void RegisterCampaignCommands(ScenarioRunner& runner) {
     runner.AddCommand("expect objective",
-                      "expect objective heading \"TEXT\" | line N \"TEXT\" | done N | todo N | icon N   the objective panel",
+                      "expect objective heading \"TEXT\" | line N \"TEXT\" | done N | todo N | icon N   the "
+                      "objective panel",
                       ExpectObjective);
-    runner.AddCommand("expect popup", "expect popup \"TEXT\" [ad|noad] | expect popup none   the message popup",
-                      ExpectPopup);
+    runner.AddCommand("expect popup",
+                      "expect popup \"TEXT\" [ad|noad] | expect popup none   the message popup", ExpectPopup);
     runner.AddCommand("expect tutorial", "expect tutorial PANEL|none               the tutorial panel shown",
                       ExpectTutorial);
     runner.AddCommand("expect hour", "expect hour N [stopped|running]          the time of day", ExpectHour);
     runner.AddCommand("expect marker", "expect marker PATH true|false            a navigation arrow to PATH",
                       ExpectMarker);
-    runner.AddCommand("expect animator", "expect animator PATH STATE               the state an animator plays",
-                      ExpectAnimator);
-    runner.AddCommand("expect sound", "expect sound PATH CLIP [COUNT]           one-shot sounds played", ExpectSound);
+    runner.AddCommand("expect animator",
+                      "expect animator PATH STATE               the state an animator plays", ExpectAnimator);
+    runner.AddCommand("expect sound", "expect sound PATH CLIP [COUNT]           one-shot sounds played",
+                      ExpectSound);
     runner.AddCommand("print campaign", "print campaign   step, objective, popup, tutorial, hour and markers",
                       PrintCampaign);
 }

@@ -19,7 +19,8 @@ namespace castaway {
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: castaway [options] [play [--record FILE]]  run the game in this terminal
+constexpr const char* kUsage =
+    R"(usage: castaway [options] [play [--record FILE]]  run the game in this terminal
        castaway [options] script FILE...      run scenario files headless
        castaway [options] window [window options]   the desktop window (window --help)
        castaway [options] prefs dump          list the saved keys
@@ -55,7 +56,8 @@ Runs scenario files headless, each from a new game with an empty in-memory store
 A failed command prints FILE:LINE: what went wrong; the last line counts the files that passed
 and failed, and the exit status is 1 when any failed.
 )"},
-    {"prefs", R"(usage: castaway [options] prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY | reset
+    {"prefs",
+     R"(usage: castaway [options] prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY | reset
 Reads or changes the preference store (--store, else the player's data folder); changes are
 written at once.
 )"},
@@ -67,7 +69,6 @@ Builds a content package from the scene and prefab files of FOLDER into the file
 VERSION go into its manifest (default: the folder's name, version 1).
 )"},
 };
-
 
 struct Options {
     std::string store;
@@ -112,7 +113,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::ostream&
 std::unique_ptr<engine::PrefStore> OpenStore(const Options& o, bool memoryByDefault, engine::Log& log,
                                              std::ostream& err) {
     if (o.store.empty() && memoryByDefault) return engine::PrefStore::InMemory();
-    std::filesystem::path path = o.store.empty() ? engine::PrefStore::DefaultPath() : std::filesystem::path(o.store);
+    std::filesystem::path path =
+        o.store.empty() ? engine::PrefStore::DefaultPath() : std::filesystem::path(o.store);
     auto store = engine::PrefStore::OpenFile(path, log);
     if (!store) err << "castaway: cannot open the store at " << path.string() << "\n";
     return store;
@@ -135,7 +137,8 @@ int RunPrefs(const Options& o, std::ostream& out, std::ostream& err) {
     const std::string& sub = r[1];
     if (sub == "dump" && r.size() == 2) {
         for (auto& [key, value] : store->Entries()) {
-            out << key << "\t" << engine::ToString(engine::TypeOf(value)) << "\t" << engine::PrefValueText(value);
+            out << key << "\t" << engine::ToString(engine::TypeOf(value)) << "\t"
+                << engine::PrefValueText(value);
             out << "\n";
         }
         return 0;
@@ -228,7 +231,8 @@ int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std
         if (f > 0) {
             out << o.rest[i] << ": " << f << " failed\n";
             out << "  log of that run:\n";
-            for (auto& l : game.engine().log.Captured()) out << "  [" << engine::ToString(l.level) << "] " << l.text << "\n";
+            for (auto& l : game.engine().log.Captured())
+                out << "  [" << engine::ToString(l.level) << "] " << l.text << "\n";
         }
         failures += f;
         (f > 0 ? failedFiles : passedFiles)++;
@@ -274,13 +278,15 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
         return 1;
     }
     bool interactive = isatty(STDIN_FILENO);
-    out << "Castaway. Type help for the commands, print ui for every path; an empty line lets one second pass.\n";
+    out << "Castaway. Type help for the commands, print ui for every path; an empty line lets one second "
+           "pass.\n";
     std::size_t shownLog = 0;
     auto show = [&] {
         // Errors reach the player; the rest of the log only with --verbose (on standard error).
         const auto& lines = e.log.Captured();
         for (; shownLog < lines.size(); ++shownLog)
-            if (lines[shownLog].level == engine::LogLevel::Error) out << "  ! " << lines[shownLog].text << "\n";
+            if (lines[shownLog].level == engine::LogLevel::Error)
+                out << "  ! " << lines[shownLog].text << "\n";
         out << CompactScreen(e);
     };
     show();
@@ -303,7 +309,8 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
             bool ok = runner.RunLine(line, "console", lineNumber);
             if (ok && !pressed.empty()) {
                 recorder.Command(pressed);
-            } else if (ok && words && (*words)[0] != "help" && (*words)[0] != "print" && (*words)[0] != "quit") {
+            } else if (ok && words && (*words)[0] != "help" && (*words)[0] != "print" &&
+                       (*words)[0] != "quit") {
                 recorder.Line(line);
             }
             // A command is one step of the game: let the frame it caused run.
@@ -339,7 +346,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         out << "castaway " << CASTAWAY_VERSION << "\n";
         return 0;
     }
-    std::filesystem::path content = o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content);
+    std::filesystem::path content =
+        o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content);
     if (o.help) {
         for (const CommandHelp& h : kCommandHelp)
             if (!o.rest.empty() && o.rest[0] == h.command) return out << h.text, 0;
@@ -357,7 +365,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);
     if (o.rest[0] == "events") return RunEvents(o, out, err);
     if (o.rest[0] == "pack") return RunPack(o.rest, out, err);
-    if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end()) return RunFrontEnd(o, it->second, out, err, content);
+    if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end())
+        return RunFrontEnd(o, it->second, out, err, content);
     err << "castaway: unknown command " << o.rest[0] << "\n" << kUsage;
     return 2;
 }

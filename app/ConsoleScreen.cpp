@@ -50,7 +50,8 @@ std::string Objective(engine::Engine& engine) {
                     o->GetAllBelow<engine::Text>(inside);
                     std::string joined;
                     for (engine::Text* line : inside)
-                        if (line->enabled() && !line->text.empty()) joined += (joined.empty() ? "" : " / ") + line->text;
+                        if (line->enabled() && !line->text.empty())
+                            joined += (joined.empty() ? "" : " / ") + line->text;
                     if (!joined.empty()) return joined;
                     break;
                 }
@@ -83,16 +84,21 @@ struct Lister {
         auto* s = o.Get<engine::Slider>();
         if ((b && b->enabled()) || (tg && tg->enabled())) {
             int n = NumberOf(o);
-            std::string label = LabelOf(o) + (tg && tg->enabled() ? std::string(": ") + (tg->isOn() ? "on" : "off") : "");
+            std::string label =
+                LabelOf(o) + (tg && tg->enabled() ? std::string(": ") + (tg->isOn() ? "on" : "off") : "");
             widgets.push_back(n ? "[" + std::to_string(n) + "] " + label : "(" + label + ")");
         } else if (s && s->enabled()) {
             // Sliders have no number: the path is what `set PATH Slider value N` needs.
-            widgets.push_back(o.name + " " + engine::FormatNumber(s->value()) + " (" + engine::FormatNumber(s->minValue) +
-                              " to " + engine::FormatNumber(s->maxValue) + ", " + o.Path() + ")");
-        } else if (auto* t = o.Get<engine::Text>(); t && t->enabled() && !t->text.empty() && !InsideWidget(o)) {
+            widgets.push_back(o.name + " " + engine::FormatNumber(s->value()) + " (" +
+                              engine::FormatNumber(s->minValue) + " to " + engine::FormatNumber(s->maxValue) +
+                              ", " + o.Path() + ")");
+        } else if (auto* t = o.Get<engine::Text>();
+                   t && t->enabled() && !t->text.empty() && !InsideWidget(o)) {
             texts.push_back(t->text);
-        } else if (auto* img = o.Get<engine::Image>(); img && img->enabled() && img->fillAmount() < 1.0f && !InsideWidget(o)) {
-            widgets.push_back(o.name + " " + std::to_string(static_cast<int>(img->fillAmount() * 100 + 0.5f)) + "%");
+        } else if (auto* img = o.Get<engine::Image>();
+                   img && img->enabled() && img->fillAmount() < 1.0f && !InsideWidget(o)) {
+            widgets.push_back(o.name + " " +
+                              std::to_string(static_cast<int>(img->fillAmount() * 100 + 0.5f)) + "%");
         }
         for (auto& c : o.children()) Walk(*c);
     }
@@ -136,15 +142,17 @@ std::string CompactScreen(engine::Engine& engine) {
     char clock[32];
     std::snprintf(clock, sizeof clock, "%.1f", engine.time.time);
     out << "== " << engine.scenes().activeScene().name << " (" << clock << " s) ==\n";
-    if (std::string objective = Objective(engine); !objective.empty()) out << "objective  " << objective << "\n";
+    if (std::string objective = Objective(engine); !objective.empty())
+        out << "objective  " << objective << "\n";
     engine::Object* player = engine.FindTagged("Player");
     if (auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr) {
         auto v = [](float f) { return std::to_string(static_cast<int>(f + 0.5f)); };
-        out << "vitals     health " << v(hub->Health.Get()) << "  thirst " << v(hub->Thirst.Get()) << "  hunger "
-            << v(hub->Hunger.Get()) << "  stamina " << v(hub->Stamina.Get()) << "\n";
+        out << "vitals     health " << v(hub->Health.Get()) << "  thirst " << v(hub->Thirst.Get())
+            << "  hunger " << v(hub->Hunger.Get()) << "  stamina " << v(hub->Stamina.Get()) << "\n";
         if (auto* hotbar = survival::ItemCollectionRegistry::Find(engine, "Hotbar")) {
             out << "hotbar    ";
-            for (int i = 0; i < hotbar->SlotCount(); ++i) out << " " << i + 1 << ":" << SlotText(hotbar->GetSlot(i));
+            for (int i = 0; i < hotbar->SlotCount(); ++i)
+                out << " " << i + 1 << ":" << SlotText(hotbar->GetSlot(i));
             out << "\n";
         }
         const auto& held = hub->EquippedItem.Get();
@@ -187,7 +195,8 @@ std::string CompactScreen(engine::Engine& engine) {
 }
 
 void RegisterConsoleCommands(ScenarioRunner& runner) {
-    runner.AddCommand("press", "press N                                  press button N of the console's screen", Press);
+    runner.AddCommand(
+        "press", "press N                                  press button N of the console's screen", Press);
 }
 
 }  // namespace castaway

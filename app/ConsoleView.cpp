@@ -33,15 +33,15 @@ void DescribeObject(const engine::Object& o, std::ostringstream& out) {
     if (group && group->alpha <= 0) return;
     std::string path = o.Path();
     if (auto* b = o.Get<engine::Button>(); b && b->enabled()) {
-        const char* state = !b->IsInteractable()          ? " (disabled)"
+        const char* state = !b->IsInteractable()         ? " (disabled)"
                             : !engine::ReachesPointer(o) ? " (covered)"
                                                          : "";
         out << "  button " << path << " " << Quote(LabelOf(o)) << state << "\n";
     } else if (auto* tg = o.Get<engine::Toggle>(); tg && tg->enabled()) {
         out << "  toggle " << path << " " << (tg->isOn() ? "on" : "off") << " " << Quote(LabelOf(o)) << "\n";
     } else if (auto* s = o.Get<engine::Slider>(); s && s->enabled()) {
-        out << "  slider " << path << " " << engine::FormatNumber(s->value()) << " (" << engine::FormatNumber(s->minValue)
-            << " to " << engine::FormatNumber(s->maxValue) << ")\n";
+        out << "  slider " << path << " " << engine::FormatNumber(s->value()) << " ("
+            << engine::FormatNumber(s->minValue) << " to " << engine::FormatNumber(s->maxValue) << ")\n";
     } else if (auto* t = o.Get<engine::Text>(); t && t->enabled() && !IsLabelOfWidget(o)) {
         out << "  text   " << path << " " << Quote(t->text) << "\n";
     }
@@ -83,10 +83,11 @@ std::string DescribeUi(engine::Engine& engine) {
 
 std::string DescribeScene(engine::Engine& engine) {
     std::ostringstream out;
-    out << "scene " << engine.scenes().activeScene().name << " (build index " << engine.scenes().activeScene().buildIndex
-        << ")\n";
+    out << "scene " << engine.scenes().activeScene().name << " (build index "
+        << engine.scenes().activeScene().buildIndex << ")\n";
     auto walk = [&](auto& self, const engine::Object& o, int depth) -> void {
-        out << std::string(static_cast<std::size_t>(depth * 2), ' ') << o.name << (o.isOn() ? "" : " (inactive)");
+        out << std::string(static_cast<std::size_t>(depth * 2), ' ') << o.name
+            << (o.isOn() ? "" : " (inactive)");
         std::string comps;
         for (auto& c : o.components()) comps += (comps.empty() ? "" : ", ") + std::string(c->TypeName());
         if (!comps.empty()) out << " [" << comps << "]";

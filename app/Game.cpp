@@ -39,8 +39,10 @@ std::filesystem::path DefaultContentDir() {
 }
 
 std::filesystem::path DefaultCacheDir() {
-    if (const char* env = std::getenv("XDG_CACHE_HOME"); env && *env == '/') return std::filesystem::path(env) / "castaway";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "castaway";
+    if (const char* env = std::getenv("XDG_CACHE_HOME"); env && *env == '/')
+        return std::filesystem::path(env) / "castaway";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "castaway";
     return {};
 }
 

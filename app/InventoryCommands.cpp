@@ -25,7 +25,6 @@ InventoryController* NeedInventory(std::string& error) {
     return c;
 }
 
-
 // True when the item database knows the name; else says so.
 bool NeedItem(InventoryController& c, const std::string& item, std::string& error) {
     if (c.Database() && c.Database()->GetItemByName(item)) return true;

@@ -10,12 +10,12 @@
 #include "app/CommandWords.h"
 #include "app/ScenarioRunner.h"
 #include "characters/PlayerController.h"
+#include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/CharacterController.h"
-#include "inventory/PlayerEventHandler.h"
 #include "platform/survival/FirstPersonController.h"
 #include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FirstPersonView.h"
@@ -30,10 +30,10 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kArrivalRadius = 0.35f;   // close enough to a turning point or the end
-constexpr float kArrivalHeight = 1.5f;    // the end must be on the same level, not a floor above
-constexpr float kOffMeshTolerance = 0.5f; // a point farther than this from the mesh is not walkable
-constexpr double kStuckSeconds = 2.0;     // this long without getting closer: plan again
+constexpr float kArrivalRadius = 0.35f;    // close enough to a turning point or the end
+constexpr float kArrivalHeight = 1.5f;     // the end must be on the same level, not a floor above
+constexpr float kOffMeshTolerance = 0.5f;  // a point farther than this from the mesh is not walkable
+constexpr double kStuckSeconds = 2.0;      // this long without getting closer: plan again
 constexpr int kReplansAllowed = 2;
 constexpr float kDefaultWalkSpeed = 3.5f;
 
@@ -89,9 +89,9 @@ bool PlanPath(engine::Engine& e, Vec3 from, Vec3 to, const std::string& what, st
     if (path.status == navigation::NavMeshPathStatus::PathInvalid || path.corners.empty())
         return error = "walk: no way over the navigation mesh from " + VecText(from) + " to " + what, false;
     if (path.status == navigation::NavMeshPathStatus::PathPartial)
-        return error = "walk: " + what + " cannot be reached from " + VecText(from) + "; the nearest point is " +
-                       VecText(path.corners.back()) + ", " + Num(Vec3::Distance(path.corners.back(), to)) +
-                       " m from it",
+        return error = "walk: " + what + " cannot be reached from " + VecText(from) +
+                       "; the nearest point is " + VecText(path.corners.back()) + ", " +
+                       Num(Vec3::Distance(path.corners.back(), to)) + " m from it",
                false;
     corners = std::move(path.corners);
     return true;
@@ -134,15 +134,16 @@ bool Walk(ScenarioRunner& r, const std::vector<std::string>& w, std::string& err
     int replans = 0;
     for (;;) {
         player = FindPlayer(e, error);
-        if (!player) return stop(), error = "walk: the player went away on the way (" + error.append(")"), false;
+        if (!player)
+            return stop(), error = "walk: the player went away on the way (" + error.append(")"), false;
         const Vec3 at = player->Position();
         if (Flat(at, end) < kArrivalRadius && std::abs(at.y - end.y) < kArrivalHeight) break;
 
         const double now = elapsed();
         if (now > timeout) {
             stop();
-            return error = "walk: did not reach " + what + " in " + Num(timeout) + " s; stopped at " + VecText(at) +
-                           ", " + Num(Flat(at, end)) + " m short",
+            return error = "walk: did not reach " + what + " in " + Num(timeout) + " s; stopped at " +
+                           VecText(at) + ", " + Num(Flat(at, end)) + " m short",
                    false;
         }
         if (float d = Flat(at, end); d < best - 0.05f) {
@@ -197,7 +198,8 @@ bool Teleport(ScenarioRunner& r, const std::vector<std::string>& w, std::string&
 
 // The heading and pitch that put `target` in the centre of the view, seen from the world camera
 // (the player's eyes), else from the player's feet.
-bool AimAt(ScenarioRunner& r, const std::vector<std::string>& w, float& yaw, float& pitch, std::string& error) {
+bool AimAt(ScenarioRunner& r, const std::vector<std::string>& w, float& yaw, float& pitch,
+           std::string& error) {
     Vec3 target;
     std::string what;
     if (!ParsePlace(r, w, 2, target, what, error)) return false;
@@ -208,7 +210,8 @@ bool AimAt(ScenarioRunner& r, const std::vector<std::string>& w, float& yaw, flo
         eye = cam->object().Position();
     const float dx = target.x - eye.x, dy = target.y - eye.y, dz = target.z - eye.z;
     const float flat = std::sqrt(dx * dx + dz * dz);
-    if (flat < 1e-3f && std::fabs(dy) < 1e-3f) return error = "look at: " + what + " is where the eyes are", false;
+    if (flat < 1e-3f && std::fabs(dy) < 1e-3f)
+        return error = "look at: " + what + " is where the eyes are", false;
     constexpr float kDeg = 57.29577951f;
     yaw = std::atan2(dx, dz) * kDeg;
     pitch = std::atan2(dy, flat) * kDeg;
@@ -237,7 +240,11 @@ bool Look(ScenarioRunner& r, const std::vector<std::string>& w, std::string& err
     }
     std::optional<float> yaw = w.size() == 3 ? engine::ParseFloat(w[1]) : std::nullopt;
     std::optional<float> pitch = w.size() == 3 ? engine::ParseFloat(w[2]) : std::nullopt;
-    if (!yaw || !pitch) return error = "usage: look YAW PITCH | look at PATH | look at X Y Z (degrees; yaw 0 faces +z, pitch up positive)", false;
+    if (!yaw || !pitch)
+        return error =
+                   "usage: look YAW PITCH | look at PATH | look at X Y Z (degrees; yaw 0 faces +z, pitch up "
+                   "positive)",
+               false;
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
     TurnPlayer(r, *player, *yaw, *pitch);
@@ -246,7 +253,8 @@ bool Look(ScenarioRunner& r, const std::vector<std::string>& w, std::string& err
 
 bool InputCommand(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
     auto& input = engine::Input::Of(r.engine());
-    const char* usage = "usage: input axis NAME VALUE | input key KEY down|up | input mouse DX DY | input release";
+    const char* usage =
+        "usage: input axis NAME VALUE | input key KEY down|up | input mouse DX DY | input release";
     if (w.size() < 2) return error = usage, false;
     if (w[1] == "axis" && w.size() == 4) {
         auto v = engine::ParseFloat(w[3]);
@@ -343,7 +351,8 @@ bool PrintPlayer(ScenarioRunner& r, const std::vector<std::string>& w, std::stri
         out << "\n";
         const auto& held = hub->EquippedItem.Get();
         out << "  in hand: " << (held ? held->Name() : std::string("nothing"));
-        if (auto* hands = player->Get<survival::FirstPersonItems>()) out << " (hotbar slot " << hands->SelectedSlot() + 1 << ")";
+        if (auto* hands = player->Get<survival::FirstPersonItems>())
+            out << " (hotbar slot " << hands->SelectedSlot() + 1 << ")";
         const auto& ray = hub->RaycastData.Get();
         out << "; looking at: " << (ray && ray->HitObject ? ray->HitObject->Path() : std::string("nothing"));
         if (ray && ray->IsInteractive) out << " (can be used)";
@@ -355,18 +364,29 @@ bool PrintPlayer(ScenarioRunner& r, const std::vector<std::string>& w, std::stri
 }  // namespace
 
 void RegisterMovementCommands(ScenarioRunner& runner) {
-    runner.AddCommand("input", "input axis NAME VALUE | input key KEY down|up | input mouse DX DY | input release",
+    runner.AddCommand("input",
+                      "input axis NAME VALUE | input key KEY down|up | input mouse DX DY | input release",
                       InputCommand);
-    runner.AddCommand("walk", "walk PATH | walk X Y Z                   walk the player there over the navigation mesh",
-                      Walk);
-    runner.AddCommand("teleport", "teleport X Y Z                           put the player's feet there", Teleport);
-    runner.AddCommand("look", "look YAW PITCH | look at PATH|X Y Z      face a heading (pitch up positive), or the object or point", Look);
-    runner.AddCommand("expect near", "expect near PATH DISTANCE                the player within DISTANCE of PATH",
+    runner.AddCommand(
+        "walk", "walk PATH | walk X Y Z                   walk the player there over the navigation mesh",
+        Walk);
+    runner.AddCommand("teleport", "teleport X Y Z                           put the player's feet there",
+                      Teleport);
+    runner.AddCommand(
+        "look",
+        "look YAW PITCH | look at PATH|X Y Z      face a heading (pitch up positive), or the object or point",
+        Look);
+    runner.AddCommand("expect near",
+                      "expect near PATH DISTANCE                the player within DISTANCE of PATH",
                       ExpectNear);
     runner.AddCommand("expect position", "expect position PATH X Y Z TOLERANCE", ExpectPosition);
-    runner.AddCommand("expect looking", "expect looking PATH|nothing              the centre of the view falls on PATH within reach",
-                      ExpectLooking);
-    runner.AddCommand("print player", "print player                             where the player is, how it moves, its vitals, hand and view",
+    runner.AddCommand(
+        "expect looking",
+        "expect looking PATH|nothing              the centre of the view falls on PATH within reach",
+        ExpectLooking);
+    runner.AddCommand("print player",
+                      "print player                             where the player is, how it moves, its "
+                      "vitals, hand and view",
                       PrintPlayer);
 }
 

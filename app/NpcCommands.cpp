@@ -52,7 +52,8 @@ bool Place(ScenarioRunner& r, const Words& w, std::string& error) {
 // npc hit PATH DAMAGE [by player|PATH] [on PART]
 bool Hit(ScenarioRunner& r, const Words& w, std::string& error) {
     const char* usage = "npc hit PATH DAMAGE [by player|PATH] [on PART]";
-    if (!Usage(w, 4, 8, usage, error) || w.size() % 2 != 0) return error = std::string("usage: ") + usage, false;
+    if (!Usage(w, 4, 8, usage, error) || w.size() % 2 != 0)
+        return error = std::string("usage: ") + usage, false;
     AI* ai = NeedAI(r, w[2], error);
     if (!ai) return false;
     float damage;
@@ -67,7 +68,8 @@ bool Hit(ScenarioRunner& r, const Words& w, std::string& error) {
         } else if (w[i] == "on") {
             engine::Object* part = npc.FindDescendant(w[i + 1]);
             auto* collider = part ? part->Get<engine::Collider>() : nullptr;
-            if (!collider) return error = npc.Path() + " has no body part \"" + w[i + 1] + "\" with a collider", false;
+            if (!collider)
+                return error = npc.Path() + " has no body part \"" + w[i + 1] + "\" with a collider", false;
             data.HitCollider = collider;
             data.HitPoint = part->Position();
         } else {
@@ -82,7 +84,8 @@ bool Hit(ScenarioRunner& r, const Words& w, std::string& error) {
     auto* hub = npc.Get<survival::EntityEventHandler>();
     if (!hub) return error = w[2] + " has no entity hub", false;
     const bool taken = hub->ChangeHealth.Try(data);
-    r.out() << npc.Path() << (taken ? " hit: " : " refused the hit: ") << Num(ai->HitPoints()) << " hit points\n";
+    r.out() << npc.Path() << (taken ? " hit: " : " refused the hit: ") << Num(ai->HitPoints())
+            << " hit points\n";
     return true;
 }
 
@@ -139,9 +142,9 @@ bool PrintNpcs(ScenarioRunner& r, const Words& w, std::string& error) {
     if (all.empty()) out << "no NPCs\n";
     for (AI* ai : all) {
         out << ai->object().Path() << ": " << ai->Mode() << ", " << Num(ai->HitPoints()) << " hp, at "
-            << VecText(ai->object().Position()) << ", faction " << ai->factionNum << ", target " << TargetText(*ai)
-            << (ai->SeesPlayer() ? ", sees the player" : "") << (ai->hideFromPlayer ? ", hiding" : "")
-            << (ai->huntPlayer ? ", hunting" : "") << "\n";
+            << VecText(ai->object().Position()) << ", faction " << ai->factionNum << ", target "
+            << TargetText(*ai) << (ai->SeesPlayer() ? ", sees the player" : "")
+            << (ai->hideFromPlayer ? ", hiding" : "") << (ai->huntPlayer ? ", hunting" : "") << "\n";
     }
     return true;
 }
@@ -149,7 +152,9 @@ bool PrintNpcs(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterNpcCommands(ScenarioRunner& runner) {
-    runner.AddCommand("npc", "npc place PREFAB NAME X Y Z [HEADING] | npc hit PATH DAMAGE [by player|PATH] [on PART] | npc use PATH",
+    runner.AddCommand("npc",
+                      "npc place PREFAB NAME X Y Z [HEADING] | npc hit PATH DAMAGE [by player|PATH] [on "
+                      "PART] | npc use PATH",
                       [](ScenarioRunner& r, const Words& w, std::string& error) {
                           if (w.size() >= 2 && w[1] == "place") return Place(r, w, error);
                           if (w.size() >= 2 && w[1] == "hit") return Hit(r, w, error);
@@ -157,7 +162,8 @@ void RegisterNpcCommands(ScenarioRunner& runner) {
                           return error = "usage: npc place|hit|use ...", false;
                       });
     runner.AddCommand("expect npc", "expect npc PATH mode|target|hp|sees-player VALUE", ExpectNpc);
-    runner.AddCommand("print npcs", "print npcs                               every NPC: mode, hit points, place, target",
+    runner.AddCommand("print npcs",
+                      "print npcs                               every NPC: mode, hit points, place, target",
                       PrintNpcs);
 }
 

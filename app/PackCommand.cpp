@@ -21,7 +21,8 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     std::filesystem::path folder = args[1];
     std::string name = args.size() > 3 ? args[3] : folder.lexically_normal().filename().string();
-    if (name.empty()) name = std::filesystem::absolute(folder).lexically_normal().parent_path().filename().string();
+    if (name.empty())
+        name = std::filesystem::absolute(folder).lexically_normal().parent_path().filename().string();
     int version = 1;
     if (args.size() > 4) {
         auto v = engine::ParseInt(args[4]);
@@ -58,8 +59,9 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "castaway: cannot write " << target.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    out << "packed " << name << " version " << version << " (" << check.manifest.objects.size() << " objects, "
-        << check.manifest.scenes.size() << " scenes, " << bytes.size() << " bytes) into " << target.string() << "\n";
+    out << "packed " << name << " version " << version << " (" << check.manifest.objects.size()
+        << " objects, " << check.manifest.scenes.size() << " scenes, " << bytes.size() << " bytes) into "
+        << target.string() << "\n";
     return 0;
 }
 

@@ -14,8 +14,9 @@ namespace castaway {
 std::vector<engine::Object*> PanelsOnScreen(engine::Engine& engine) {
     std::vector<engine::Canvas*> canvases;
     for (engine::Object* root : engine.Roots()) root->GetAllBelow<engine::Canvas>(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     auto* inventory = survival::InventoryControllerBase::Instance(engine);
     const bool inventoryClosed = inventory && inventory->IsClosed();
     std::vector<engine::Object*> panels;

@@ -23,8 +23,10 @@ bool Step(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterReplayCommands(ScenarioRunner& runner) {
-    runner.AddCommand("step", "step SECONDS [COUNT]                     run COUNT frames of SECONDS each (recorded sessions)",
-                      Step);
+    runner.AddCommand(
+        "step",
+        "step SECONDS [COUNT]                     run COUNT frames of SECONDS each (recorded sessions)",
+        Step);
 }
 
 }  // namespace castaway

@@ -86,8 +86,10 @@ int ScenarioRunner::RunFile(const std::filesystem::path& path) {
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code)) {
         // A folder, a device or nothing at all is no scenario, and no pass.
-        out_ << path.string() << ":0: is not a scenario file (" +
-                    std::string(std::filesystem::exists(path, code) ? "not a regular file" : "no such file") + ")\n";
+        out_ << path.string()
+             << ":0: is not a scenario file (" +
+                    std::string(std::filesystem::exists(path, code) ? "not a regular file" : "no such file") +
+                    ")\n";
         return ++failures_, 1;
     }
     std::ifstream in(path);
@@ -156,7 +158,6 @@ const engine::FieldInfo* ScenarioRunner::NeedField(const std::string& path, cons
 
 namespace {
 
-
 std::string TextOf(const engine::Object& o) {
     if (auto* t = o.Get<engine::Text>()) return t->text;
     if (auto* t = o.GetBelow<engine::Text>(true)) return t->text;
@@ -168,7 +169,8 @@ std::string TextOf(const engine::Object& o) {
 bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& error) {
     const std::string& cmd = w[0];
     if (w.size() >= 2) {
-        if (auto it = commands_.find(cmd + " " + w[1]); it != commands_.end()) return it->second(*this, w, error);
+        if (auto it = commands_.find(cmd + " " + w[1]); it != commands_.end())
+            return it->second(*this, w, error);
     }
     if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(*this, w, error);
     if (cmd == "prefs") return Prefs(w, error);
@@ -200,8 +202,8 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& w, std::string& err
         if (!Usage(w, 2, 2, "wait SECONDS", error)) return false;
         auto s = engine::ParseFloat(w[1]);
         if (!s || *s < 0 || *s > kMaxWaitSeconds)
-            return error = "wait takes a number of seconds from 0 to " + std::to_string(kMaxWaitSeconds) + ", not " +
-                           w[1],
+            return error = "wait takes a number of seconds from 0 to " + std::to_string(kMaxWaitSeconds) +
+                           ", not " + w[1],
                    false;
         engine_.RunSeconds(*s, kFrame);
         return true;
@@ -279,7 +281,9 @@ bool ScenarioRunner::Prefs(const std::vector<std::string>& w, std::string& error
                 prefs.SetFloat(w[2], *v);
                 break;
             }
-            case engine::PrefType::String: prefs.SetString(w[2], w[4]); break;
+            case engine::PrefType::String:
+                prefs.SetString(w[2], w[4]);
+                break;
         }
         return true;
     }
@@ -301,7 +305,8 @@ bool ScenarioRunner::Prefs(const std::vector<std::string>& w, std::string& error
 }
 
 bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& error) {
-    if (w.size() < 2) return error = "usage: expect prefs|absent|active|pressable|text|field|log|nolog|scene ...", false;
+    if (w.size() < 2)
+        return error = "usage: expect prefs|absent|active|pressable|text|field|log|nolog|scene ...", false;
     const std::string& what = w[1];
     auto& prefs = engine_.prefs();
     if (what == "prefs") {
@@ -314,7 +319,8 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
     }
     if (what == "absent") {
         if (!Usage(w, 3, 3, "expect absent KEY", error)) return false;
-        if (auto v = prefs.Get(w[2])) return error = "expected " + w[2] + " to be absent, found " + engine::PrefValueText(*v), false;
+        if (auto v = prefs.Get(w[2]))
+            return error = "expected " + w[2] + " to be absent, found " + engine::PrefValueText(*v), false;
         return true;
     }
     if (what == "active") {
@@ -351,7 +357,8 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         engine::Object* o = Need(w[2], error);
         if (!o) return false;
         std::string got = TextOf(*o);
-        if (got != w[3]) return error = "expected " + w[2] + " to read \"" + w[3] + "\", found \"" + got + "\"", false;
+        if (got != w[3])
+            return error = "expected " + w[2] + " to read \"" + w[3] + "\", found \"" + got + "\"", false;
         return true;
     }
     if (what == "field") {
@@ -360,14 +367,16 @@ bool ScenarioRunner::Expect(const std::vector<std::string>& w, std::string& erro
         const engine::FieldInfo* f = NeedField(w[2], w[3], w[4], c, error);
         if (!f) return false;
         std::string got = f->text(*c);
-        if (got != w[5]) return error = "expected " + w[3] + "." + w[4] + " = " + w[5] + ", found " + got, false;
+        if (got != w[5])
+            return error = "expected " + w[3] + "." + w[4] + " = " + w[5] + ", found " + got, false;
         return true;
     }
     if (what == "log" || what == "nolog") {
         if (!Usage(w, 3, 3, "expect log|nolog \"SUBSTRING\"", error)) return false;
         bool found = engine_.log.Contains(w[2]);
         if (what == "log" && !found) return error = "expected a log line containing \"" + w[2] + "\"", false;
-        if (what == "nolog" && found) return error = "expected no log line containing \"" + w[2] + "\"", false;
+        if (what == "nolog" && found)
+            return error = "expected no log line containing \"" + w[2] + "\"", false;
         return true;
     }
     if (what == "scene") {
@@ -398,7 +407,8 @@ bool ScenarioRunner::Print(const std::vector<std::string>& w, std::string& error
     } else if (what == "scene") {
         out_ << DescribeScene(engine_);
     } else if (what == "log") {
-        for (auto& l : engine_.log.Captured()) out_ << "[" << engine::ToString(l.level) << "] " << l.text << "\n";
+        for (auto& l : engine_.log.Captured())
+            out_ << "[" << engine::ToString(l.level) << "] " << l.text << "\n";
     } else {
         return error = PrintUsage(), false;
     }

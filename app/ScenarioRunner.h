@@ -41,7 +41,8 @@ public:
     // Command sets beyond the core language (ads, inventory, movement...) register here. The key is
     // one word ("drag") or two ("expect event", "print inventory"); two-word keys are tried first.
     // The handler gets every word of the line and reports a failure through `error`.
-    using Command = std::function<bool(ScenarioRunner&, const std::vector<std::string>& words, std::string& error)>;
+    using Command =
+        std::function<bool(ScenarioRunner&, const std::vector<std::string>& words, std::string& error)>;
     void AddCommand(const std::string& key, std::string helpLine, Command command);
 
     engine::Engine& engine() { return engine_; }
@@ -60,8 +61,9 @@ private:
     bool Expect(const std::vector<std::string>& w, std::string& error);
     bool Prefs(const std::vector<std::string>& w, std::string& error);
     bool Print(const std::vector<std::string>& w, std::string& error);
-    const engine::FieldInfo* NeedField(const std::string& path, const std::string& type, const std::string& field,
-                                       engine::Component*& component, std::string& error);
+    const engine::FieldInfo* NeedField(const std::string& path, const std::string& type,
+                                       const std::string& field, engine::Component*& component,
+                                       std::string& error);
 
     engine::Engine& engine_;
     std::ostream& out_;

@@ -46,7 +46,8 @@ void SessionRecorder::Begin(engine::Engine& engine, std::string_view sceneToLoad
     }
     // Before the first load the engine's scene is an empty one of its own, read from no file.
     const engine::Scene& active = engine.scenes().activeScene();
-    std::string scene(sceneToLoad.empty() && !active.file.empty() ? std::string_view(active.name) : sceneToLoad);
+    std::string scene(sceneToLoad.empty() && !active.file.empty() ? std::string_view(active.name)
+                                                                  : sceneToLoad);
     if (!scene.empty()) Command({"load", scene});
 }
 

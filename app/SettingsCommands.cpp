@@ -7,10 +7,10 @@
 #include "app/CommandSets.h"
 #include "app/CommandWords.h"
 #include "app/ScenarioRunner.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Quality.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Quality.h"
 #include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
 #include "platform/system/DownloadSetup.h"
@@ -24,7 +24,8 @@ namespace {
 // The checks a player's press meets: visible, not under a panel, reached by the pointer.
 bool Reachable(engine::Object& o, const std::string& path, std::string& error) {
     if (!o.isOnInTree()) return error = path + " is not visible", false;
-    if (const engine::Object* cover = engine::CoveringPanel(o)) return error = path + " is covered by " + cover->Path(), false;
+    if (const engine::Object* cover = engine::CoveringPanel(o))
+        return error = path + " is covered by " + cover->Path(), false;
     if (!engine::ReachesPointer(o)) return error = path + " cannot be pressed", false;
     return true;
 }
@@ -71,9 +72,12 @@ bool ExpectSounds(ScenarioRunner& r, const Words& w, std::string& error) {
     auto* s = static_cast<engine::AudioSource*>(r.NeedComponent(w[2], "AudioSource", error));
     if (!s) return false;
     const auto& played = s->History();
-    int got = static_cast<int>(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.oneShot; }));
+    int got = static_cast<int>(
+        std::count_if(played.begin(), played.end(), [](const auto& p) { return p.oneShot; }));
     if (got != want)
-        return error = "expected " + w[3] + " one-shot sound(s) on " + w[2] + ", found " + std::to_string(got), false;
+        return error =
+                   "expected " + w[3] + " one-shot sound(s) on " + w[2] + ", found " + std::to_string(got),
+               false;
     return true;
 }
 
@@ -82,7 +86,8 @@ bool ExpectVolume(ScenarioRunner& r, const Words& w, std::string& error) {
     float want = 0;
     if (!NeedFloat(w[2], want, error)) return false;
     float got = engine::AudioListener::volume(r.engine());
-    if (got != want) return error = "expected the listener volume " + w[2] + ", found " + engine::FormatNumber(got), false;
+    if (got != want)
+        return error = "expected the listener volume " + w[2] + ", found " + engine::FormatNumber(got), false;
     return true;
 }
 
@@ -91,7 +96,8 @@ bool ExpectQuality(ScenarioRunner& r, const Words& w, std::string& error) {
     int want = 0;
     if (!NeedInt(w[2], want, error)) return false;
     int got = engine::Quality::Of(r.engine()).level();
-    if (got != want) return error = "expected quality level " + w[2] + ", found " + std::to_string(got), false;
+    if (got != want)
+        return error = "expected quality level " + w[2] + ", found " + std::to_string(got), false;
     return true;
 }
 
@@ -103,14 +109,17 @@ bool ExpectOpened(ScenarioRunner& r, const Words& w, std::string& error) {
         return true;
     }
     if (opened.empty()) return error = "expected " + w[2] + " to be opened, but no address was", false;
-    if (opened.back() != w[2]) return error = "expected " + w[2] + " to be opened, the last address was " + opened.back(), false;
+    if (opened.back() != w[2])
+        return error = "expected " + w[2] + " to be opened, the last address was " + opened.back(), false;
     return true;
 }
 
 bool Apps(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 4, "apps installed PACKAGE yes|no", error)) return false;
-    if (w[1] != "installed" || (w[3] != "yes" && w[3] != "no")) return error = "usage: apps installed PACKAGE yes|no", false;
-    auto* desktop = dynamic_cast<castaway_system::DesktopInstalledApps*>(&castaway_system::InstalledApps::Of(r.engine()));
+    if (w[1] != "installed" || (w[3] != "yes" && w[3] != "no"))
+        return error = "usage: apps installed PACKAGE yes|no", false;
+    auto* desktop =
+        dynamic_cast<castaway_system::DesktopInstalledApps*>(&castaway_system::InstalledApps::Of(r.engine()));
     if (!desktop) return error = "the installed-apps bridge in use is not the desktop one", false;
     desktop->SetInstalled(w[2], w[3] == "yes");
     return true;
@@ -166,32 +175,38 @@ bool ExpectCache(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!NeedInt(w[2], want, error)) return false;
     int got = 0;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(castaway_system::DownloadSetup::Of(r.engine()).cache.root(), ec))
+    for (const auto& e :
+         std::filesystem::directory_iterator(castaway_system::DownloadSetup::Of(r.engine()).cache.root(), ec))
         if (e.path().extension() == ".pkg") ++got;
-    if (got != want) return error = "expected " + w[2] + " cached package(s), found " + std::to_string(got), false;
+    if (got != want)
+        return error = "expected " + w[2] + " cached package(s), found " + std::to_string(got), false;
     return true;
 }
 
 }  // namespace
 
 void RegisterSettingsCommands(ScenarioRunner& runner) {
-    runner.AddCommand("toggle", "toggle PATH                     press a toggle as a player would", PressToggle);
+    runner.AddCommand("toggle", "toggle PATH                     press a toggle as a player would",
+                      PressToggle);
     runner.AddCommand("slide", "slide PATH VALUE                move a slider as a player would", Slide);
     runner.AddCommand("expect playing", "expect playing PATH true|false  a sound source is heard playing",
                       ExpectPlaying);
     runner.AddCommand("expect sounds", "expect sounds PATH COUNT        one-shot sounds played by a source",
                       ExpectSounds);
     runner.AddCommand("expect volume", "expect volume VALUE             the listener's volume", ExpectVolume);
-    runner.AddCommand("expect quality", "expect quality LEVEL            the engine's quality level", ExpectQuality);
-    runner.AddCommand("expect opened", "expect opened URL|nothing       the last outside address opened", ExpectOpened);
-    runner.AddCommand("apps", "apps installed PACKAGE yes|no   what the desktop's installed-apps stand-in answers",
-                      Apps);
-    runner.AddCommand("downloads",
-                      "downloads wait [SECONDS] | clear | limit NAME VALUE   let the package lists finish; empty "
-                      "the cache; change a limit",
-                      Downloads);
-    runner.AddCommand("expect cache-entries", "expect cache-entries COUNT      packages in the download cache",
-                      ExpectCache);
+    runner.AddCommand("expect quality", "expect quality LEVEL            the engine's quality level",
+                      ExpectQuality);
+    runner.AddCommand("expect opened", "expect opened URL|nothing       the last outside address opened",
+                      ExpectOpened);
+    runner.AddCommand(
+        "apps", "apps installed PACKAGE yes|no   what the desktop's installed-apps stand-in answers", Apps);
+    runner.AddCommand(
+        "downloads",
+        "downloads wait [SECONDS] | clear | limit NAME VALUE   let the package lists finish; empty "
+        "the cache; change a limit",
+        Downloads);
+    runner.AddCommand("expect cache-entries",
+                      "expect cache-entries COUNT      packages in the download cache", ExpectCache);
 }
 
 }  // namespace castaway

@@ -52,7 +52,8 @@ std::string HandText(const survival::FirstPersonItems& hands) {
 }
 
 bool NeedBool(const std::string& word, bool& out, std::string& error) {
-    if (word != "true" && word != "false") return error = "expected true or false, found \"" + word + "\"", false;
+    if (word != "true" && word != "false")
+        return error = "expected true or false, found \"" + word + "\"", false;
     out = word == "true";
     return true;
 }
@@ -94,7 +95,8 @@ bool Use(ScenarioRunner& r, const Words& w, std::string& error) {
     Frames(e, 1);  // the view and the hand as of now
     std::string held = HandText(*hands);
     bool used = secondary ? hands->UseSecondary() : hands->UsePrimary();
-    if (used && expectRefused) return error = "expected using " + held + " to be refused, but it was used", false;
+    if (used && expectRefused)
+        return error = "expected using " + held + " to be refused, but it was used", false;
     if (!used && !expectRefused) return error = "using " + held + " was refused", false;
     if (used) {
         int frames = static_cast<int>(std::ceil(hands->SecondsUntilReady() / ScenarioRunner::kFrame)) + 1;
@@ -115,8 +117,10 @@ bool Interact(ScenarioRunner& r, const Words& w, std::string& error) {
     Frames(e, 1);
     const survival::RaycastInfoPtr& data = hub->RaycastData.Get();
     if (!data || !data->IsInteractive)
-        return error = std::string("there is nothing to interact with in view (") +
-                       (data && data->HitObject ? "it meets " + data->HitObject->Path() : "it meets nothing") + ")",
+        return error =
+                   std::string("there is nothing to interact with in view (") +
+                   (data && data->HitObject ? "it meets " + data->HitObject->Path() : "it meets nothing") +
+                   ")",
                false;
     std::string what = data->Interactable->owner()->Path();
     if (w.size() == 1) {
@@ -124,7 +128,8 @@ bool Interact(ScenarioRunner& r, const Words& w, std::string& error) {
         Frames(e, 1);
     } else {
         float seconds = 0;
-        if (w[1] != "hold" || !NeedFloat(w[2], seconds, error)) return error.empty() ? (error = "usage: interact hold SECONDS", false) : false;
+        if (w[1] != "hold" || !NeedFloat(w[2], seconds, error))
+            return error.empty() ? (error = "usage: interact hold SECONDS", false) : false;
         ray->HoldInteract(true);
         Frames(e, std::max(1, static_cast<int>(std::lround(seconds / ScenarioRunner::kFrame))));
         ray->HoldInteract(false);
@@ -159,7 +164,8 @@ const survival::ObservableValue<float>* VitalOf(PlayerEventHandler& hub, const s
 
 // "expect vital NAME VALUE [TOLERANCE]" or "expect vital NAME below|above VALUE".
 bool ExpectVital(ScenarioRunner& r, const Words& w, std::string& error) {
-    if (!Usage(w, 4, 5, "expect vital health|thirst|hunger|stamina VALUE [TOLERANCE] | ... below|above VALUE", error))
+    if (!Usage(w, 4, 5, "expect vital health|thirst|hunger|stamina VALUE [TOLERANCE] | ... below|above VALUE",
+               error))
         return false;
     PlayerEventHandler* hub = NeedPlayer(r.engine(), error);
     if (!hub) return false;
@@ -168,7 +174,8 @@ bool ExpectVital(ScenarioRunner& r, const Words& w, std::string& error) {
     const float got = vital->Get();
     float want = 0;
     if (w[3] == "below" || w[3] == "above") {
-        if (w.size() != 5 || !NeedFloat(w[4], want, error)) return error.empty() ? (error = "usage: expect vital NAME below|above VALUE", false) : false;
+        if (w.size() != 5 || !NeedFloat(w[4], want, error))
+            return error.empty() ? (error = "usage: expect vital NAME below|above VALUE", false) : false;
         bool ok = w[3] == "below" ? got < want : got > want;
         if (!ok) return error = "expected " + w[2] + " " + w[3] + " " + w[4] + ", found " + Num(got), false;
         return true;
@@ -203,7 +210,8 @@ bool ExpectButtons(ScenarioRunner& r, const Words& w, std::string& error) {
     std::string want, got;
     for (int k = 0; k < 4; ++k) {
         const std::string& word = w[static_cast<std::size_t>(k) + 2];
-        if (word != "on" && word != "off") return error = "each button is on or off, not \"" + word + "\"", false;
+        if (word != "on" && word != "off")
+            return error = "each button is on or off, not \"" + word + "\"", false;
         engine::Object* b = k < static_cast<int>(hud->allControllBtn.size())
                                 ? hud->allControllBtn[static_cast<std::size_t>(k)].get()
                                 : nullptr;
@@ -218,7 +226,10 @@ bool ExpectWeapon(ScenarioRunner& r, const Words& w, std::string& error) {
     bool want = false;
     if (!Usage(w, 3, 3, "expect weapon true|false", error) || !NeedBool(w[2], want, error)) return false;
     bool got = ControllEnableDisable::isPlayerHaveWeapon(r.engine());
-    if (got != want) return error = std::string("expected isPlayerHaveWeapon ") + w[2] + ", found " + (got ? "true" : "false"), false;
+    if (got != want)
+        return error =
+                   std::string("expected isPlayerHaveWeapon ") + w[2] + ", found " + (got ? "true" : "false"),
+               false;
     return true;
 }
 
@@ -232,7 +243,9 @@ bool ExpectRay(ScenarioRunner& r, const Words& w, std::string& error) {
     engine::Object* want = nullptr;
     if (w[2] != "nothing" && !(want = r.Need(w[2], error))) return false;
     if (got != want)
-        return error = "expected the ray to meet " + w[2] + ", it meets " + (got ? got->Path() : std::string("nothing")), false;
+        return error = "expected the ray to meet " + w[2] + ", it meets " +
+                       (got ? got->Path() : std::string("nothing")),
+               false;
     return true;
 }
 
@@ -274,7 +287,8 @@ bool ExpectHud(ScenarioRunner& r, const Words& w, std::string& error) {
 
 bool ExpectBurning(ScenarioRunner& r, const Words& w, std::string& error) {
     bool want = false;
-    if (!Usage(w, 4, 4, "expect burning PATH true|false", error) || !NeedBool(w[3], want, error)) return false;
+    if (!Usage(w, 4, 4, "expect burning PATH true|false", error) || !NeedBool(w[3], want, error))
+        return false;
     engine::Object* o = r.Need(w[2], error);
     if (!o) return false;
     auto* station = o->Get<survival::SmeltingStation>();
@@ -286,19 +300,40 @@ bool ExpectBurning(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterSurvivalCommands(ScenarioRunner& runner) {
-    runner.AddCommand("select", "select 1..6|next|previous                 choose a hotbar slot: its item comes into the hand", Select);
-    runner.AddCommand("use", "use [primary|secondary] [refused]          use the item in hand (swing, shoot, eat, build, place; aim)", Use);
-    runner.AddCommand("interact", "interact | interact hold SECONDS          use what the centre of the view meets", Interact);
-    runner.AddCommand("sleep", "sleep                                      sleep in the bed in view until the player wakes", Sleep);
+    runner.AddCommand(
+        "select",
+        "select 1..6|next|previous                 choose a hotbar slot: its item comes into the hand",
+        Select);
+    runner.AddCommand("use",
+                      "use [primary|secondary] [refused]          use the item in hand (swing, shoot, eat, "
+                      "build, place; aim)",
+                      Use);
+    runner.AddCommand("interact",
+                      "interact | interact hold SECONDS          use what the centre of the view meets",
+                      Interact);
+    runner.AddCommand(
+        "sleep", "sleep                                      sleep in the bed in view until the player wakes",
+        Sleep);
     runner.AddCommand("expect vital", "expect vital NAME VALUE [TOL] | NAME below|above VALUE", ExpectVital);
     runner.AddCommand("expect equipped", "expect equipped ITEM|nothing", ExpectEquipped);
-    runner.AddCommand("expect buttons", "expect buttons on|off on|off on|off on|off   the four item-action buttons", ExpectButtons);
-    runner.AddCommand("expect weapon", "expect weapon true|false                   the player holds a weapon", ExpectWeapon);
-    runner.AddCommand("expect ray", "expect ray PATH|nothing                    what the interaction ray meets", ExpectRay);
-    runner.AddCommand("expect close", "expect close true|false                    the player is too close to what it looks at", ExpectClose);
-    runner.AddCommand("expect continue", "expect continue open|closed                the continue offer after a death", ExpectContinue);
+    runner.AddCommand("expect buttons",
+                      "expect buttons on|off on|off on|off on|off   the four item-action buttons",
+                      ExpectButtons);
+    runner.AddCommand("expect weapon", "expect weapon true|false                   the player holds a weapon",
+                      ExpectWeapon);
+    runner.AddCommand("expect ray",
+                      "expect ray PATH|nothing                    what the interaction ray meets", ExpectRay);
+    runner.AddCommand(
+        "expect close",
+        "expect close true|false                    the player is too close to what it looks at",
+        ExpectClose);
+    runner.AddCommand("expect continue",
+                      "expect continue open|closed                the continue offer after a death",
+                      ExpectContinue);
     runner.AddCommand("expect hud", "expect hud playing|paused|failed|loading|complete", ExpectHud);
-    runner.AddCommand("expect burning", "expect burning PATH true|false             a campfire or furnace burns", ExpectBurning);
+    runner.AddCommand("expect burning",
+                      "expect burning PATH true|false             a campfire or furnace burns",
+                      ExpectBurning);
 }
 
 }  // namespace castaway

@@ -24,7 +24,8 @@ void BM_ResumeOneWaitingRoutine(benchmark::State& state) {
         ++frame;
         scheduler.Tick();
     }
-    if (resumes != static_cast<long>(state.iterations())) state.SkipWithError("the routine did not resume every frame");
+    if (resumes != static_cast<long>(state.iterations()))
+        state.SkipWithError("the routine did not resume every frame");
 }
 BENCHMARK(BM_ResumeOneWaitingRoutine);
 

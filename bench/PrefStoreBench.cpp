@@ -9,8 +9,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
-#include "tests/support/TempFolder.h"
 #include "platform/engine/SqlitePrefStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -70,19 +70,21 @@ void BM_GameSaveLatencyOnDisk(benchmark::State& state) {
     const std::string padding(200, 'x');
     for (auto _ : state) {
         ++round;
-        for (int k = 0; k < 34; ++k) store->SetString("InventoryItemName" + std::to_string(k), padding + std::to_string(round));
+        for (int k = 0; k < 34; ++k)
+            store->SetString("InventoryItemName" + std::to_string(k), padding + std::to_string(round));
         const auto start = std::chrono::steady_clock::now();
         if (!store->Flush()) {
             state.SkipWithError("flush failed");
             return;
         }
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(micros.begin(), micros.end());
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["max_us"] = micros.back();
-    state.counters["over_2ms"] = static_cast<double>(
-        micros.end() - std::upper_bound(micros.begin(), micros.end(), 2000.0));
+    state.counters["over_2ms"] =
+        static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 2000.0));
 }
 BENCHMARK(BM_GameSaveLatencyOnDisk)->Iterations(3000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -14,8 +14,8 @@
 namespace {
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                                                       static_cast<double>(state.iterations()));
 }
 
 // The yardstick: one call through a std::function per iteration.
@@ -60,7 +60,8 @@ constexpr int kBatch = 1000;
 
 // Time per call or resume, for the batch benchmarks.
 benchmark::Counter PerItem() {
-    return benchmark::Counter(kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return benchmark::Counter(kBatch,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The yardstick for a frame's routines: a thousand separate std::function objects called in turn.
@@ -171,7 +172,8 @@ void BM_RepeatingCallFiring(benchmark::State& state) {
     const std::size_t before = bench::Allocations();
     for (auto _ : state) e.scheduler.Tick(), e.time.time += 0.02, ++e.time.frameCount;
     ReportAllocations(state, before);
-    if (c->rings - start < static_cast<long>(state.iterations()) - 1) state.SkipWithError("the call missed a firing");
+    if (c->rings - start < static_cast<long>(state.iterations()) - 1)
+        state.SkipWithError("the call missed a firing");
 }
 BENCHMARK(BM_RepeatingCallFiring);
 

@@ -81,8 +81,7 @@ void BM_PlaceFloorBesideOthers(benchmark::State& state) {
     }
     engine::Engine& e = world.game.engine();
     world.saver->LoadBuildings();
-    const survival::BuildingPiece* tmpl =
-        e.prefabs().Get("Floor_Wood")->Get<survival::BuildingPiece>();
+    const survival::BuildingPiece* tmpl = e.prefabs().Get("Floor_Wood")->Get<survival::BuildingPiece>();
     for (auto _ : state) {
         survival::BuildingPiece* placed = survival::BuildingPlacer::Place(e, *tmpl, {-30, 0, -30}, 0);
         state.PauseTiming();

@@ -81,7 +81,8 @@ void LoadOnce(benchmark::State& state, const std::string& url, const castaway_sy
 }
 
 // The transfer and its checks alone (download or cache read, checksum, manifest, payload parse).
-void Fetch(benchmark::State& state, const std::string& url, const castaway_system::PackageCache& cache, bool keep) {
+void Fetch(benchmark::State& state, const std::string& url, const castaway_system::PackageCache& cache,
+           bool keep) {
     auto fetch = castaway_system::PackageFetch::Start(url, 0, cache, {});
     while (!fetch->finished()) std::this_thread::yield();
     std::string error;

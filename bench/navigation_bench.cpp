@@ -6,8 +6,8 @@
 
 #include "app/Game.h"
 #include "platform/engine/Engine.h"
-#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationWorld.h"
 
 namespace {
@@ -46,7 +46,8 @@ void BM_TestIslandNavMeshFromCache(benchmark::State& state) {
     const std::string bytes = mesh->ToBytes();
     std::string error;
     for (auto _ : state)
-        if (!navigation::NavMesh::FromBytes(bytes, mesh->settings(), error)) state.SkipWithError("the cache was refused");
+        if (!navigation::NavMesh::FromBytes(bytes, mesh->settings(), error))
+            state.SkipWithError("the cache was refused");
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_TestIslandNavMeshFromCache)->Unit(benchmark::kMillisecond);

@@ -37,7 +37,8 @@ void NpcFrame(benchmark::State& state, bool sensingSphere) {
     for (int i = 0; i < count; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const float r = 18.0f + 14.0f * static_cast<float>(i % 5) / 4.0f;
-        engine::Object* npc = e.Clone(*tmpl, {r * std::sin(a), 4, r * std::cos(a)}, engine::Quat::Euler(0, 0, 0));
+        engine::Object* npc =
+            e.Clone(*tmpl, {r * std::sin(a), 4, r * std::cos(a)}, engine::Quat::Euler(0, 0, 0));
         npc->name = "Bench Hunter " + std::to_string(i);
         if (sensingSphere) {
             auto* sphere = npc->Add<physics::SphereCollider>();
@@ -56,7 +57,9 @@ void NpcFrame(benchmark::State& state, bool sensingSphere) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         e.Step(1.0f / 60);
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     int seeing = 0;
     int alive = 0;

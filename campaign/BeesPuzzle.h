@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::Object> TrigerObj;
     engine::Ref<engine::ParticleSystem> beesParticle;
     engine::Ref<engine::Renderer> material;  // the nest's material
-    float t = 0;                              // how far the nest has blackened, 0 to 1
+    float t = 0;                             // how far the nest has blackened, 0 to 1
 
     void Awake() override;
     void OnTriggerStay(engine::Collider& other) override;

@@ -19,7 +19,8 @@ void CampaignLootBox::DisableHighLight() {
 }
 
 void CampaignLootBox::Awake() {
-    if (isDisableHighLight && PrefsManager::GetValueFromPref(Constants::Key::isLootBoxUsed) == 1) DisableHighLight();
+    if (isDisableHighLight && PrefsManager::GetValueFromPref(Constants::Key::isLootBoxUsed) == 1)
+        DisableHighLight();
 }
 
 }  // namespace castaway

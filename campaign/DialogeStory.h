@@ -34,8 +34,10 @@ struct FieldCodec<castaway::DialogeStory> {
             ctx.Fail("expected a story page {\"name\", \"story\"}, found " + JsonText(j));
             return false;
         }
-        if (auto n = j.find("name"); n != j.end() && !FieldCodec<std::string>::Read(v.name, *n, ctx)) return false;
-        if (auto s = j.find("story"); s != j.end() && !FieldCodec<std::vector<std::string>>::Read(v.story, *s, ctx))
+        if (auto n = j.find("name"); n != j.end() && !FieldCodec<std::string>::Read(v.name, *n, ctx))
+            return false;
+        if (auto s = j.find("story");
+            s != j.end() && !FieldCodec<std::vector<std::string>>::Read(v.story, *s, ctx))
             return false;
         return true;
     }

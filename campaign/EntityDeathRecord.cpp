@@ -19,8 +19,12 @@ void EntityDeathRecord::Reflect(engine::TypeBuilder<EntityDeathRecord>& t) {
 }
 
 EntityDeathRecord::EntityDeathRecord(const EntityDeathRecord& o)
-    : engine::Component(o), objName(o.objName), otherObjName(o.otherObjName), isOneTimeEnable(o.isOneTimeEnable),
-      isShipAreaGuard(o.isShipAreaGuard), isMasterColonyMember(o.isMasterColonyMember),
+    : engine::Component(o),
+      objName(o.objName),
+      otherObjName(o.otherObjName),
+      isOneTimeEnable(o.isOneTimeEnable),
+      isShipAreaGuard(o.isShipAreaGuard),
+      isMasterColonyMember(o.isMasterColonyMember),
       masterColoneyMemberId(o.masterColoneyMemberId) {}
 
 EntityDeathRecord::~EntityDeathRecord() = default;
@@ -49,14 +53,16 @@ void EntityDeathRecord::Died() {
         engine().log.Info("Here");
         if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine()))
             hud->GameFailed(masterColoneyMemberId == 0 ? "You Killed the Master"
-                                                        : "do not kill any tribe people in master camp");
+                                                       : "do not kill any tribe people in master camp");
     }
     if (!isOneTimeEnable) return;
     PrefsManager::SetValueToPref(objName, 1);
     if (PrefsManager::GetValueFromPref(otherObjName) != 1 || isShipAreaGuard) return;
     if (ManagerIsland2* director = ManagerIsland2::Instance(engine())) {
-        director->MessagePopUp(3, 2, "Great, Now craft more weapon and item to fight with tribes and animals", true);
-        director->UpdateObjective(1, "Craft weapon", 1, "Craft more weapon to fight with tribes and kill them", "", "");
+        director->MessagePopUp(3, 2, "Great, Now craft more weapon and item to fight with tribes and animals",
+                               true);
+        director->UpdateObjective(1, "Craft weapon", 1,
+                                  "Craft more weapon to fight with tribes and kill them", "", "");
     }
     PrefsManager::SetValueToPref(Constants::Key::CurrentLevelIsland_2, 2);
 }

@@ -29,25 +29,32 @@ const std::array<GameManager::StepRow, 8> kSteps = {{
     {GameManager::StepPopup{3, 1, "Grab healing Plant to fill your health", false},
      GameManager::StepObjective{0, "grab healing plant", 0, "Grab healing Plant to fill your health"},
      "iland_1_1_grab_healing"},
-    {GameManager::StepPopup{3, 2, "craft a campfire and follow the arrow to place it before night come", false},
-     GameManager::StepObjective{1, "craft a campfire", 1, "collect fire leave and logs from tree to Light Up fire"},
+    {GameManager::StepPopup{3, 2, "craft a campfire and follow the arrow to place it before night come",
+                            false},
+     GameManager::StepObjective{1, "craft a campfire", 1,
+                                "collect fire leave and logs from tree to Light Up fire"},
      "iland_1_2_craft_camp_fire"},
     {std::nullopt,
-     GameManager::StepObjective{2, "fireup campfire", 2, "collect fire leave and logs from tree to Light Up fire"},
+     GameManager::StepObjective{2, "fireup campfire", 2,
+                                "collect fire leave and logs from tree to Light Up fire"},
      "iland_1_2_start_fire"},
-    {GameManager::StepPopup{3, 4,
-                            "you were fainted by the attack of big foot monster. gather different items to craft the "
-                            "hut before night",
-                            false},
-     GameManager::StepObjective{3, "Build Hut", 3,
-                                "you were fainted by the attack of yeti monster. gather different items to craft the "
-                                "hut before night "},
+    {GameManager::StepPopup{
+         3, 4,
+         "you were fainted by the attack of big foot monster. gather different items to craft the "
+         "hut before night",
+         false},
+     GameManager::StepObjective{
+         3, "Build Hut", 3,
+         "you were fainted by the attack of yeti monster. gather different items to craft the "
+         "hut before night "},
      "iland_1_4_Craft_hut"},
-    {GameManager::StepPopup{0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", false},
+    {GameManager::StepPopup{0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals",
+                            false},
      GameManager::StepObjective{5, "Hunt Animal", 5,
                                 "Use Sleep Bag when night occur, if you feel hungry go and hunt animals"},
      "iland_1_5_Craft_bag"},
-    {GameManager::StepPopup{0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", false},
+    {GameManager::StepPopup{0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals",
+                            false},
      GameManager::StepObjective{5, "Hunt Animal", 5,
                                 "Use Sleep Bag when night occur, if you feel hungry go and hunt animals"},
      nullptr},
@@ -210,30 +217,30 @@ void GameManager::CheckGameProgress(bool changePlayerPosition) {
     if (!row) return;
     if (row->popup) MessagePopUp(row->popup->delay, row->popup->picture, row->popup->text, row->popup->ad);
     if (row->objective)
-        UpdateObjective(row->objective->icon, row->objective->heading, row->objective->done, row->objective->line, "",
-                        "");
+        UpdateObjective(row->objective->icon, row->objective->heading, row->objective->done,
+                        row->objective->line, "", "");
     switch (s) {
-    case 0:
-        // The crash: hurt, no HUD, the opening flight.
-        if (Player)
-            if (auto* hub = Player->Get<survival::EntityEventHandler>()) hub->TryChangeHealth(-70);
-        SetCamerasEnabled(false);
-        SetHudAlpha(0);
-        Switch(AIGroup.get(), false);
-        for (auto& c : PlayerControll) Switch(c.get(), false);
-        Switch(StartCameraAnimation.get(), true);
-        break;
-    case 1:
-        PrefsManager::SetValueToPref(Key::healingPlantIndicator, 0);
-        PrefsManager::SetValueToPref(Key::TreeCraftIndicator, 0);
-        PrefsManager::SetValueToPref(Key::rockindicator, 0);
-        Switch(HealingTree.get(), true);
-        break;
-    case 3:
-        Switch(campFireIndicator.get(), true);
-        break;
-    default:
-        break;
+        case 0:
+            // The crash: hurt, no HUD, the opening flight.
+            if (Player)
+                if (auto* hub = Player->Get<survival::EntityEventHandler>()) hub->TryChangeHealth(-70);
+            SetCamerasEnabled(false);
+            SetHudAlpha(0);
+            Switch(AIGroup.get(), false);
+            for (auto& c : PlayerControll) Switch(c.get(), false);
+            Switch(StartCameraAnimation.get(), true);
+            break;
+        case 1:
+            PrefsManager::SetValueToPref(Key::healingPlantIndicator, 0);
+            PrefsManager::SetValueToPref(Key::TreeCraftIndicator, 0);
+            PrefsManager::SetValueToPref(Key::rockindicator, 0);
+            Switch(HealingTree.get(), true);
+            break;
+        case 3:
+            Switch(campFireIndicator.get(), true);
+            break;
+        default:
+            break;
     }
     if (row->event) LogEvent(row->event);
 }
@@ -243,9 +250,10 @@ void GameManager::CameraAnimationDisable() {
     SetHudAlpha(1);
     Switch(AIGroup.get(), true);
     Switch(StartCameraAnimation.get(), false);
-    MessagePopUp(0, 0,
-                 "You are stuck at this island, your helicopter crashed, find things to servive and don't loose hope",
-                 false);
+    MessagePopUp(
+        0, 0,
+        "You are stuck at this island, your helicopter crashed, find things to servive and don't loose hope",
+        false);
 }
 
 void GameManager::UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
@@ -361,7 +369,9 @@ void GameManager::BigFootSceneCompleted() { StartRoutine(BigFootSceneEnds(), "Bi
 
 // ---------------------------------------------------------------- the tutorial
 
-void GameManager::ToturialPopUp(float delay) { StartRoutine(ToturialPopUpCourteen(delay), "ToturialPopUpCourteen"); }
+void GameManager::ToturialPopUp(float delay) {
+    StartRoutine(ToturialPopUpCourteen(delay), "ToturialPopUpCourteen");
+}
 
 void GameManager::EnableTutorialControls(std::initializer_list<int> groups, bool on) {
     for (int g : groups) SwitchControl(g, on);
@@ -393,43 +403,44 @@ engine::Routine GameManager::ToturialPopUpCourteen(float delay) {
 
 void GameManager::OpenInventory(int id) {
     auto setState = [this](survival::InventoryState state) {
-        if (auto* inventory = survival::InventoryControllerBase::Instance(engine())) inventory->SetState.Try(state);
+        if (auto* inventory = survival::InventoryControllerBase::Instance(engine()))
+            inventory->SetState.Try(state);
     };
     auto level = [this](int value) {
         PrefsManager::SetValueToPref(Key::ToturialLevel, value);
         ToturialPopUp(0);
     };
     switch (id) {
-    case 0:
-        setState(survival::InventoryState::Normal);
-        level(5);
-        break;
-    case 1:
-        level(3);
-        break;
-    case 2:
-        setState(survival::InventoryState::Closed);
-        SwitchControl(6, false);
-        break;
-    case 3:
-        setState(survival::InventoryState::Closed);
-        SwitchControl(6, false);
-        MessagePopUp(1, 0, "Good! You Learned how to craft new Items!", true);
-        break;
-    case 4:
-        setState(survival::InventoryState::Normal);
-        level(12);
-        break;
-    case 5:
-    case 6:
-        level(id == 5 ? 13 : 14);
-        engine().log.Info("<color=orange>Open Inventory with ID =" + std::to_string(id) + "</color>");
-        break;
-    case 7:
-        setState(survival::InventoryState::Closed);
-        break;
-    default:
-        break;
+        case 0:
+            setState(survival::InventoryState::Normal);
+            level(5);
+            break;
+        case 1:
+            level(3);
+            break;
+        case 2:
+            setState(survival::InventoryState::Closed);
+            SwitchControl(6, false);
+            break;
+        case 3:
+            setState(survival::InventoryState::Closed);
+            SwitchControl(6, false);
+            MessagePopUp(1, 0, "Good! You Learned how to craft new Items!", true);
+            break;
+        case 4:
+            setState(survival::InventoryState::Normal);
+            level(12);
+            break;
+        case 5:
+        case 6:
+            level(id == 5 ? 13 : 14);
+            engine().log.Info("<color=orange>Open Inventory with ID =" + std::to_string(id) + "</color>");
+            break;
+        case 7:
+            setState(survival::InventoryState::Closed);
+            break;
+        default:
+            break;
     }
 }
 
@@ -448,8 +459,6 @@ void GameManager::TutorialDragCampfire() {
     MessagePopUp(1, 0, "Now Wait Till Campfire is Crafted!", false);
 }
 
-void GameManager::TutComplete() {
-    MessagePopUp(0, 2, "Now Equip the crafted campfire and Place it.", true);
-}
+void GameManager::TutComplete() { MessagePopUp(0, 2, "Now Equip the crafted campfire and Place it.", true); }
 
 }  // namespace castaway

@@ -32,14 +32,14 @@ public:
     using Objects = std::vector<engine::Ref<engine::Object>>;
 
     engine::Ref<engine::Object> Player;
-    Objects Levels;                              // one content group per step 0 to 7, each with a "StartPoint"
-    engine::Ref<engine::Object> HUDNavigation;   // navigation markers: a canvas with a canvas group
-    engine::Ref<engine::Object> mainCanvas;      // the in-game HUD (its canvas group)
-    engine::Ref<engine::Object> PopUpMessage;    // carries the PopUpHandler
-    Objects PlayerControll;                      // the player's control groups
+    Objects Levels;                             // one content group per step 0 to 7, each with a "StartPoint"
+    engine::Ref<engine::Object> HUDNavigation;  // navigation markers: a canvas with a canvas group
+    engine::Ref<engine::Object> mainCanvas;     // the in-game HUD (its canvas group)
+    engine::Ref<engine::Object> PopUpMessage;   // carries the PopUpHandler
+    Objects PlayerControll;                     // the player's control groups
     engine::Ref<engine::Object> ObjectiveHighLight;
     engine::Ref<engine::Object> LoadingPanel;
-    engine::Ref<engine::Object> PlaceItem;       // hint shown until the first successful action
+    engine::Ref<engine::Object> PlaceItem;  // hint shown until the first successful action
     engine::Ref<engine::Camera> PLayerCamera;
     engine::Ref<engine::Camera> WeaponCamera;
     engine::Ref<engine::Object> StartCameraAnimation;
@@ -51,9 +51,9 @@ public:
     Objects ObjectiveCompleted;
     Objects ObjectiveRemaining;
     engine::Ref<engine::Object> ToturialParentObject;
-    Objects toturial;                                     // panels 0 to 16
+    Objects toturial;  // panels 0 to 16
     engine::Ref<engine::Object> HealingTree;
-    Objects BigFootScene;                                 // one monster scene per campfire spot
+    Objects BigFootScene;  // one monster scene per campfire spot
     engine::Ref<engine::Object> BigFootAI;
     engine::Ref<engine::Object> campFireIndicator;
     engine::Ref<engine::Object> RaftObj;
@@ -70,8 +70,9 @@ public:
 
     // --- the chain ---
     void CheckGameProgress(bool changePlayerPosition);
-    void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete, const std::string& objective_1,
-                         const std::string& objective_2, const std::string& objective_3);
+    void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
+                         const std::string& objective_1, const std::string& objective_2,
+                         const std::string& objective_3);
     void MessagePopUp(int delay, int index, const std::string& message, bool showAd);
     engine::Routine ShowMessagePop(int delay, int index, std::string message, bool showAd);
     void DisablePopUp();

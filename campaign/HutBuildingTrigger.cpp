@@ -18,7 +18,8 @@ void HutBuildingTrigger::Reflect(engine::TypeBuilder<HutBuildingTrigger>& t) {
 
 void HutBuildingTrigger::Awake() {
     // The hut goes beside the fire where the monster came.
-    if (PrefsManager::GetValueFromPref(Key::HutPlacingPosition) == typeIndex && OtherPlace) OtherPlace->SwitchOn(false);
+    if (PrefsManager::GetValueFromPref(Key::HutPlacingPosition) == typeIndex && OtherPlace)
+        OtherPlace->SwitchOn(false);
 }
 
 void HutBuildingTrigger::OnTriggerEnter(engine::Collider& other) {
@@ -33,7 +34,8 @@ void HutBuildingTrigger::OnTriggerEnter(engine::Collider& other) {
         engine().log.Info("Building PLaced Successfully");
         if (gm) {
             gm->MessagePopUp(0, 5, "Great Job, Now craft a sleeping bag and place inside the hut", true);
-            gm->UpdateObjective(4, "Craft Sleeping bag", 4, "Craft a sleeping bag and place in the hut", "", "");
+            gm->UpdateObjective(4, "Craft Sleeping bag", 4, "Craft a sleeping bag and place in the hut", "",
+                                "");
         }
     }
     if (tag == "SleepBag") {
@@ -66,7 +68,8 @@ void HutBuildingTrigger::Update() {
         PrefsManager::SetValueToPref(Key::CurrentLevel, 7);
         if (gm) {
             gm->MessagePopUp(0, 7, "Collect Item to carft a raft to leave this island", true);
-            gm->UpdateObjective(6, "Craft A raft", 6, "Collect Item to carft a raft to leave this island", "", "");
+            gm->UpdateObjective(6, "Craft A raft", 6, "Collect Item to carft a raft to leave this island", "",
+                                "");
             gm->CheckGameProgress(false);
         }
         timeOfDay->m_StopTime = true;

@@ -73,7 +73,8 @@ IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engin
         if (gm && gm->HealingTree) gm->HealingTree->SwitchOn(true);
         Write(Key::CurrentLevel, 1);
         // The popup and the event of step 1 come with its next scene start.
-        if (gm) gm->UpdateObjective(0, "grab healing plant", 0, "Grab healing Plant to fill your health", "", "");
+        if (gm)
+            gm->UpdateObjective(0, "grab healing plant", 0, "Grab healing Plant to fill your health", "", "");
         TutorialLevel(4, 0.5f);
     });
     Listen(h.craftingCategorySelected, [this](const std::string&) {

@@ -11,18 +11,20 @@ namespace castaway {
 using Key = Constants::Key;
 
 IslandTwoFrameworkHooks::IslandTwoFrameworkHooks(engine::Engine& engine) : engine_(engine) {
-    pickupListener_ = survival::FrameworkHooks::Current().pickupUsed.Add([this](engine::Object& pickup, const std::string&) {
-        auto* item = pickup.Get<survival::ItemPickup>();
-        if (!item || item->m_ItemName != "Oil Cans") return;
-        const int count = PrefsManager::GetValueFromPref(Key::OilCansCount) + 1;
-        PrefsManager::SetValueToPref(Key::OilCansCount, count);
-        if (count >= 5) {
-            PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 9);
-            if (ManagerIsland2* director = ManagerIsland2::Instance(engine_)) director->CollectOilCansObjective();
-        }
-        // The can goes whether or not the bag had room for it.
-        engine_.Destroy(&pickup);
-    });
+    pickupListener_ = survival::FrameworkHooks::Current().pickupUsed.Add(
+        [this](engine::Object& pickup, const std::string&) {
+            auto* item = pickup.Get<survival::ItemPickup>();
+            if (!item || item->m_ItemName != "Oil Cans") return;
+            const int count = PrefsManager::GetValueFromPref(Key::OilCansCount) + 1;
+            PrefsManager::SetValueToPref(Key::OilCansCount, count);
+            if (count >= 5) {
+                PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 9);
+                if (ManagerIsland2* director = ManagerIsland2::Instance(engine_))
+                    director->CollectOilCansObjective();
+            }
+            // The can goes whether or not the bag had room for it.
+            engine_.Destroy(&pickup);
+        });
 }
 
 IslandTwoFrameworkHooks::~IslandTwoFrameworkHooks() {

@@ -28,7 +28,8 @@ using Popup = ManagerIsland2::StepPopup;
 
 const std::array<Row, 10> kSteps = {{
     {std::nullopt, std::nullopt, nullptr},
-    {Objective{0, "kill guard", "there is a tribe here on the island, two guards are patroling. take them down.", ""},
+    {Objective{0, "kill guard",
+               "there is a tribe here on the island, two guards are patroling. take them down.", ""},
      std::nullopt, "iland_2_1_killguard"},
     {Objective{1, "Craft weapon", "Craft more weapon to fight with tribes and kill them", ""}, std::nullopt,
      "iland_2_2_craft_weapons"},
@@ -38,15 +39,16 @@ const std::array<Row, 10> kSteps = {{
     {Objective{3, "Meet With Master", "GREAT JOB, FOLLOW THE POINTER LOCATION TO MEET WITH MASTER",
                "before entering into tribe master camp, hide all your weapon."},
      std::nullopt, "iland_2_4_MeetMaster"},
-    {Objective{4, "Find Boat Base", "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT",
-               ""},
+    {Objective{4, "Find Boat Base",
+               "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT", ""},
      std::nullopt, "iland_2_5_findboat"},
     {Objective{5, "Find Machanic", "Find Machanic in people coloney to repair boat", ""}, std::nullopt,
      "iland_2_6_find_machanic"},
-    {Objective{6, "goto boat base", "Machanic Will Follow You, get bact to dock to repair the boat engin", ""},
+    {Objective{6, "goto boat base", "Machanic Will Follow You, get bact to dock to repair the boat engin",
+               ""},
      std::nullopt, nullptr},
-    {Objective{7, "Find oil can", "find 5 oil cans from different coloney and get back to dock", ""}, std::nullopt,
-     "iland_2_8_find_oil_can"},
+    {Objective{7, "Find oil can", "find 5 oil cans from different coloney and get back to dock", ""},
+     std::nullopt, "iland_2_8_find_oil_can"},
     {std::nullopt, Popup{0, 7, "you have collected all oil cans, find boat to go home", true},
      "iland_2_4_GameComplete"},
 }};
@@ -183,34 +185,34 @@ void ManagerIsland2::CheckGameProgress(bool changePlayerPosition) {
     const StepRow* row = Step(s);
     if (!row) return;
     if (row->objective)
-        UpdateObjective(row->objective->icon, row->objective->heading, row->objective->icon, row->objective->line1,
-                        row->objective->line2, "");
+        UpdateObjective(row->objective->icon, row->objective->heading, row->objective->icon,
+                        row->objective->line1, row->objective->line2, "");
     if (row->popup) MessagePopUp(row->popup->delay, row->popup->picture, row->popup->text, row->popup->ad);
     switch (s) {
-    case 0:
-        SetCamerasEnabled(false);
-        SetCanvasAlpha(HUDNavigation.get(), 0);
-        Switch(StartCameraAnimation.get(), true);
-        break;
-    case 4:
-        Switch(masterBaseIndicator.get(), true);
-        break;
-    case 5:
-        Switch(BoatIndicator.get(), true);
-        break;
-    case 6:
-        Switch(machanicAI.get(), true);
-        Switch(machanicIndicator.get(), true);
-        break;
-    case 7:
-        Switch(machanicfollower.get(), true);
-        Switch(machanicBoatIndicator.get(), true);
-        break;
-    case 9:
-        Switch(BoatIndicatorGameComplete.get(), true);
-        break;
-    default:
-        break;
+        case 0:
+            SetCamerasEnabled(false);
+            SetCanvasAlpha(HUDNavigation.get(), 0);
+            Switch(StartCameraAnimation.get(), true);
+            break;
+        case 4:
+            Switch(masterBaseIndicator.get(), true);
+            break;
+        case 5:
+            Switch(BoatIndicator.get(), true);
+            break;
+        case 6:
+            Switch(machanicAI.get(), true);
+            Switch(machanicIndicator.get(), true);
+            break;
+        case 7:
+            Switch(machanicfollower.get(), true);
+            Switch(machanicBoatIndicator.get(), true);
+            break;
+        case 9:
+            Switch(BoatIndicatorGameComplete.get(), true);
+            break;
+        default:
+            break;
     }
     if (row->event) LogEvent(row->event);
 }
@@ -246,16 +248,19 @@ void ManagerIsland2::CameraAnimationDisable() {
     Switch(PopUpMessage.get(), true);
     if (PopUpMessage)
         if (auto* handler = PopUpMessage->Get<PopUpHandler>())
-            handler->ShowMessage(
-                0, "all you gathered resources were lost on the island. you have only bone club, go and collect resources",
-                true);
+            handler->ShowMessage(0,
+                                 "all you gathered resources were lost on the island. you have only bone "
+                                 "club, go and collect resources",
+                                 true);
     PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 1);
-    UpdateObjective(0, "kill guard", 0, "there is a tribe here on the island, two guards are patroling. take them down. ",
-                    "", "");
+    UpdateObjective(0, "kill guard", 0,
+                    "there is a tribe here on the island, two guards are patroling. take them down. ", "",
+                    "");
 }
 
 void ManagerIsland2::MasterSceneComplete() {
-    MessagePopUp(1, 5, "WONDERFUL JOB, NOW YOU HAVE MAPS FOLLOW THE ARROW AND GET TO BEACH, FIND THE BOAT", true);
+    MessagePopUp(1, 5, "WONDERFUL JOB, NOW YOU HAVE MAPS FOLLOW THE ARROW AND GET TO BEACH, FIND THE BOAT",
+                 true);
     UpdateObjective(0, "Find Boat Base", 4, "Find Boat Base Area to get Boat to leave island", "", "");
     Switch(BoatIndicator.get(), true);
 }

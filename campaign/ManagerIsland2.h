@@ -62,8 +62,9 @@ public:
     static ManagerIsland2* Instance(engine::Engine& engine);
 
     void CheckGameProgress(bool changePlayerPosition);
-    void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete, const std::string& objective_1,
-                         const std::string& objective_2, const std::string& objective_3);
+    void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
+                         const std::string& objective_1, const std::string& objective_2,
+                         const std::string& objective_3);
     void MessagePopUp(int delay, int index, const std::string& message, bool showAd);
     engine::Routine ShowMessagePop(int delay, int index, std::string message, bool showAd);
     void CameraAnimationDisable();

@@ -25,9 +25,11 @@ void MasterBaseTriger::OnTriggerEnter(engine::Collider& other) {
     ManagerIsland2* d = ManagerIsland2::Instance(engine());
     if (!d) return;
     // Both warnings wait as long, so the clothes one, asked for last, is the one left up.
-    if (isPlayerHaveWeapon(engine())) d->MessagePopUp(3, 1, "before entering into tribe master camp, hide all your weapon.", true);
+    if (isPlayerHaveWeapon(engine()))
+        d->MessagePopUp(3, 1, "before entering into tribe master camp, hide all your weapon.", true);
     if (!Slot::LeatherSetWorn(engine()))
-        d->MessagePopUp(3, 1, "Craft and wear leather cloth before entering to master base camp, tribe w", true);
+        d->MessagePopUp(3, 1, "Craft and wear leather cloth before entering to master base camp, tribe w",
+                        true);
 }
 
 void MasterBaseTriger::OnTriggerStay(engine::Collider& other) {

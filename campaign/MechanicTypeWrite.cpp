@@ -52,7 +52,8 @@ void MechanicTypeWrite::SelectChoice(std::string ChoiceType) {
         Type(2);
     } else if (ChoiceType == "C") {
         engine().log.Info("Here");
-        if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine())) hud->GameFailed("You kill the Mechanic");
+        if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine()))
+            hud->GameFailed("You kill the Mechanic");
         if (ManagerIsland2* d = ManagerIsland2::Instance(engine()); d && d->mainCanvas)
             if (auto* g = d->mainCanvas->Get<engine::CanvasGroup>()) g->alpha = 1;
         if (ParentObjToDisable) ParentObjToDisable->SwitchOn(false);
@@ -62,7 +63,8 @@ void MechanicTypeWrite::SelectChoice(std::string ChoiceType) {
     }
 }
 
-engine::Routine MechanicTypeWrite::PrintText(std::vector<std::string> storyText, engine::Ref<engine::Object> Option) {
+engine::Routine MechanicTypeWrite::PrintText(std::vector<std::string> storyText,
+                                             engine::Ref<engine::Object> Option) {
     co_await StartRoutine(TypeLines(txt, std::move(storyText), textTimer));
     co_await engine::Wait{2};
     StartRoutine(AfterStory(Option), "AfterStory");
@@ -93,14 +95,16 @@ engine::Routine MechanicTypeWrite::AfterStory(engine::Ref<engine::Object> option
         if (machanicAI)
             if (engine::Object* second = machanicAI->object().GetChild(1)) second->SwitchOn(true);
     } else {
-        if (MachanicPlayerFollow && machanicAI) MachanicPlayerFollow->SetPosition(machanicAI->object().Position());
+        if (MachanicPlayerFollow && machanicAI)
+            MachanicPlayerFollow->SetPosition(machanicAI->object().Position());
         if (MachanicPlayerFollow) MachanicPlayerFollow->SwitchOn(true);
         if (machanicAI) machanicAI->object().SwitchOn(false);
         if (d) {
             d->EnableDisableCanvas(true, 1);
-            d->MessagePopUp(1, 7, "Now Machanic Will Follow You, get bact to dock to repair the boat engin", true);
-            d->UpdateObjective(6, "goto boat base", 6, "Machanic Will Follow You, go bact to boat to repair engin", "",
-                               "");
+            d->MessagePopUp(1, 7, "Now Machanic Will Follow You, get bact to dock to repair the boat engin",
+                            true);
+            d->UpdateObjective(6, "goto boat base", 6,
+                               "Machanic Will Follow You, go bact to boat to repair engin", "", "");
         }
         PrefsManager::SetValueToPref(Constants::Key::CurrentLevelIsland_2, 7);
         if (machanicBoatIndicator) machanicBoatIndicator->SwitchOn(true);

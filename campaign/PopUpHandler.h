@@ -27,7 +27,10 @@ public:
 
     PopUpHandler() = default;
     PopUpHandler(const PopUpHandler& o)
-        : engine::Component(o), MainImage(o.MainImage), MessageTxt(o.MessageTxt), ContinueButton(o.ContinueButton),
+        : engine::Component(o),
+          MainImage(o.MainImage),
+          MessageTxt(o.MessageTxt),
+          ContinueButton(o.ContinueButton),
           sprite(o.sprite) {}
 
     void ShowMessage(int imageindex, const std::string& message, bool ShowAd);

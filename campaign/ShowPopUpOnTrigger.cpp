@@ -45,7 +45,8 @@ void ShowPopUpOnTrigger::OnTriggerEnter(engine::Collider& other) {
         if (gm) gm->MessagePopUp(timeDelay, popUpImageindex, message, false);
         if (itemName == Key::TreeCraftIndicator) {
             // Closing this popup starts the tutorial again, at the crafting lesson.
-            if (gm && gm->PlayerControll.size() > 6 && gm->PlayerControll[6]) gm->PlayerControll[6]->SwitchOn(true);
+            if (gm && gm->PlayerControll.size() > 6 && gm->PlayerControll[6])
+                gm->PlayerControll[6]->SwitchOn(true);
             PrefsManager::SetValueToPref(Key::ToturialLevel, 10);
             PrefsManager::SetValueToPref(Key::isToturialPoPUpStarted, 0);
         }
@@ -61,15 +62,18 @@ void ShowPopUpOnTrigger::OnDestroy() {
     // Only a zone taken out of the play counts, not the end of the scene.
     if (SceneIsEnding(object())) return;
     GameManager* gm = GameManager::Instance();
-    if (isEnableNextObject && !objectToEnable.empty() && objectToEnable.front()) objectToEnable.front()->SwitchOn(true);
+    if (isEnableNextObject && !objectToEnable.empty() && objectToEnable.front())
+        objectToEnable.front()->SwitchOn(true);
     if (islevelUpDate) {
         PrefsManager::SetValueToPref(Key::CurrentLevel, 2);
         if (gm) {
             gm->MessagePopUp(1, 2, "Great Job, now craft a campfire and follow the arrow to place it", true);
-            gm->UpdateObjective(1, "Craft CampFire", 1, "Craft a campfire and place at any indicated point", "", "");
+            gm->UpdateObjective(1, "Craft CampFire", 1, "Craft a campfire and place at any indicated point",
+                                "", "");
         }
     }
-    if (itemName == Key::TreeCraftIndicator && gm && gm->ToturialParentObject) gm->ToturialParentObject->SwitchOn(false);
+    if (itemName == Key::TreeCraftIndicator && gm && gm->ToturialParentObject)
+        gm->ToturialParentObject->SwitchOn(false);
 }
 
 }  // namespace castaway

@@ -64,13 +64,15 @@ engine::Routine TalkWithMachanic::MachanicFollowPlayer() {
     Fade(engine(), "FaderBlack");
     co_await engine::Wait{1.5};
     Fade(engine(), "FaderWhite");
-    if (MachanicPlayerFollow && machanicAI) MachanicPlayerFollow->SetPosition(machanicAI->object().Position());
+    if (MachanicPlayerFollow && machanicAI)
+        MachanicPlayerFollow->SetPosition(machanicAI->object().Position());
     if (MachanicPlayerFollow) MachanicPlayerFollow->SwitchOn(true);
     if (machanicAI) machanicAI->object().SwitchOn(false);
     if (ManagerIsland2* d = ManagerIsland2::Instance(engine())) {
         d->EnableDisableCanvas(true, 1);
         d->MessagePopUp(1, 7, "NOW MECHANIC WILL FOLLOW YOU, GET BACK TO DOCK", true);
-        d->UpdateObjective(6, "goto boat base", 6, "Machanic Will Follow You, go bact to boat to repair engin", "", "");
+        d->UpdateObjective(6, "goto boat base", 6,
+                           "Machanic Will Follow You, go bact to boat to repair engin", "", "");
     }
     PrefsManager::SetValueToPref(Constants::Key::CurrentLevelIsland_2, 7);
     if (ParentObj) ParentObj->SwitchOn(false);

@@ -12,7 +12,9 @@ namespace castaway {
 class ToturialTrigger : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "ToturialTrigger";
-    static void Reflect(engine::TypeBuilder<ToturialTrigger>& t) { t.Op("IsActive", &ToturialTrigger::IsActive); }
+    static void Reflect(engine::TypeBuilder<ToturialTrigger>& t) {
+        t.Op("IsActive", &ToturialTrigger::IsActive);
+    }
 
     bool IsActive() const { return isActive; }
     void OnTriggerExit(engine::Collider& other) override;

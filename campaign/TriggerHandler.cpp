@@ -45,39 +45,40 @@ void TriggerHandler::OnTriggerEnter(engine::Collider& other) {
     if (other.object().tag != "Player") return;
     ManagerIsland2* d = ManagerIsland2::Instance(engine());
     switch (triggerID) {
-    case 0:
-        if (d)
-            d->MessagePopUp(1, 4,
-                            "Do not use any weapon. avoid killing tribe people, use stair to reach the top and meet "
-                            "tribe master",
-                            true);
-        Later(1, ObjectToEnalbe, true);
-        Later(1.2f, ObjectToDisable, false);
-        break;
-    case 1:
-        Later(1, ObjectToDisable, false);
-        StartRoutine(MasterCutScenePLay(), "MasterCutScenePLay");
-        if (d && d->mainCanvas)
-            if (auto* g = d->mainCanvas->Get<engine::CanvasGroup>()) g->alpha = 0;
-        Fader("FaderBlack");
-        break;
-    case 2:
-        Fader("FaderBlack");
-        Later(1, ObjectToDisable, false);
-        StartRoutine(RepairBoatPlayer(), "RepairBoatPlayer");
-        break;
-    case 3:
-    case 4:
-    case 5:
-        Fader("FaderBlack");
-        Later(1, ObjectToEnalbe, true);
-        Later(1, ObjectToDisable, false);
-        if (triggerID == 3) StartRoutine(TalkWithMachanic(), "TalkWithMachanic");
-        if (triggerID == 4) StartRoutine(RepairBoatMachanic(), "RepairBoatMachanic");
-        if (triggerID == 5) StartRoutine(GameComplete(), "GameComplete");
-        break;
-    default:
-        break;
+        case 0:
+            if (d)
+                d->MessagePopUp(
+                    1, 4,
+                    "Do not use any weapon. avoid killing tribe people, use stair to reach the top and meet "
+                    "tribe master",
+                    true);
+            Later(1, ObjectToEnalbe, true);
+            Later(1.2f, ObjectToDisable, false);
+            break;
+        case 1:
+            Later(1, ObjectToDisable, false);
+            StartRoutine(MasterCutScenePLay(), "MasterCutScenePLay");
+            if (d && d->mainCanvas)
+                if (auto* g = d->mainCanvas->Get<engine::CanvasGroup>()) g->alpha = 0;
+            Fader("FaderBlack");
+            break;
+        case 2:
+            Fader("FaderBlack");
+            Later(1, ObjectToDisable, false);
+            StartRoutine(RepairBoatPlayer(), "RepairBoatPlayer");
+            break;
+        case 3:
+        case 4:
+        case 5:
+            Fader("FaderBlack");
+            Later(1, ObjectToEnalbe, true);
+            Later(1, ObjectToDisable, false);
+            if (triggerID == 3) StartRoutine(TalkWithMachanic(), "TalkWithMachanic");
+            if (triggerID == 4) StartRoutine(RepairBoatMachanic(), "RepairBoatMachanic");
+            if (triggerID == 5) StartRoutine(GameComplete(), "GameComplete");
+            break;
+        default:
+            break;
     }
 }
 
@@ -97,8 +98,9 @@ engine::Routine TriggerHandler::RepairBoatPlayer() {
     co_await engine::Wait{15};
     ManagerIsland2* d = ManagerIsland2::Instance(engine());
     if (d) {
-        d->MessagePopUp(1, 6, "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT",
-                        true);
+        d->MessagePopUp(
+            1, 6, "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT",
+            true);
         d->UpdateObjective(5, "Find Machanic", 5, "Find machanic to repair boat engin to leave home", "", "");
     }
     PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 6);
@@ -123,7 +125,8 @@ engine::Routine TriggerHandler::RepairBoatMachanic() {
     ManagerIsland2* d = ManagerIsland2::Instance(engine());
     if (d) {
         d->MessagePopUp(1, 0, "MECHANIC DID THE GREAT JOB, FIND 5 OIL CANS FROM DIFFERENT COLONIES", true);
-        d->UpdateObjective(7, "Find oil can", 7, "find 5 oil cans from different coloney and get back to dock", "", "");
+        d->UpdateObjective(7, "Find oil can", 7,
+                           "find 5 oil cans from different coloney and get back to dock", "", "");
     }
     PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 8);
     if (d) d->CheckGameProgress(false);

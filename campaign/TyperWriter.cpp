@@ -55,7 +55,8 @@ void TyperWriter::Type(int page, int set) {
     std::vector<std::string> lines;
     if (page >= 0 && static_cast<std::size_t>(page) < storyStrings.size())
         lines = storyStrings[static_cast<std::size_t>(page)].story;
-    StartRoutine(PrintText(std::move(lines), engine::Ref<engine::Object>(At(choiceToEnable, set))), "PrintText");
+    StartRoutine(PrintText(std::move(lines), engine::Ref<engine::Object>(At(choiceToEnable, set))),
+                 "PrintText");
 }
 
 void TyperWriter::OnEnable() { Type(0, 0); }
@@ -82,7 +83,8 @@ void TyperWriter::SelectChoice(std::string ChoiceType) {
     }
 }
 
-engine::Routine TyperWriter::PrintText(std::vector<std::string> storyText, engine::Ref<engine::Object> Option) {
+engine::Routine TyperWriter::PrintText(std::vector<std::string> storyText,
+                                       engine::Ref<engine::Object> Option) {
     co_await StartRoutine(TypeLines(txt, std::move(storyText), textTimer));
     co_await engine::Wait{2};
     StartRoutine(AfterStory(Option), "AfterStory");
@@ -93,7 +95,8 @@ engine::Routine TyperWriter::AfterStory(engine::Ref<engine::Object> option) {
     ManagerIsland2* d = ManagerIsland2::Instance(engine());
     if (isLevelFailed) {
         engine().log.Info("Here");
-        if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine())) hud->GameFailed("Master arrest you");
+        if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine()))
+            hud->GameFailed("Master arrest you");
         HudAlpha(d, 1);
         if (ParentObjToDisable) ParentObjToDisable->SwitchOn(false);
         co_return;

@@ -12,7 +12,9 @@ namespace castaway {
 class UICharacter : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "UICharacter";
-    static void Reflect(engine::TypeBuilder<UICharacter>& t) { t.Field("character", &UICharacter::character); }
+    static void Reflect(engine::TypeBuilder<UICharacter>& t) {
+        t.Field("character", &UICharacter::character);
+    }
 
     engine::Ref<engine::Object> character;
 

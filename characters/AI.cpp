@@ -176,7 +176,9 @@ void AI::Activate() {
     if (CharacterDamageComponent) CharacterDamageComponent->listener = this;
     if (!hub_ || hub_->owner() != &self) {
         hub_ = self.Get<survival::EntityEventHandler>();
-        if (hub_) hub_->ChangeHealth.SetDecider([this](const survival::HealthEventData& d) { return HubDecides(d); });
+        if (hub_)
+            hub_->ChangeHealth.SetDecider(
+                [this](const survival::HealthEventData& d) { return HubDecides(d); });
     }
     if (hub_ && CharacterDamageComponent) hub_->Health.Set(CharacterDamageComponent->hitPoints);
 
@@ -339,9 +341,11 @@ void AI::CanSeeTarget() {
             return;
         }
         // Triggers (other NPCs' sensing spheres, zones) never block a line of sight.
-        hits = physics::RaycastAll(eye, targetDirection, targetDistance, searchMask, physics::TriggerQuery::Ignore);
+        hits = physics::RaycastAll(eye, targetDirection, targetDistance, searchMask,
+                                   physics::TriggerQuery::Ignore);
         sightBlocked = false;
-        if (!huntPlayer && timeout < now && now - attackedTime >= 6 && target.get() == Player() && !heardPlayer) {
+        if (!huntPlayer && timeout < now && now - attackedTime >= 6 && target.get() == Player() &&
+            !heardPlayer) {
             if (Vec3::Dot(Direction(eye, targetPos), object().Forward()) < -0.45f) {
                 sightBlocked = playerIsBehind = true;
                 targetVisible = false;
@@ -446,7 +450,8 @@ engine::Routine AI::StandWatch() {
                 } else {
                     stop = true;
                 }
-            } else if (Player() && Vec3::Distance(object().Position(), Player()->Position()) > pickNextDestDist) {
+            } else if (Player() &&
+                       Vec3::Distance(object().Position(), Player()->Position()) > pickNextDestDist) {
                 FollowStep();
                 InitializeAnim();
                 TravelToPoint(Player()->Position());
@@ -567,7 +572,8 @@ void AI::PlayLine(const npckit::SoundClip& clip, float volume) {
 
 void AI::PlayRandom(const std::vector<npckit::SoundClip>& clips, float volume) {
     if (clips.empty()) return;
-    PlayLine(clips[static_cast<std::size_t>(npckit::KitRandom::Of(engine()).Index(static_cast<int>(clips.size())))],
+    PlayLine(clips[static_cast<std::size_t>(
+                 npckit::KitRandom::Of(engine()).Index(static_cast<int>(clips.size())))],
              volume);
 }
 
@@ -637,8 +643,8 @@ engine::Routine AI::AttackTarget() {
         }
         auto& random = npckit::KitRandom::Of(engine());
         const double now = Now();
-        if (now - lastTauntTime > tauntDelay && random.Value() < tauntChance && (alertTaunt || alertSnds.empty()) &&
-            !tauntSnds.empty()) {
+        if (now - lastTauntTime > tauntDelay && random.Value() < tauntChance &&
+            (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
             PlayRandom(tauntSnds, tauntVol);
             lastTauntTime = static_cast<float>(now);
         }
@@ -757,7 +763,8 @@ engine::Routine AI::RotateTowards(Vec3 position, float rotationSpeed, float turn
         turning = true;
         if (pursueTarget && Lean()) {
             position = Lean()->Position();
-        } else if (attacking && target && (target.get() == Player() || (TargetAIComponent && TargetAIComponent->enabled()))) {
+        } else if (attacking && target &&
+                   (target.get() == Player() || (TargetAIComponent && TargetAIComponent->enabled()))) {
             lastVisibleTargetPosition = AimPointOf(*target);
         } else {
             lastVisibleTargetPosition = position;
@@ -819,9 +826,9 @@ engine::Routine AI::PlayFootSteps() {
     for (;;) {
         if (!footSteps.empty() && stepInterval > 0 && footstepsFx) {
             footstepsFx->pitch = 1;
-            footstepsFx->PlayOneShot(
-                footSteps[static_cast<std::size_t>(npckit::KitRandom::Of(engine()).Index(static_cast<int>(footSteps.size())))],
-                footStepVol / std::max(footstepsFx->volume, 1e-6f));
+            footstepsFx->PlayOneShot(footSteps[static_cast<std::size_t>(npckit::KitRandom::Of(engine()).Index(
+                                         static_cast<int>(footSteps.size())))],
+                                     footStepVol / std::max(footstepsFx->volume, 1e-6f));
         }
         if (stepInterval > 0)
             co_await Wait{stepInterval};
@@ -858,7 +865,8 @@ bool AI::HubDecides(const survival::HealthEventData& data) {
         zone->ApplyDamage(-data.Delta, data.HitDirection, from, attacker, isPlayer, false);
     } else {
         physics::Rigidbody* body = part ? part->Get<physics::Rigidbody>() : nullptr;
-        damage->ApplyDamage(-data.Delta, data.HitDirection, from, attacker, isPlayer, false, body, data.HitImpulse);
+        damage->ApplyDamage(-data.Delta, data.HitDirection, from, attacker, isPlayer, false, body,
+                            data.HitImpulse);
     }
     if (hub_) hub_->Health.Set(damage->hitPoints);
     return true;

@@ -22,7 +22,7 @@
 namespace survival {
 class EntityEventHandler;
 struct HealthEventData;
-}
+}  // namespace survival
 
 namespace castaway {
 
@@ -135,7 +135,8 @@ public:
     void ChangeFaction(int factionChange);
     engine::Routine AttackTarget();
     engine::Routine Shoot();
-    engine::Routine RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
+    engine::Routine RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer,
+                                  bool attacking);
     void SearchTarget(engine::Vec3 position);
     void TravelToPoint(engine::Vec3 position);
     void SetSpeed(float speed);

@@ -32,7 +32,9 @@ private:
 class AITriggerManager : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "AITriggerManager";
-    static void Reflect(engine::TypeBuilder<AITriggerManager>& t) { t.Field("Name", &AITriggerManager::Name); }
+    static void Reflect(engine::TypeBuilder<AITriggerManager>& t) {
+        t.Field("Name", &AITriggerManager::Name);
+    }
 
     std::string Name;
 

@@ -69,8 +69,10 @@ void AIGroup::TrySpawn() {
     if (!Allowed() || m_Prefabs.empty() || m_SpawnPoints.empty()) return;
     m_LastUpdateTime = static_cast<float>(engine().time.time) + m_SpawnInterval;
     auto& random = npckit::KitRandom::Of(engine());
-    const engine::Prefab& prefab = m_Prefabs[static_cast<std::size_t>(random.Index(static_cast<int>(m_Prefabs.size())))];
-    const engine::Vec3 at = m_SpawnPoints[static_cast<std::size_t>(random.Index(static_cast<int>(m_SpawnPoints.size())))];
+    const engine::Prefab& prefab =
+        m_Prefabs[static_cast<std::size_t>(random.Index(static_cast<int>(m_Prefabs.size())))];
+    const engine::Vec3 at =
+        m_SpawnPoints[static_cast<std::size_t>(random.Index(static_cast<int>(m_SpawnPoints.size())))];
     engine::Object* tmpl = prefab.root.get();
     if (!tmpl) return;
     engine::Object* o = engine().Clone(*tmpl, at, engine::Quat::Euler(0, random.Range(-360, 360), 0));
@@ -106,9 +108,11 @@ void AIGroup::Update() {
         pool.clear();
         m_AliveAgents.clear();
     };
-    if (m_SpawnMode == static_cast<int>(SpawnMode::AtNight) && now == survival::DayState::Day && !NightAnimalPool.empty())
+    if (m_SpawnMode == static_cast<int>(SpawnMode::AtNight) && now == survival::DayState::Day &&
+        !NightAnimalPool.empty())
         clear(NightAnimalPool);
-    if (m_SpawnMode == static_cast<int>(SpawnMode::AtDaytime) && now == survival::DayState::Night && !DayAnimalPool.empty())
+    if (m_SpawnMode == static_cast<int>(SpawnMode::AtDaytime) && now == survival::DayState::Night &&
+        !DayAnimalPool.empty())
         clear(DayAnimalPool);
 }
 

@@ -79,7 +79,8 @@ void Chase::OnUpdate(survival::AIBrain& brain) {
         const float now = static_cast<float>(engine().time.time);
         if (now > m_NextScreamTime) {
             Scream(m_ScreamingAudio);
-            m_NextScreamTime = now + npckit::KitRandom::Of(engine()).Range(m_ScreamInterval.x, m_ScreamInterval.y);
+            m_NextScreamTime =
+                now + npckit::KitRandom::Of(engine()).Range(m_ScreamInterval.x, m_ScreamInterval.y);
         }
     }
 }

@@ -17,7 +17,7 @@ public:
     static constexpr std::string_view TypeName = "ContinueOffer";
     static void Reflect(engine::TypeBuilder<ContinueOffer>& t);
 
-    engine::Ref<engine::Object> m_Panel;       // this object when unset
+    engine::Ref<engine::Object> m_Panel;  // this object when unset
     engine::Ref<engine::Text> m_TimerText;
 
     void OnContinue();

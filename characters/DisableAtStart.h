@@ -14,7 +14,9 @@ namespace castaway {
 class DisableAtStart : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "DisableAtStart";
-    static void Reflect(engine::TypeBuilder<DisableAtStart>& t) { t.Field("m_Objects", &DisableAtStart::m_Objects); }
+    static void Reflect(engine::TypeBuilder<DisableAtStart>& t) {
+        t.Field("m_Objects", &DisableAtStart::m_Objects);
+    }
 
     std::vector<engine::Ref<engine::Object>> m_Objects;
 

@@ -5,15 +5,14 @@
 
 namespace castaway {
 
-void FlyingPlayerController::Start() {
-    engine::Input::Of(engine()).lockState = engine::CursorLockMode::None;
-}
+void FlyingPlayerController::Start() { engine::Input::Of(engine()).lockState = engine::CursorLockMode::None; }
 
 void FlyingPlayerController::Update() {
     auto* controller = object().Get<physics::CharacterController>();
     if (!controller) {
         if (!warnedNoController_)
-            engine().log.Error("FlyingPlayerController on '" + object().Path() + "' needs a CharacterController");
+            engine().log.Error("FlyingPlayerController on '" + object().Path() +
+                               "' needs a CharacterController");
         warnedNoController_ = true;
         return;
     }
@@ -22,7 +21,8 @@ void FlyingPlayerController::Update() {
     float up = 0;
     if (input.GetKey("e")) up += moveSpeed;
     if (input.GetKey("q")) up -= moveSpeed;
-    const engine::Vec3 local{input.GetAxis("Horizontal") * moveSpeed, up, input.GetAxis("Vertical") * moveSpeed};
+    const engine::Vec3 local{input.GetAxis("Horizontal") * moveSpeed, up,
+                             input.GetAxis("Vertical") * moveSpeed};
     controller->Move(object().Rotation() * local * engine().time.deltaTime);
 }
 

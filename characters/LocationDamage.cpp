@@ -24,8 +24,8 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
     Forward(damage, &attackDir, attackerPos, attacker, isPlayer, isExplosion);
 }
 
-void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackerPos, engine::Object* attacker, bool isPlayer,
-                                 bool isExplosion) {
+void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackerPos, engine::Object* attacker,
+                                 bool isPlayer, bool isExplosion) {
     Forward(damage, nullptr, attackerPos, attacker, isPlayer, isExplosion);
 }
 
@@ -48,7 +48,8 @@ void LocationDamage::Forward(float damage, const engine::Vec3* attackDir, engine
         hp->ApplyDamage(dealt, *attackDir, attackerPos, attacker, isPlayer, isExplosion, thisRigidBody.get(),
                         damageForce);
     else
-        hp->ApplyDamage(dealt, attackerPos, attacker, isPlayer, isExplosion, thisRigidBody.get(), damageForce);
+        hp->ApplyDamage(dealt, attackerPos, attacker, isPlayer, isExplosion, thisRigidBody.get(),
+                        damageForce);
     // The damage component hides the NPC too; the first of the two timers to end counts.
     if (isPlayer && ai && ai->owner() && !hp->dead()) WaveController::HideFromPlayer(*ai);
 }

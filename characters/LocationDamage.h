@@ -32,8 +32,8 @@ public:
     void PlayerHit(float damage);
 
 private:
-    void Forward(float damage, const engine::Vec3* attackDir, engine::Vec3 attackerPos, engine::Object* attacker,
-                 bool isPlayer, bool isExplosion);
+    void Forward(float damage, const engine::Vec3* attackDir, engine::Vec3 attackerPos,
+                 engine::Object* attacker, bool isPlayer, bool isExplosion);
 
     bool headShotState = false;
     engine::Ref<engine::Object> myTransform;

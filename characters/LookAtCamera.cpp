@@ -17,7 +17,8 @@ void LookAtCamera::Update() {
 }
 
 void LookAtCamera::Face() {
-    if (engine::Camera* camera = lookAtCamera.get()) survival::LookAtPoint(object(), camera->object().Position());
+    if (engine::Camera* camera = lookAtCamera.get())
+        survival::LookAtPoint(object(), camera->object().Position());
 }
 
 }  // namespace castaway

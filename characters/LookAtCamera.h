@@ -15,7 +15,8 @@ class LookAtCamera : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "LookAtCamera";
     static void Reflect(engine::TypeBuilder<LookAtCamera>& t) {
-        t.Field("lookAtCamera", &LookAtCamera::lookAtCamera).Field("lookOnlyOnAwake", &LookAtCamera::lookOnlyOnAwake);
+        t.Field("lookAtCamera", &LookAtCamera::lookAtCamera)
+            .Field("lookOnlyOnAwake", &LookAtCamera::lookOnlyOnAwake);
     }
 
     engine::Ref<engine::Camera> lookAtCamera;

@@ -12,9 +12,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
         .Op("isClimbing", &PlayerController::isClimbing);
 }
 
-void PlayerController::Start() {
-    engine::Input::Of(engine()).lockState = engine::CursorLockMode::None;
-}
+void PlayerController::Start() { engine::Input::Of(engine()).lockState = engine::CursorLockMode::None; }
 
 void PlayerController::Update() {
     auto* controller = object().Get<physics::CharacterController>();

@@ -1,7 +1,6 @@
 #include "characters/PlayerDeathHandler.h"
 
 #include "characters/ContinueOffer.h"
-
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
@@ -138,7 +137,8 @@ void PlayerDeathHandler::On_Death() {
         return;
     }
     if (survival::PlayerHub* hub = hub_.get()) hub->Death.Send();
-    if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine())) hud->GameFailed(std::string());
+    if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine()))
+        hud->GameFailed(std::string());
 }
 
 engine::Routine PlayerDeathHandler::ContinueTimer() {
@@ -170,7 +170,8 @@ void PlayerDeathHandler::GrantContinue() {
 void PlayerDeathHandler::NoThanks() {
     StopRoutine("ContinueTimer");
     if (engine::Object* popup = ContinuePopUp.get()) popup->SwitchOn(false);
-    if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine())) hud->GameFailedWithoutAds(std::string());
+    if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine()))
+        hud->GameFailedWithoutAds(std::string());
     engine().prefs().SetInt(Constants::Key::WantRevive, 0);
     Store(engine(), Constants::Key::ReviveCounter, 0);
 }
@@ -189,7 +190,8 @@ engine::Routine PlayerDeathHandler::C_Respawn() {
     if (engine::Vec3::Dot(slept, slept) < 1e-10f) {
         std::vector<engine::Object*> points = engine().FindAllTagged("Spawn Point");
         if (!points.empty())
-            place = points[static_cast<std::size_t>(survival::Random::Of(engine()).Index(0, static_cast<int>(points.size())))]
+            place = points[static_cast<std::size_t>(
+                               survival::Random::Of(engine()).Index(0, static_cast<int>(points.size())))]
                         ->Position();
     } else {
         place = slept;

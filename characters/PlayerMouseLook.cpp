@@ -32,7 +32,8 @@ void PlayerMouseLook::Start() {
 void PlayerMouseLook::Update() {
     auto& input = engine::Input::Of(engine());
     const Quat targetOrientation = Quat::Euler(targetDirection.x, targetDirection.y, 0);
-    const Quat targetCharacterOrientation = Quat::Euler(targetCharacterDirection.x, targetCharacterDirection.y, 0);
+    const Quat targetCharacterOrientation =
+        Quat::Euler(targetCharacterDirection.x, targetCharacterDirection.y, 0);
 
     engine::Vec2 delta{input.GetAxis("Mouse X"), input.GetAxis("Mouse Y")};
     delta = engine::Vec2::Scale(delta, engine::Vec2::Scale(sensitivity, smoothing));

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"

@@ -11,9 +11,9 @@ namespace castaway {
 
 // One item that comes back after the player takes it.
 struct RespawnPickup {
-    std::string Name;                  // the key it is asked for by
-    engine::Prefab Prefab;             // the pickup to create
-    float Delay = 0;                   // kept with the entry; the respawn waits its own time
+    std::string Name;       // the key it is asked for by
+    engine::Prefab Prefab;  // the pickup to create
+    float Delay = 0;        // kept with the entry; the respawn waits its own time
     engine::Ref<engine::Object> RespawnPoint;
     engine::Ref<survival::ItemPickup> itemPickup;
 };

@@ -1,9 +1,8 @@
 #include "characters/waterDemage.h"
 
-#include "characters/PlayerDeathHandler.h"
-
 #include <cmath>
 
+#include "characters/PlayerDeathHandler.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/survival/EntityEventHandler.h"
@@ -70,7 +69,8 @@ void waterDemage::OnTriggerExit(engine::Collider& other) {
     if (Water) Water->SetEnabled(false);
     // The ground comes on when leaving as on entering.
     if (GroundTerrain) GroundTerrain->SwitchOn(true);
-    if (auto* body = other.object().GetAbove<survival::FirstPersonController>()) body->m_Gravity = GravityCache;
+    if (auto* body = other.object().GetAbove<survival::FirstPersonController>())
+        body->m_Gravity = GravityCache;
     engine::Fog& fog = engine::Fog::Of(engine());
     fog.color = FogColorCache;
     fog.mode = FogModeCache;

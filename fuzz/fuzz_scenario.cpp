@@ -6,10 +6,13 @@
 #include "fuzz/FuzzContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzzing::Content content({"prefabs", "items.json", "terrain", "config", "scenes/inventory-test.json",
-                                     "scenes/crafting-test.json", "scenes/test-island.json"});
+    static fuzzing::Content content({"prefabs", "items.json", "terrain", "config",
+                                     "scenes/inventory-test.json", "scenes/crafting-test.json",
+                                     "scenes/test-island.json"});
     static const bool once =
-        (content.Put("scenes/build.json", R"({"scenes": ["inventory-test", "crafting-test", "test-island"]})"), true);
+        (content.Put("scenes/build.json",
+                     R"({"scenes": ["inventory-test", "crafting-test", "test-island"]})"),
+         true);
     (void)once;
     const auto file = content.Put("fuzz.scn", data, size);
     auto store = engine::PrefStore::InMemory();

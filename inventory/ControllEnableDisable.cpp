@@ -6,11 +6,11 @@
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Engine.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
 #include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/GuiController.h"
+#include "shell/AdsHooks.h"
+#include "shell/Constants.h"
 
 namespace castaway {
 
@@ -29,9 +29,13 @@ struct ButtonRow {
 };
 constexpr std::array<ButtonRow, 4> kButtonRows{{
     {{"Hatchet", "Bone Club", "Pickaxe", "Axe"}, {true, false, false, false}, true},
-    {{"Bow", "Wood Spear", "Iron Spear", "Revolver", "Shotgun", "Rifle", "Sniper"}, {true, true, false, false}, true},
+    {{"Bow", "Wood Spear", "Iron Spear", "Revolver", "Shotgun", "Rifle", "Sniper"},
+     {true, true, false, false},
+     true},
     {{"Building Plan"}, {false, false, true, false}, false},
-    {{"Campfire", "Storage Box", "Building", "Raft", "Sleep Bag", "Anvil", "Furnace"}, {false, false, false, true}, false},
+    {{"Campfire", "Storage Box", "Building", "Raft", "Sleep Bag", "Anvil", "Furnace"},
+     {false, false, false, true},
+     false},
 }};
 
 survival::FirstPersonItems* Hands(engine::Engine& e) {

@@ -70,7 +70,8 @@ void DamageGUI::Update() {
     arrowAngle_ = IndicatorAngle(hub->LookDirection.Get(), m_LastHitPoint - hub->object().Position());
     if (engine::Object* arrow = m_IndicatorRT.get()) {
         arrow->localRotation = engine::Quat::AngleAxis(arrowAngle_, {0, 0, 1});
-        arrow->localPosition = arrow->localRotation * engine::Vec3{0, 1, 0} * static_cast<float>(m_IndicatorDistance);
+        arrow->localPosition =
+            arrow->localRotation * engine::Vec3{0, 1, 0} * static_cast<float>(m_IndicatorDistance);
     }
 }
 

@@ -22,8 +22,7 @@ PlayerEventHandler* PlayerEventHandler::Local(engine::Engine& engine) {
     PlayerEventHandler* hub = local.hub.get();
     if (hub && !hub->owner()->destroyPending()) return hub;
     hub = nullptr;
-    if (engine::Object* tagged = engine.FindTagged("Player"))
-        hub = tagged->Get<PlayerEventHandler>();
+    if (engine::Object* tagged = engine.FindTagged("Player")) hub = tagged->Get<PlayerEventHandler>();
     if (!hub) hub = engine.FindOfType<PlayerEventHandler>(true);
     local.hub = hub;
     return hub;

@@ -50,8 +50,8 @@ void RaycastManager::Update() {
     // The nearest solid thing that is not the player's own body.
     physics::RaycastHit found;
     bool hit = false;
-    for (physics::RaycastHit& h :
-         physics::RaycastAll(ray.origin, ray.direction, m_RayLength, m_LayerMask, physics::TriggerQuery::Ignore)) {
+    for (physics::RaycastHit& h : physics::RaycastAll(ray.origin, ray.direction, m_RayLength, m_LayerMask,
+                                                      physics::TriggerQuery::Ignore)) {
         engine::Object* o = h.object.get();
         if (!o || o == hub->owner() || o->IsChildOf(hub->owner())) continue;
         found = std::move(h);

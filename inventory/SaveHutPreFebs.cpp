@@ -107,17 +107,17 @@ void SaveHutPreFebs::LoadBuildings() {
     newBuilding = group;
     for (std::size_t k = 0; k < preFebs.size(); ++k) {
         if (k >= fileName.size()) {
-            engine().log.Error("SaveHutPreFebs on '" + owner()->Path() + "': template " +
-                               std::to_string(k) + " has no file name; its pieces are not rebuilt");
+            engine().log.Error("SaveHutPreFebs on '" + owner()->Path() + "': template " + std::to_string(k) +
+                               " has no file name; its pieces are not rebuilt");
             break;
         }
         const engine::Object* tmpl = preFebs[k].root.get();
         const std::string& typeName = fileName[k];
         const int count = prefs.GetInt("Count" + typeName, 0);
         if (count > 0 && !tmpl) {
-            engine().log.Error("SaveHutPreFebs on '" + owner()->Path() + "': template " +
-                               std::to_string(k) + " is missing; " + std::to_string(count) + " saved " +
-                               typeName + " not rebuilt");
+            engine().log.Error("SaveHutPreFebs on '" + owner()->Path() + "': template " + std::to_string(k) +
+                               " is missing; " + std::to_string(count) + " saved " + typeName +
+                               " not rebuilt");
             continue;
         }
         for (int i = 0; i < count; ++i) {

@@ -33,8 +33,7 @@ void StartupItems::Reflect(engine::TypeBuilder<StartupItems>& t) {
 void StartupItems::Start() {
     InventoryController* inventory = InventoryController::Instance();
     if (!inventory) {
-        engine().log.Error("StartupItems on '" + owner()->Path() +
-                           "': there is no inventory controller");
+        engine().log.Error("StartupItems on '" + owner()->Path() + "': there is no inventory controller");
         return;
     }
     for (const auto& item : m_InventoryItems) {

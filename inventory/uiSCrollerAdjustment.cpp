@@ -23,13 +23,14 @@ void uiSCrollerAdjustment::UpdatePixelDrag(float screenDpi) {
     engine::EventSystem* events = eventSystem.get();
     if (!events) {
         engine().log.Warning(
-            "Trying to set pixel drag for adapting to screen dpi, but there is no event system assigned to the script");
+            "Trying to set pixel drag for adapting to screen dpi, but there is no event system assigned to "
+            "the script");
         return;
     }
     if (referenceDPI == 0) return;  // no reference density: nothing to scale by
     // Halves go to the even neighbour (the default rounding mode).
-    events->pixelDragThreshold = static_cast<int>(
-        std::nearbyint(static_cast<double>(referencePixelDrag) * screenDpi / referenceDPI));
+    events->pixelDragThreshold =
+        static_cast<int>(std::nearbyint(static_cast<double>(referencePixelDrag) * screenDpi / referenceDPI));
 }
 
 }  // namespace castaway

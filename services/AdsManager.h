@@ -190,7 +190,7 @@ private:
     ads::AdsRuntime* runtime_ = nullptr;
     std::shared_ptr<RewardSlot> reward_;
     int sceneChangedSubscription_ = 0;
-    bool answered_ = false;  // an answer (or a stored one) has started the network this run
+    bool answered_ = false;           // an answer (or a stored one) has started the network this run
     bool adultAgeConfirmed_ = false;  // the age step said kAdultAge or more: the question may be answered
 };
 

@@ -87,21 +87,24 @@ void LoadAssetBundles::ShowError() {
     running_ = false;
 }
 
-bool LoadAssetBundles::LoadPart(castaway_system::ContentPackage& pkg, const std::string& label, std::size_t part,
-                                LoadedBundle& into, std::string& error) {
+bool LoadAssetBundles::LoadPart(castaway_system::ContentPackage& pkg, const std::string& label,
+                                std::size_t part, LoadedBundle& into, std::string& error) {
     const auto& objects = pkg.manifest.objects;
     const bool isObject = part < objects.size();
     const std::string& name = isObject ? objects[part] : pkg.manifest.scenes[part - objects.size()];
-    engine::SceneBuilder builder(engine(), PartLabel(label, name), pkg.payload[isObject ? "prefabs" : "scenes"][name],
-                                 isObject ? engine::SceneBuilder::Mode::Prefab : engine::SceneBuilder::Mode::Scene);
+    engine::SceneBuilder builder(
+        engine(), PartLabel(label, name), pkg.payload[isObject ? "prefabs" : "scenes"][name],
+        isObject ? engine::SceneBuilder::Mode::Prefab : engine::SceneBuilder::Mode::Scene);
     builder.Step(0);  // a scene is only checked: the builder throws its objects away
-    if (builder.failed()) return error = "package \"" + into.name + "\" does not load: " + builder.error(), false;
+    if (builder.failed())
+        return error = "package \"" + into.name + "\" does not load: " + builder.error(), false;
     if (!isObject) {
         into.scenePaths.push_back(name);
         return true;
     }
     auto roots = builder.TakeRoots();
-    if (roots.size() != 1) return error = "package \"" + into.name + "\": \"" + name + "\" is not one object", false;
+    if (roots.size() != 1)
+        return error = "package \"" + into.name + "\": \"" + name + "\" is not one object", false;
     into.objects.emplace(name, std::move(roots.front()));
     return true;
 }
@@ -112,7 +115,8 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
     while (indexOfDownloadableFiles < static_cast<int>(assetBundleData.size())) {
         const int index = indexOfDownloadableFiles;
         AssetBundleData& data = assetBundleData[static_cast<std::size_t>(index)];
-        if (countText) countText->text = std::to_string(index + 1) + "/" + std::to_string(assetBundleData.size());
+        if (countText)
+            countText->text = std::to_string(index + 1) + "/" + std::to_string(assetBundleData.size());
         engine().log.Info("Dowloading Started");
         engine().log.Info(std::to_string(index) + " Check ValueOfLoop");
 
@@ -134,7 +138,8 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
         std::string error;
         auto bundle = std::make_shared<LoadedBundle>();
         bundle->name = www->package().manifest.name;
-        const std::size_t parts = www->package().manifest.objects.size() + www->package().manifest.scenes.size();
+        const std::size_t parts =
+            www->package().manifest.objects.size() + www->package().manifest.scenes.size();
         bool loaded = true;
         for (std::size_t part = 0; part < parts && loaded; ++part) {
             loaded = LoadPart(www->package(), url, part, *bundle, error);
@@ -157,7 +162,8 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
                 auto it = data.assetbundle->objects.find(name);
                 co_await engine::NextFrame{};
                 if (it == data.assetbundle->objects.end()) {
-                    engine().log.Error("BundleName: " + data.assetbundle->name + " holds no object \"" + name + "\"");
+                    engine().log.Error("BundleName: " + data.assetbundle->name + " holds no object \"" +
+                                       name + "\"");
                     continue;
                 }
                 engine::Object* copy = engine().Clone(*it->second);
@@ -194,8 +200,8 @@ void LoadAssetBundles::Update() {
 
 namespace engine {
 
-bool FieldCodec<castaway::LoadAssetBundles::AssetBundleData>::Read(castaway::LoadAssetBundles::AssetBundleData& v,
-                                                                    const nlohmann::json& j, LoadContext& ctx) {
+bool FieldCodec<castaway::LoadAssetBundles::AssetBundleData>::Read(
+    castaway::LoadAssetBundles::AssetBundleData& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.Fail("an asset bundle entry must be an object, found " + JsonText(j));
         return false;

@@ -18,7 +18,7 @@
 namespace castaway_system {
 class PackageFetch;
 struct ContentPackage;
-}
+}  // namespace castaway_system
 
 namespace castaway {
 
@@ -45,7 +45,7 @@ public:
         // content folder, so that packages shipped with the game work offline.
         std::string url;
         std::vector<std::string> prefabName;
-        std::shared_ptr<LoadedBundle> assetbundle;                // set at run time
+        std::shared_ptr<LoadedBundle> assetbundle;           // set at run time
         std::shared_ptr<castaway_system::PackageFetch> www;  // set at run time
     };
 
@@ -76,8 +76,8 @@ private:
     engine::Routine GetAssetBundle();
     void ShowError();
     // Builds one part of a package (its objects, then its scenes) into `into`.
-    bool LoadPart(castaway_system::ContentPackage& pkg, const std::string& label, std::size_t part, LoadedBundle& into,
-                  std::string& error);
+    bool LoadPart(castaway_system::ContentPackage& pkg, const std::string& label, std::size_t part,
+                  LoadedBundle& into, std::string& error);
     static constexpr std::size_t kPartsPerFrame = 16;
     std::string ResolveUrl(const std::string& url) const;
     bool running_ = false;
@@ -90,7 +90,8 @@ namespace engine {
 template <>
 struct FieldCodec<castaway::LoadAssetBundles::AssetBundleData> {
     static std::string Name() { return "asset bundle entry"; }
-    static bool Read(castaway::LoadAssetBundles::AssetBundleData& v, const nlohmann::json& j, LoadContext& ctx);
+    static bool Read(castaway::LoadAssetBundles::AssetBundleData& v, const nlohmann::json& j,
+                     LoadContext& ctx);
     static std::string Text(const castaway::LoadAssetBundles::AssetBundleData& v) { return v.bundleName; }
     static bool Parse(castaway::LoadAssetBundles::AssetBundleData&, std::string_view, std::string& err) {
         err = "asset bundle entries cannot be set from a text";

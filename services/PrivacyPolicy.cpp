@@ -6,7 +6,9 @@
 
 namespace castaway {
 
-void PrivacyPolicy::Reflect(engine::TypeBuilder<PrivacyPolicy>& t) { t.Op("btnYes", &PrivacyPolicy::btnYes).Op("btnNo", &PrivacyPolicy::btnNo); }
+void PrivacyPolicy::Reflect(engine::TypeBuilder<PrivacyPolicy>& t) {
+    t.Op("btnYes", &PrivacyPolicy::btnYes).Op("btnNo", &PrivacyPolicy::btnNo);
+}
 
 void PrivacyPolicy::btnYes() {
     // Without an ad manager there is no address to open, and the popup stays.

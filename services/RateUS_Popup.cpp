@@ -27,7 +27,9 @@ RateUS_Popup* RateUS_Popup::instance() {
     return e ? e->Statics<RateStatics>().instance.get() : nullptr;
 }
 
-bool RateUS_Popup::isRated() { return engine::Engine::Current().prefs().GetInt(Constants::Key::isRated, 0) == 1; }
+bool RateUS_Popup::isRated() {
+    return engine::Engine::Current().prefs().GetInt(Constants::Key::isRated, 0) == 1;
+}
 
 void RateUS_Popup::SetIsRated(bool rated) {
     engine::Engine::Current().prefs().SetInt(Constants::Key::isRated, rated ? 1 : 0);

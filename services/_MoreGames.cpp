@@ -6,7 +6,9 @@
 
 namespace castaway {
 
-void _MoreGames::Reflect(engine::TypeBuilder<_MoreGames>& t) { t.Op("btnYes", &_MoreGames::btnYes).Op("btnNo", &_MoreGames::btnNo); }
+void _MoreGames::Reflect(engine::TypeBuilder<_MoreGames>& t) {
+    t.Op("btnYes", &_MoreGames::btnYes).Op("btnNo", &_MoreGames::btnNo);
+}
 
 void _MoreGames::btnYes() {
     // Without an ad manager there is no address to open, and the popup stays.

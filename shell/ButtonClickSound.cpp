@@ -6,7 +6,9 @@
 namespace castaway {
 
 void ButtonClickSound::Reflect(engine::TypeBuilder<ButtonClickSound>& t) {
-    t.Field("source", &ButtonClickSound::source).Field("clip", &ButtonClickSound::clip).Op("Play", &ButtonClickSound::Play);
+    t.Field("source", &ButtonClickSound::source)
+        .Field("clip", &ButtonClickSound::clip)
+        .Op("Play", &ButtonClickSound::Play);
 }
 
 void ButtonClickSound::Play() {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
-#include "platform/engine/AudioSource.h"
 
 namespace castaway {
 

@@ -70,8 +70,9 @@ bool Constants::isXpReached(int level) { return playerLevel() >= level; }
 void Constants::RewardedAd(const std::string& _rewardType, int /*_reward*/) {
     engine::Engine& e = engine::Engine::Current();
     // Reward types other games of the family grant; here they only say that the video ended.
-    static constexpr std::array<std::string_view, 9> kLoggedOnly{
-        "Levels", "Double", "Ammo", "PrimaryOne", "SecondaryOne", "PrimaryTwo", "SecondaryTwo", "Continue", "Cash"};
+    static constexpr std::array<std::string_view, 9> kLoggedOnly{"Levels",       "Double",       "Ammo",
+                                                                 "PrimaryOne",   "SecondaryOne", "PrimaryTwo",
+                                                                 "SecondaryTwo", "Continue",     "Cash"};
     if (_rewardType == "continue") {
         if (auto& revive = RewardHooks::Current().Revive)
             revive();

@@ -64,7 +64,9 @@ void Settings::SetSFXSoundStatus(int value) {
 int Settings::ClickSoundStatus() const { return engine().prefs().GetInt(Key::ClickSound, 0); }
 void Settings::SetClickSoundStatus(int value) { Store(Key::ClickSound, value); }
 
-float Settings::CameraSensivity() const { return engine().prefs().GetFloat(Key::CameraSensivity, kDefaultSensitivity); }
+float Settings::CameraSensivity() const {
+    return engine().prefs().GetFloat(Key::CameraSensivity, kDefaultSensitivity);
+}
 void Settings::SetCameraSensivity(float value) {
     engine().prefs().SetFloat(Key::CameraSensivity, value);
     engine().prefs().Flush();
@@ -132,7 +134,8 @@ engine::Camera* Settings::GameplayCamera() const {
 
 engine::AudioSource* Settings::Music() {
     if (!BGSource)
-        if (engine::Object* tagged = engine().FindTagged("Music")) BGSource = tagged->Get<engine::AudioSource>();
+        if (engine::Object* tagged = engine().FindTagged("Music"))
+            BGSource = tagged->Get<engine::AudioSource>();
     return BGSource.get();
 }
 

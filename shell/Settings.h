@@ -3,12 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
-#include "platform/engine/AudioSource.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Toggle.h"
 
@@ -44,7 +44,7 @@ public:
     // --- stored values ---
     int QualityLevel() const;
     void SetQualityLevelValue(int value);  // stores and applies to the engine
-    int BgSoundStatus() const;              // 0 music on, 1 off
+    int BgSoundStatus() const;             // 0 music on, 1 off
     void SetBgSoundStatus(int value);
     int SFXSoundStatus() const;  // 1 effects on, 0 off; also the listener volume
     void SetSFXSoundStatus(int value);

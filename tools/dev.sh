@@ -37,6 +37,8 @@ case "$what" in
     exec "build/$preset/app/castaway" "$@" play
     ;;
   test)
+    # One format for the code (.clang-format); `clang-format -i FILE` mends a file.
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset" "$@"
     # The suites that run work on other threads (label "threads"), again under ThreadSanitizer.

@@ -66,10 +66,14 @@ engine::Color DefaultColor(std::string_view tag, std::string_view name, int laye
     if (has("metal") || has("oil") || has("engine")) return {0.45f, 0.48f, 0.55f, 1};
     if (has("pickup") || has("item")) return {0.95f, 0.85f, 0.2f, 1};
     switch (shape) {
-        case ShapeKind::Sphere: return {0.55f, 0.55f, 0.58f, 1};
-        case ShapeKind::Capsule: return {0.5f, 0.4f, 0.3f, 1};
-        case ShapeKind::Mesh: return {0.6f, 0.6f, 0.6f, 1};
-        case ShapeKind::Box: break;
+        case ShapeKind::Sphere:
+            return {0.55f, 0.55f, 0.58f, 1};
+        case ShapeKind::Capsule:
+            return {0.5f, 0.4f, 0.3f, 1};
+        case ShapeKind::Mesh:
+            return {0.6f, 0.6f, 0.6f, 1};
+        case ShapeKind::Box:
+            break;
     }
     return {0.7f, 0.62f, 0.5f, 1};
 }
@@ -83,8 +87,8 @@ engine::Color ColorOf(const engine::Object& object, ShapeKind shape) {
 }
 
 engine::Color GroundColor(float heightAboveWater, float slope, float peakHeight) {
-    const engine::Color sand{0.86f, 0.8f, 0.58f, 1}, grass{0.3f, 0.58f, 0.25f, 1}, rock{0.48f, 0.46f, 0.44f, 1},
-        seabed{0.7f, 0.66f, 0.5f, 1};
+    const engine::Color sand{0.86f, 0.8f, 0.58f, 1}, grass{0.3f, 0.58f, 0.25f, 1},
+        rock{0.48f, 0.46f, 0.44f, 1}, seabed{0.7f, 0.66f, 0.5f, 1};
     if (heightAboveWater < 0) return seabed;
     if (slope > 0.55f) return rock;
     if (heightAboveWater < 0.5f) return sand;

@@ -18,7 +18,8 @@ constexpr int kRate = 48000;
 constexpr double kTwoPi = 6.283185307179586;
 
 void Callback(void* self, Uint8* stream, int bytes) {
-    static_cast<SynthAudio*>(self)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    static_cast<SynthAudio*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                        bytes / static_cast<int>(sizeof(float)));
 }
 
 bool Has(const std::string& lower, std::initializer_list<const char*> words) {
@@ -36,7 +37,8 @@ SynthAudio::Voice SynthAudio::VoiceFor(const std::string& clip, float volume) {
     // The same clip always sounds the same: its name picks the pitch.
     v.frequency = 220.0f + static_cast<float>(std::hash<std::string>{}(lower) % 660);
     v.volume = volume;
-    v.noise = Has(lower, {"step", "hit", "chop", "fire", "wood", "axe", "punch", "swing", "wave", "splash", "crack"});
+    v.noise = Has(
+        lower, {"step", "hit", "chop", "fire", "wood", "axe", "punch", "swing", "wave", "splash", "crack"});
     v.seconds = v.noise ? 0.12f : 0.3f;
     if (Has(lower, {"scream", "horror", "roar", "death"})) v.seconds = 0.9f;
     return v;
@@ -131,7 +133,8 @@ void SynthAudio::Mix(float* out, int count) {
             s += 0.2f * v.volume * env * env * wave;
             v.age += dt;
         }
-        for (const Voice& v : loops) s += 0.2f * v.volume * static_cast<float>(std::sin(phase_ * v.frequency * kTwoPi));
+        for (const Voice& v : loops)
+            s += 0.2f * v.volume * static_cast<float>(std::sin(phase_ * v.frequency * kTwoPi));
         out[i] = std::clamp(s * volume, -1.0f, 1.0f);
     }
     std::erase_if(voices_, [](const Voice& v) { return v.age >= v.seconds; });

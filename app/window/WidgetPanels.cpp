@@ -30,7 +30,8 @@ std::string LabelOf(const engine::Object& o) {
 
 bool IsLabelOfWidget(const engine::Object& o) {
     for (const engine::Object* p = o.parent(); p; p = p->parent())
-        if (p->Get<engine::Selectable>() || p->Get<survival::ItemCollection>() || p->Get<survival::SlotBase>())
+        if (p->Get<engine::Selectable>() || p->Get<survival::ItemCollection>() ||
+            p->Get<survival::SlotBase>())
             return true;
     return false;
 }
@@ -90,7 +91,8 @@ void WidgetPanels::Draw(int width, int height) {
         wantsPointer_ = true;
         DrawPanel(*panel, width, height, index++);
     }
-    if (auto* inventory = survival::InventoryControllerBase::Instance(engine_); inventory && !inventory->IsClosed())
+    if (auto* inventory = survival::InventoryControllerBase::Instance(engine_);
+        inventory && !inventory->IsClosed())
         wantsPointer_ = true;
     FinishDrag();
 }
@@ -103,12 +105,14 @@ void WidgetPanels::DrawPanel(engine::Object& panel, int width, int height, int i
         float alpha = img->color.a;
         if (auto* g = panel.Get<engine::CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
         ImGui::GetForegroundDrawList()->AddRectFilled(
-            {0, 0}, {w, h}, ImGui::ColorConvertFloat4ToU32({img->color.r, img->color.g, img->color.b, alpha}));
+            {0, 0}, {w, h},
+            ImGui::ColorConvertFloat4ToU32({img->color.r, img->color.g, img->color.b, alpha}));
         drawn_[panel.Path()] = {0, 0, w, h};
         return;
     }
     const std::string panelPath = panel.Path();
-    auto [knownW, knownH] = sizes_.count(panelPath) ? sizes_[panelPath] : std::pair<float, float>{360.0f, 40.0f};
+    auto [knownW, knownH] =
+        sizes_.count(panelPath) ? sizes_[panelPath] : std::pair<float, float>{360.0f, 40.0f};
     const bool overlay = IsOverlayPanel(panel);
     const bool strip = panel.Get<survival::ItemCollection>() != nullptr;
     const bool single = !overlay && !strip && panel.children().empty();
@@ -134,7 +138,8 @@ void WidgetPanels::DrawPanel(engine::Object& panel, int width, int height, int i
     }
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
     // Wide enough for a sentence; texts wrap inside.
-    if (!single && !strip) ImGui::SetNextWindowSizeConstraints({std::min(360.0f, w * 0.9f), 0}, {w * 0.9f, h * 0.9f});
+    if (!single && !strip)
+        ImGui::SetNextWindowSizeConstraints({std::min(360.0f, w * 0.9f), 0}, {w * 0.9f, h * 0.9f});
     if (overlay) ImGui::SetNextWindowFocus();
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                              ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
@@ -166,7 +171,9 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         drawn_[path] = {a.x, a.y, b.x - a.x, b.y - a.y};
     };
     // A press reaches a widget only when it is interactable and nothing covers it.
-    auto pressable = [&](const engine::Selectable& s) { return s.IsInteractable() && engine::ReachesPointer(o); };
+    auto pressable = [&](const engine::Selectable& s) {
+        return s.IsInteractable() && engine::ReachesPointer(o);
+    };
     if (o.Get<survival::ItemCollection>()) {
         DrawCollection(o);
     } else if (!o.GetBelow<survival::ItemCollection>()) {
@@ -192,7 +199,8 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         bool can = pressable(*s);
         float v = s->value();
         ImGui::BeginDisabled(!can);
-        bool changed = s->wholeNumbers ? false : ImGui::SliderFloat(("##" + path).c_str(), &v, s->minValue, s->maxValue);
+        bool changed =
+            s->wholeNumbers ? false : ImGui::SliderFloat(("##" + path).c_str(), &v, s->minValue, s->maxValue);
         if (s->wholeNumbers) {
             int iv = static_cast<int>(v);
             changed = ImGui::SliderInt(("##" + path).c_str(), &iv, static_cast<int>(s->minValue),
@@ -219,10 +227,12 @@ void WidgetPanels::DrawTree(engine::Object& o) {
             remember();
         } else if (o.children().empty()) {
             // A picture shows as its colour and its picture's number.
-            ImGui::ColorButton(("##" + path).c_str(), ToImGui(img->color), ImGuiColorEditFlags_NoTooltip, ImVec2(18, 18));
+            ImGui::ColorButton(("##" + path).c_str(), ToImGui(img->color), ImGuiColorEditFlags_NoTooltip,
+                               ImVec2(18, 18));
             remember();
             ImGui::SameLine();
-            ImGui::TextDisabled("%s", (o.name + (img->sprite >= 0 ? " #" + std::to_string(img->sprite) : "")).c_str());
+            ImGui::TextDisabled(
+                "%s", (o.name + (img->sprite >= 0 ? " #" + std::to_string(img->sprite) : "")).c_str());
         }
     }
     if (!o.Get<survival::ItemCollection>())
@@ -249,7 +259,8 @@ void WidgetPanels::DrawCollection(engine::Object& o) {
         std::string label = item ? item->Name() : "";
         if (item && item->CurrentInStack() > 1) label += "\nx" + std::to_string(item->CurrentInStack());
         const bool held = slot == pressed_ && dragging_;
-        ImGui::PushStyleColor(ImGuiCol_Button, held ? ImVec4(0.5f, 0.45f, 0.2f, 0.9f) : ImVec4(0.18f, 0.2f, 0.24f, 0.9f));
+        ImGui::PushStyleColor(ImGuiCol_Button,
+                              held ? ImVec4(0.5f, 0.45f, 0.2f, 0.9f) : ImVec4(0.18f, 0.2f, 0.24f, 0.9f));
         ImGui::Button((label + "##" + path).c_str(), size);
         ImGui::PopStyleColor();
         ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
@@ -260,8 +271,9 @@ void WidgetPanels::DrawCollection(engine::Object& o) {
                 ImDrawList* list = ImGui::GetWindowDrawList();
                 float r = std::clamp(d->Ratio(), 0.0f, 1.0f);
                 list->AddRectFilled({a.x + 4, b.y - 7}, {b.x - 4, b.y - 3}, IM_COL32(40, 40, 40, 220));
-                list->AddRectFilled({a.x + 4, b.y - 7}, {a.x + 4 + (b.x - a.x - 8) * r, b.y - 3},
-                                    IM_COL32(static_cast<int>(255 * (1 - r)), static_cast<int>(220 * r), 40, 255));
+                list->AddRectFilled(
+                    {a.x + 4, b.y - 7}, {a.x + 4 + (b.x - a.x - 8) * r, b.y - 3},
+                    IM_COL32(static_cast<int>(255 * (1 - r)), static_cast<int>(220 * r), 40, 255));
             }
         if (ImGui::IsItemActivated() && !pressed_) {
             survival::PointerEventData data;
@@ -291,7 +303,8 @@ void WidgetPanels::FinishDrag() {
             targetPath = path;
         }
     float threshold = 10;
-    if (auto* events = engine::EventSystem::current()) threshold = static_cast<float>(events->pixelDragThreshold);
+    if (auto* events = engine::EventSystem::current())
+        threshold = static_cast<float>(events->pixelDragThreshold);
     auto* handler = engine_.FindOfType<survival::ItemDragHandler>();
     if (!dragging_ && ImGui::IsMouseDragging(ImGuiMouseButton_Left, threshold)) {
         survival::PointerEventData start = data;
@@ -303,7 +316,8 @@ void WidgetPanels::FinishDrag() {
     if (dragging_) {
         pressed_->OnDrag(data);
         if (handler && handler->DraggedItem())
-            ImGui::GetForegroundDrawList()->AddText({io.MousePos.x + 12, io.MousePos.y + 12}, IM_COL32(255, 240, 160, 255),
+            ImGui::GetForegroundDrawList()->AddText({io.MousePos.x + 12, io.MousePos.y + 12},
+                                                    IM_COL32(255, 240, 160, 255),
                                                     handler->DraggedItem()->Name().c_str());
     }
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) return;

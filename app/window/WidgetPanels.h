@@ -63,8 +63,8 @@ private:
     // Panels stack by the sizes they had in the last frame.
     std::map<std::string, std::pair<float, float>> sizes_;
     float stackedTop_ = 0;
-    float centreX_ = 0;       // left edge of the next middle panel
-    float centreWidth_ = 0;   // all middle panels side by side, as in the last frame
+    float centreX_ = 0;      // left edge of the next middle panel
+    float centreWidth_ = 0;  // all middle panels side by side, as in the last frame
     float nextCentreWidth_ = 0;
     bool lastWasSingleSlot_ = false;
 };

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <chrono>
-#include <cfloat>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -26,11 +26,11 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ui/Widgets.h"
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/GuiController.h"
 #include "platform/survival/LookController.h"
 #include "platform/survival/NavigationOverlay.h"
-#include "platform/engine/ui/Widgets.h"
 #include "platform/system/DesktopUrlOpener.h"
 
 namespace castaway::window {
@@ -70,7 +70,8 @@ bool NeedValue(const std::vector<std::string>& a, std::size_t i, std::string& me
 
 }  // namespace
 
-bool ParseWindowOptions(const std::vector<std::string>& a, WindowOptions& o, std::string& message, bool& help) {
+bool ParseWindowOptions(const std::vector<std::string>& a, WindowOptions& o, std::string& message,
+                        bool& help) {
     help = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string& w = a[i];
@@ -93,8 +94,8 @@ bool ParseWindowOptions(const std::vector<std::string>& a, WindowOptions& o, std
             if (!NeedValue(a, i, message)) return false;
             const std::string& s = a[++i];
             auto x = s.find('x');
-            auto wv = engine::ParseInt(s.substr(0, x)), hv = x == std::string::npos ? std::nullopt
-                                                                                    : engine::ParseInt(s.substr(x + 1));
+            auto wv = engine::ParseInt(s.substr(0, x)),
+                 hv = x == std::string::npos ? std::nullopt : engine::ParseInt(s.substr(x + 1));
             if (!wv || !hv || *wv < 64 || *hv < 64 || *wv > 8192 || *hv > 8192)
                 return message = "castaway window: --size takes WIDTHxHEIGHT, such as 1280x720", false;
             o.width = *wv;
@@ -123,7 +124,10 @@ struct WindowFrontEnd::Impl {
 };
 
 WindowFrontEnd::WindowFrontEnd(engine::Engine& engine, WindowOptions options, SessionRecorder* recorder)
-    : engine_(engine), options_(std::move(options)), recorder_(recorder), impl_(std::make_unique<Impl>()),
+    : engine_(engine),
+      options_(std::move(options)),
+      recorder_(recorder),
+      impl_(std::make_unique<Impl>()),
       panels_(std::make_unique<WidgetPanels>(engine, recorder)) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -238,7 +242,9 @@ void WindowFrontEnd::HandleEvents() {
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -285,7 +291,8 @@ void WindowFrontEnd::HandleEvents() {
                 if (down && name == "escape") paused_ = !paused_;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -350,7 +357,8 @@ void WindowFrontEnd::DrawMarkers() {
             char text[160];
             std::snprintf(text, sizeof text, "%s %.0f m", arrow.label.c_str(), arrow.distance);
             ImVec2 size = ImGui::CalcTextSize(text);
-            list->AddText({std::clamp(x - size.x / 2, 4.0f, w - size.x - 4), y + 6}, IM_COL32(255, 255, 255, a), text);
+            list->AddText({std::clamp(x - size.x / 2, 4.0f, w - size.x - 4), y + 6},
+                          IM_COL32(255, 255, 255, a), text);
         }
     }
 }
@@ -435,7 +443,8 @@ void WindowFrontEnd::DrawTouchControls() {
     } else {
         stickHeld_ = false;
     }
-    list->AddCircleFilled({centre.x + sx * radius, centre.y - sy * radius}, radius * 0.35f, IM_COL32(255, 255, 255, 140), 24);
+    list->AddCircleFilled({centre.x + sx * radius, centre.y - sy * radius}, radius * 0.35f,
+                          IM_COL32(255, 255, 255, 140), 24);
     if (stickX_ != sx) {
         input.SetAxis("Horizontal", sx);
         Record({"input", "axis", "Horizontal", SessionRecorder::Number(sx)});
@@ -449,7 +458,8 @@ void WindowFrontEnd::DrawTouchControls() {
     // The look area: a drag on the right half turns the view.
     if (mouseDown_[0] && !overUi && !stickHeld_ && io.MousePos.x > w * 0.5f) {
         if (lookFromX_ >= 0) {
-            float dx = (io.MousePos.x - lookFromX_) * kLookPerPixel, dy = -(io.MousePos.y - lookFromY_) * kLookPerPixel;
+            float dx = (io.MousePos.x - lookFromX_) * kLookPerPixel,
+                  dy = -(io.MousePos.y - lookFromY_) * kLookPerPixel;
             if (dx != 0 || dy != 0) {
                 input.AddAxisDelta("Mouse X", dx);
                 input.AddAxisDelta("Mouse Y", dy);
@@ -464,8 +474,9 @@ void WindowFrontEnd::DrawTouchControls() {
     // Action buttons on the right, as a thumb reaches them.
     ImGui::SetNextWindowPos({w - 12, h - 12}, ImGuiCond_Always, {1, 1});
     ImGui::Begin("##touch", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoBackground |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoMove);
     const ImVec2 big{86, 86};
     struct Action {
         const char* label;
@@ -584,8 +595,8 @@ bool WindowFrontEnd::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int
     rgba.resize(raw.size());
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
-                    rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+                    row, rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
     // The picture is opaque whatever the interface's blending left in the alpha channel.
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
@@ -595,7 +606,8 @@ bool WindowFrontEnd::SaveScreenshot(const std::string& path, std::string& error)
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     if (!ReadPixels(rgba, w, h)) return error = "nothing has been drawn yet", false;
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) return error = "cannot write " + path, false;
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4))
+        return error = "cannot write " + path, false;
     return true;
 }
 
@@ -659,14 +671,16 @@ int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& 
         }
     }
     if (options.frames >= 0) {
-        for (int i = 0; i < options.frames && !front.quitRequested(); ++i) front.Frame(ScenarioRunner::kFrame);
+        for (int i = 0; i < options.frames && !front.quitRequested(); ++i)
+            front.Frame(ScenarioRunner::kFrame);
     } else {
         front.Run();
     }
     if (!options.screenshot.empty()) {
         // A run of no frames still shows its state.
         if (options.frames == 0) front.Frame(ScenarioRunner::kFrame);
-        if (!front.SaveScreenshot(options.screenshot, why)) return err << "castaway window: " << why << "\n", 1;
+        if (!front.SaveScreenshot(options.screenshot, why))
+            return err << "castaway window: " << why << "\n", 1;
         out << "screenshot " << options.screenshot << " (" << front.width() << "x" << front.height() << ")\n";
     }
     recorder.Close();

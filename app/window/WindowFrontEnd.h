@@ -23,13 +23,13 @@ namespace castaway::window {
 struct WindowOptions {
     int width = 1280;
     int height = 720;
-    int frames = -1;          // draw this many frames of 1/60 s, then stop (-1: play on the real clock)
-    std::string screenshot;   // a PNG of the last frame
-    std::string scenario;     // scenario commands run before the frames
-    std::string record;       // write the session as a scenario file
-    bool touch = false;       // on-screen stick, look area and action buttons
+    int frames = -1;         // draw this many frames of 1/60 s, then stop (-1: play on the real clock)
+    std::string screenshot;  // a PNG of the last frame
+    std::string scenario;    // scenario commands run before the frames
+    std::string record;      // write the session as a scenario file
+    bool touch = false;      // on-screen stick, look area and action buttons
     bool mute = false;
-    bool hidden = false;      // no window on the desktop (tests, screenshots)
+    bool hidden = false;  // no window on the desktop (tests, screenshots)
     bool showTriggers = false;
 };
 

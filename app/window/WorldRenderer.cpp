@@ -70,7 +70,8 @@ bool IsAncestorOf(const engine::Object& a, const engine::Object* b) {
 
 ShapeKind KindOf(const physics::PhysicsCollider& c) {
     if (dynamic_cast<const physics::SphereCollider*>(&c)) return ShapeKind::Sphere;
-    if (dynamic_cast<const physics::CapsuleCollider*>(&c) || dynamic_cast<const physics::CharacterController*>(&c))
+    if (dynamic_cast<const physics::CapsuleCollider*>(&c) ||
+        dynamic_cast<const physics::CharacterController*>(&c))
         return ShapeKind::Capsule;
     if (dynamic_cast<const physics::MeshCollider*>(&c)) return ShapeKind::Mesh;
     return ShapeKind::Box;
@@ -200,7 +201,8 @@ unsigned Compile(unsigned kind, const char* source, std::string& error) {
 
 // A box around `centre` reaching `axisX`, `axisY` and `axisZ` from it along each of its axes.
 void AddCube(physics::TriangleSoup& soup, Vec3 centre, Vec3 axisX, Vec3 axisY, Vec3 axisZ) {
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
     auto corner = [&](int i) {
         return centre + axisX * ((i & 1) ? 1.0f : -1.0f) + axisY * ((i & 2) ? 1.0f : -1.0f) +
                axisZ * ((i & 4) ? 1.0f : -1.0f);
@@ -245,7 +247,8 @@ void AddParticles(engine::Engine& engine, std::vector<WorldVertex>& out) {
         physics::TriangleSoup soup;
         for (int i = 0; i < count; ++i) {
             unsigned h = static_cast<unsigned>(i) * 2654435761u;
-            float a = static_cast<float>(h % 6283) / 1000.0f, r = static_cast<float>((h >> 13) % 1000) / 1000.0f;
+            float a = static_cast<float>(h % 6283) / 1000.0f,
+                  r = static_cast<float>((h >> 13) % 1000) / 1000.0f;
             float age = std::fmod(t / life + static_cast<float>((h >> 7) % 1000) / 1000.0f, 1.0f);
             Vec3 p = o.Position() + Vec3{std::cos(a + age * 2) * r * (0.3f + age), age * 3.0f,
                                          std::sin(a + age * 2) * r * (0.3f + age)};
@@ -409,11 +412,14 @@ bool WorldRenderer::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(WorldVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(WorldVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, color)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(WorldVertex, color)));
     glBindVertexArray(0);
     return true;
 }
@@ -441,7 +447,8 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         sunLight = day->SunIntensity();
         ambient = day->AmbientColor();
         top = day->SkyColor();
-        haze = {std::min(1.0f, top.r * 0.6f + 0.3f * ambient.r), std::min(1.0f, top.g * 0.6f + 0.3f * ambient.g),
+        haze = {std::min(1.0f, top.r * 0.6f + 0.3f * ambient.r),
+                std::min(1.0f, top.g * 0.6f + 0.3f * ambient.g),
                 std::min(1.0f, top.b * 0.6f + 0.3f * ambient.b), 1};
     }
     // How far the world is drawn and where fog closes it: the camera, the quality level, the fog.
@@ -454,15 +461,17 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         fogEnd = std::min(fog.endDistance, farZ);
         fogStart = fog.mode == engine::FogMode::Linear ? std::min(fog.startDistance, fogEnd) : 0.0f;
     }
-    Mat4 viewProj = Mat4::Multiply(Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, farZ),
-                                   ViewOf(eye.Position(), eye.Right(), eye.Up(), eye.Forward()));
+    Mat4 viewProj =
+        Mat4::Multiply(Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, farZ),
+                       ViewOf(eye.Position(), eye.Right(), eye.Up(), eye.Forward()));
     if (world.hasWater) {
         // One large sheet of sea, drawn after the solid world so the sea floor shows through.
         float r = farZ * 2, y = world.waterLevel;
         Vec3 c = eye.Position();
         engine::Color sea{0.12f, 0.38f, 0.62f, 1};
         Vec3 up{0, 1, 0};
-        Vec3 q[4] = {{c.x - r, y, c.z - r}, {c.x + r, y, c.z - r}, {c.x + r, y, c.z + r}, {c.x - r, y, c.z + r}};
+        Vec3 q[4] = {
+            {c.x - r, y, c.z - r}, {c.x + r, y, c.z - r}, {c.x + r, y, c.z + r}, {c.x - r, y, c.z + r}};
         for (int i : {0, 1, 2, 0, 2, 3}) Push(world.solid, q[i], up, sea);
     }
     const std::size_t waterVertices = world.hasWater ? 6 : 0;

@@ -93,7 +93,8 @@ private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     unsigned skyProgram_ = 0, skyVao_ = 0;
     int uSkyBasis_ = -1, uSkyLens_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySun_ = -1;
-    int uViewProj_ = -1, uEye_ = -1, uFog_ = -1, uSky_ = -1, uSun_ = -1, uAlpha_ = -1, uAmbient_ = -1, uSunLight_ = -1;
+    int uViewProj_ = -1, uEye_ = -1, uFog_ = -1, uSky_ = -1, uSun_ = -1, uAlpha_ = -1, uAmbient_ = -1,
+        uSunLight_ = -1;
     int lastTriangles_ = 0;
     ShapeCache cache_;
 };

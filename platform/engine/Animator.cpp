@@ -30,8 +30,8 @@ bool ReadKeys(std::vector<AnimationKey>& keys, const nlohmann::json& j, std::siz
     keys.clear();
     for (const auto& k : j) {
         if (!k.is_array() || k.size() != width + 1) {
-            ctx.Fail("a key must read [time" + std::string(width == 1 ? ", value]" : ", x, y, z]") + ", found " +
-                     JsonText(k));
+            ctx.Fail("a key must read [time" + std::string(width == 1 ? ", value]" : ", x, y, z]") +
+                     ", found " + JsonText(k));
             return false;
         }
         for (const auto& n : k)
@@ -58,7 +58,8 @@ Vec3 Sample(const std::vector<AnimationKey>& keys, float t) {
             const AnimationKey& b = keys[i];
             float span = b.time - a.time;
             float f = span > 0 ? (t - a.time) / span : 1;
-            return {Lerp(a.value.x, b.value.x, f), Lerp(a.value.y, b.value.y, f), Lerp(a.value.z, b.value.z, f)};
+            return {Lerp(a.value.x, b.value.x, f), Lerp(a.value.y, b.value.y, f),
+                    Lerp(a.value.z, b.value.z, f)};
         }
     return keys.back().value;
 }
@@ -75,11 +76,13 @@ bool EachIn(const nlohmann::json& j, const char* key, F&& f, LoadContext& ctx) {
 bool FieldCodec<AnimatorState>::Read(AnimatorState& v, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
         return ctx.Fail("an animator state needs a \"name\", found " + JsonText(j)), false;
-    static const char* kKeys[] = {"name", "length", "loop", "layer", "next", "when", "tracks", "fields", "switches", "events"};
+    static const char* kKeys[] = {"name", "length", "loop",   "layer",    "next",
+                                  "when", "tracks", "fields", "switches", "events"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
             std::end(kKeys))
-            return ctx.Fail("unknown key \"" + it.key() + "\" in animator state \"" + j["name"].get<std::string>() + "\""),
+            return ctx.Fail("unknown key \"" + it.key() + "\" in animator state \"" +
+                            j["name"].get<std::string>() + "\""),
                    false;
     v.name = j["name"].get<std::string>();
     if (j.contains("length") && !FieldCodec<float>::Read(v.length, j["length"], ctx)) return false;
@@ -87,77 +90,105 @@ bool FieldCodec<AnimatorState>::Read(AnimatorState& v, const nlohmann::json& j, 
     if (j.contains("layer") && !FieldCodec<int>::Read(v.layer, j["layer"], ctx)) return false;
     if (j.contains("next") && !FieldCodec<std::string>::Read(v.next, j["next"], ctx)) return false;
 
-    bool ok = EachIn(j, "when", [&](const nlohmann::json& list) {
-        v.when.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const auto& c = list[i];
-            StateCondition& cond = v.when[i];
-            if (!c.is_object() || !c.contains("parameter") || !c["parameter"].is_string())
-                return ctx.Fail("a state condition needs a \"parameter\""), false;
-            cond.parameter = c["parameter"].get<std::string>();
-            if (c.contains("equals") && c["equals"].is_number_integer()) {
-                cond.kind = StateCondition::Kind::IntEquals;
-                cond.intValue = c["equals"].get<int>();
-            } else if (c.contains("is") && c["is"].is_boolean()) {
-                cond.kind = StateCondition::Kind::BoolIs;
-                cond.boolValue = c["is"].get<bool>();
-            } else if (c.contains("trigger") && c["trigger"] == true) {
-                cond.kind = StateCondition::Kind::Trigger;
-            } else {
-                return ctx.Fail("a state condition reads {\"parameter\", \"equals\": N | \"is\": bool | \"trigger\": true}"),
-                       false;
+    bool ok = EachIn(
+        j, "when",
+        [&](const nlohmann::json& list) {
+            v.when.resize(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const auto& c = list[i];
+                StateCondition& cond = v.when[i];
+                if (!c.is_object() || !c.contains("parameter") || !c["parameter"].is_string())
+                    return ctx.Fail("a state condition needs a \"parameter\""), false;
+                cond.parameter = c["parameter"].get<std::string>();
+                if (c.contains("equals") && c["equals"].is_number_integer()) {
+                    cond.kind = StateCondition::Kind::IntEquals;
+                    cond.intValue = c["equals"].get<int>();
+                } else if (c.contains("is") && c["is"].is_boolean()) {
+                    cond.kind = StateCondition::Kind::BoolIs;
+                    cond.boolValue = c["is"].get<bool>();
+                } else if (c.contains("trigger") && c["trigger"] == true) {
+                    cond.kind = StateCondition::Kind::Trigger;
+                } else {
+                    return ctx.Fail(
+                               "a state condition reads {\"parameter\", \"equals\": N | \"is\": bool | "
+                               "\"trigger\": true}"),
+                           false;
+                }
             }
-        }
-        return true;
-    }, ctx);
-    ok = ok && EachIn(j, "tracks", [&](const nlohmann::json& list) {
-        v.tracks.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!ReadTarget(v.tracks[i].target, list[i], "a track", ctx)) return false;
-            if (list[i].contains("position") && !ReadKeys(v.tracks[i].position, list[i]["position"], 3, ctx)) return false;
-            if (list[i].contains("rotation") && !ReadKeys(v.tracks[i].rotation, list[i]["rotation"], 3, ctx)) return false;
-        }
-        return true;
-    }, ctx);
-    ok = ok && EachIn(j, "fields", [&](const nlohmann::json& list) {
-        v.fields.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const auto& f = list[i];
-            FieldTrack& track = v.fields[i];
-            if (!ReadTarget(track.target, f, "a field track", ctx)) return false;
-            if (!f.contains("component") || !f["component"].is_string() || !f.contains("field") ||
-                !f["field"].is_string() || !f.contains("keys"))
-                return ctx.Fail("a field track needs \"component\", \"field\" and \"keys\""), false;
-            track.component = f["component"].get<std::string>();
-            track.field = f["field"].get<std::string>();
-            if (!ReadKeys(track.keys, f["keys"], 1, ctx)) return false;
-            const TypeInfo* info = ctx.engine().registry.Find(track.component);
-            if (!info || !info->Field(track.field))
-                return ctx.Fail("a field track names " + track.component + "." + track.field + ", which does not exist"),
-                       false;
-        }
-        return true;
-    }, ctx);
-    ok = ok && EachIn(j, "switches", [&](const nlohmann::json& list) {
-        v.switches.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!ReadTarget(v.switches[i].target, list[i], "a switch", ctx)) return false;
-            if (!ReadTime(v.switches[i].time, list[i], ctx)) return false;
-            if (list[i].contains("on") && !FieldCodec<bool>::Read(v.switches[i].on, list[i]["on"], ctx)) return false;
-        }
-        return true;
-    }, ctx);
-    ok = ok && EachIn(j, "events", [&](const nlohmann::json& list) {
-        v.events.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_object()) return ctx.Fail("an animation event must be an object"), false;
-            if (!ReadTime(v.events[i].time, list[i], ctx)) return false;
-            nlohmann::json action = list[i];
-            action.erase("time");
-            if (!FieldCodec<ActionList>::Read(v.events[i].action, nlohmann::json::array({action}), ctx)) return false;
-        }
-        return true;
-    }, ctx);
+            return true;
+        },
+        ctx);
+    ok = ok && EachIn(
+                   j, "tracks",
+                   [&](const nlohmann::json& list) {
+                       v.tracks.resize(list.size());
+                       for (std::size_t i = 0; i < list.size(); ++i) {
+                           if (!ReadTarget(v.tracks[i].target, list[i], "a track", ctx)) return false;
+                           if (list[i].contains("position") &&
+                               !ReadKeys(v.tracks[i].position, list[i]["position"], 3, ctx))
+                               return false;
+                           if (list[i].contains("rotation") &&
+                               !ReadKeys(v.tracks[i].rotation, list[i]["rotation"], 3, ctx))
+                               return false;
+                       }
+                       return true;
+                   },
+                   ctx);
+    ok = ok && EachIn(
+                   j, "fields",
+                   [&](const nlohmann::json& list) {
+                       v.fields.resize(list.size());
+                       for (std::size_t i = 0; i < list.size(); ++i) {
+                           const auto& f = list[i];
+                           FieldTrack& track = v.fields[i];
+                           if (!ReadTarget(track.target, f, "a field track", ctx)) return false;
+                           if (!f.contains("component") || !f["component"].is_string() ||
+                               !f.contains("field") || !f["field"].is_string() || !f.contains("keys"))
+                               return ctx.Fail("a field track needs \"component\", \"field\" and \"keys\""),
+                                      false;
+                           track.component = f["component"].get<std::string>();
+                           track.field = f["field"].get<std::string>();
+                           if (!ReadKeys(track.keys, f["keys"], 1, ctx)) return false;
+                           const TypeInfo* info = ctx.engine().registry.Find(track.component);
+                           if (!info || !info->Field(track.field))
+                               return ctx.Fail("a field track names " + track.component + "." + track.field +
+                                               ", which does not exist"),
+                                      false;
+                       }
+                       return true;
+                   },
+                   ctx);
+    ok = ok && EachIn(
+                   j, "switches",
+                   [&](const nlohmann::json& list) {
+                       v.switches.resize(list.size());
+                       for (std::size_t i = 0; i < list.size(); ++i) {
+                           if (!ReadTarget(v.switches[i].target, list[i], "a switch", ctx)) return false;
+                           if (!ReadTime(v.switches[i].time, list[i], ctx)) return false;
+                           if (list[i].contains("on") &&
+                               !FieldCodec<bool>::Read(v.switches[i].on, list[i]["on"], ctx))
+                               return false;
+                       }
+                       return true;
+                   },
+                   ctx);
+    ok = ok && EachIn(
+                   j, "events",
+                   [&](const nlohmann::json& list) {
+                       v.events.resize(list.size());
+                       for (std::size_t i = 0; i < list.size(); ++i) {
+                           if (!list[i].is_object())
+                               return ctx.Fail("an animation event must be an object"), false;
+                           if (!ReadTime(v.events[i].time, list[i], ctx)) return false;
+                           nlohmann::json action = list[i];
+                           action.erase("time");
+                           if (!FieldCodec<ActionList>::Read(v.events[i].action,
+                                                             nlohmann::json::array({action}), ctx))
+                               return false;
+                       }
+                       return true;
+                   },
+                   ctx);
     return ok;
 }
 
@@ -228,7 +259,8 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
     if (layer < 0) return;
-    if (layerWeights.size() <= static_cast<std::size_t>(layer)) layerWeights.resize(static_cast<std::size_t>(layer) + 1, 1.0f);
+    if (layerWeights.size() <= static_cast<std::size_t>(layer))
+        layerWeights.resize(static_cast<std::size_t>(layer) + 1, 1.0f);
     layerWeights[static_cast<std::size_t>(layer)] = std::clamp(weight, 0.0f, 1.0f);
 }
 float Animator::GetLayerWeight(int layer) const {
@@ -249,7 +281,8 @@ float Animator::StateTime(int layer) const {
 
 bool Animator::IsPlaying(const std::string& stateName) const {
     for (const auto& [layer, p] : layers_)
-        if (p.state >= 0 && states[static_cast<std::size_t>(p.state)].name == stateName && !p.done) return true;
+        if (p.state >= 0 && states[static_cast<std::size_t>(p.state)].name == stateName && !p.done)
+            return true;
     return false;
 }
 
@@ -264,9 +297,15 @@ void Animator::CheckConditions() {
         bool all = true;
         for (const auto& c : s.when) {
             switch (c.kind) {
-            case StateCondition::Kind::IntEquals: all = all && GetInteger(c.parameter) == c.intValue; break;
-            case StateCondition::Kind::BoolIs: all = all && GetBool(c.parameter) == c.boolValue; break;
-            case StateCondition::Kind::Trigger: all = all && IsTriggerSet(c.parameter); break;
+                case StateCondition::Kind::IntEquals:
+                    all = all && GetInteger(c.parameter) == c.intValue;
+                    break;
+                case StateCondition::Kind::BoolIs:
+                    all = all && GetBool(c.parameter) == c.boolValue;
+                    break;
+                case StateCondition::Kind::Trigger:
+                    all = all && IsTriggerSet(c.parameter);
+                    break;
             }
         }
         if (!all) continue;

@@ -8,7 +8,9 @@ Component::~Component() = default;
 
 Engine& Component::engine() const { return object_->engine(); }
 
-std::string_view Component::TypeName() const { return type_ ? std::string_view(type_->name) : std::string_view{}; }
+std::string_view Component::TypeName() const {
+    return type_ ? std::string_view(type_->name) : std::string_view{};
+}
 
 bool Component::isOnAndEnabled() const { return enabled_ && object_ && object_->isOnInTree(); }
 
@@ -65,6 +67,8 @@ void Component::CancelCalls(std::string_view operation) {
     if (operation.empty()) return;
     engine().scheduler.CancelCalls(this, operation);
 }
-bool Component::IsCallPending(std::string_view operation) const { return engine().scheduler.HasCall(this, operation); }
+bool Component::IsCallPending(std::string_view operation) const {
+    return engine().scheduler.HasCall(this, operation);
+}
 
 }  // namespace engine

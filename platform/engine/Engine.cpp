@@ -272,7 +272,8 @@ std::unique_ptr<Object> Engine::CopyNode(const Object& src, CopyJob& job) {
     job.map[const_cast<Object*>(&src)] = dst.get();
     for (auto& c : src.components()) {
         if (!c->type() || !c->type()->copy) {
-            job.error = "its component " + std::string(c->TypeName().empty() ? "(unregistered)" : c->TypeName()) +
+            job.error = "its component " +
+                        std::string(c->TypeName().empty() ? "(unregistered)" : c->TypeName()) +
                         " cannot be copied";
             return nullptr;
         }
@@ -396,7 +397,8 @@ void Engine::DestroyQueued() {
 void Engine::KeepAcrossScenes(Object* object) {
     if (!object) return;
     if (object->parent_) {
-        log.Warning("KeepAcrossScenes only works for root objects: '" + object->Path() + "' is moved to the root");
+        log.Warning("KeepAcrossScenes only works for root objects: '" + object->Path() +
+                    "' is moved to the root");
     }
     Scene& keep = scenes_->survivors();
     if (!object->parent_ && object->scene_ == &keep) return;

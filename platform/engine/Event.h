@@ -18,7 +18,9 @@ public:
         handlers_.push_back({id, std::move(h)});
         return id;
     }
-    void Unsubscribe(int id) { std::erase_if(handlers_, [id](const auto& e) { return e.first == id; }); }
+    void Unsubscribe(int id) {
+        std::erase_if(handlers_, [id](const auto& e) { return e.first == id; });
+    }
     void Clear() { handlers_.clear(); }
     bool Empty() const { return handlers_.empty(); }
 

@@ -25,9 +25,12 @@ std::optional<CursorLockMode> ParseLockMode(std::string_view s) {
 
 std::string_view ToString(CursorLockMode mode) {
     switch (mode) {
-        case CursorLockMode::Locked: return "Locked";
-        case CursorLockMode::Confined: return "Confined";
-        case CursorLockMode::None: break;
+        case CursorLockMode::Locked:
+            return "Locked";
+        case CursorLockMode::Confined:
+            return "Confined";
+        case CursorLockMode::None:
+            break;
     }
     return "None";
 }

@@ -57,9 +57,9 @@ public:
 
 private:
     struct KeyState {
-        bool down = false;      // as last fed
-        bool before = false;    // before the last change took effect
-        long changeFrame = 0;   // the frame from which `down` counts
+        bool down = false;     // as last fed
+        bool before = false;   // before the last change took effect
+        long changeFrame = 0;  // the frame from which `down` counts
         long downFrame = -1;
         long upFrame = -1;
     };

@@ -155,9 +155,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
     RefreshActivation();
 }
 
-Vec3 Object::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
-}
+Vec3 Object::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
 void Object::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -170,9 +168,7 @@ void Object::NoteMoved() {
     engine_->movedObjects_.emplace_back(this);
 }
 
-Quat Object::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation : localRotation;
-}
+Quat Object::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
 
 void Object::SetRotation(Quat world) {
     localRotation = parent_ ? parent_->Rotation().Inverse() * world : world;

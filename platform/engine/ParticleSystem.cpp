@@ -20,7 +20,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count > 0) live_ = std::min(live_ + static_cast<float>(count), static_cast<float>(std::max(maxParticles, 0)));
+    if (count > 0)
+        live_ = std::min(live_ + static_cast<float>(count), static_cast<float>(std::max(maxParticles, 0)));
 }
 
 void ParticleSystem::SetMaxParticles(int count) {

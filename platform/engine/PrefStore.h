@@ -75,9 +75,11 @@ protected:
     PrefStore() = default;
     // Writes the pending set in one transaction. `deleteAll` first clears every stored key.
     // `changes` holds the new value of each changed key, or nullopt for a deleted one.
-    virtual bool WritePending(bool deleteAll,
-                              const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes) = 0;
-    void LoadValue(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+    virtual bool WritePending(
+        bool deleteAll, const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes) = 0;
+    void LoadValue(std::string key, PrefValue value) {
+        values_.insert_or_assign(std::move(key), std::move(value));
+    }
 
 private:
     std::map<std::string, PrefValue, std::less<>> values_;

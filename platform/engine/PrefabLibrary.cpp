@@ -38,7 +38,8 @@ Object* PrefabLibrary::Get(std::string_view name, std::string* why) {
     auto path = engine_.contentDir() / "prefabs" / (std::string(name) + ".json");
     nlohmann::json doc;
     std::string error;
-    if (!SceneBuilder::ReadJsonFile(path.string(), doc, error)) return fail("prefab \"" + std::string(name) + "\": " + error);
+    if (!SceneBuilder::ReadJsonFile(path.string(), doc, error))
+        return fail("prefab \"" + std::string(name) + "\": " + error);
     loading_.insert(std::string(name));
     SceneBuilder builder(engine_, path.string(), std::move(doc), SceneBuilder::Mode::Prefab);
     builder.Step(0);

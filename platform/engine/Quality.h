@@ -11,11 +11,11 @@ class Engine;
 // a window front-end to read (fog, shadows, how far the world is drawn).
 struct QualityLevel {
     std::string_view name;
-    float fogEndDistance;     // fog reaches full density this far from the camera
-    float shadowDistance;     // no shadows are drawn beyond this (0: no shadows at all)
-    int shadowResolution;     // shadow map edge in texels
-    float drawDistance;       // objects beyond this are culled, whatever the camera's far clip
-    int antiAliasing;         // multisample count
+    float fogEndDistance;  // fog reaches full density this far from the camera
+    float shadowDistance;  // no shadows are drawn beyond this (0: no shadows at all)
+    int shadowResolution;  // shadow map edge in texels
+    float drawDistance;    // objects beyond this are culled, whatever the camera's far clip
+    int antiAliasing;      // multisample count
 };
 
 // The engine's quality setting: one of a fixed list of levels, low first.

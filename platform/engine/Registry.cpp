@@ -13,7 +13,8 @@ const FieldInfo* TypeInfo::Field(std::string_view fieldName) const {
 }
 
 bool TypeInfo::HasOperation(std::string_view opName) const {
-    return std::any_of(operations.begin(), operations.end(), [&](const OpInfo& o) { return o.name == opName; });
+    return std::any_of(operations.begin(), operations.end(),
+                       [&](const OpInfo& o) { return o.name == opName; });
 }
 
 bool TypeInfo::Call(Component& target, std::string_view opName, std::span<const Value> args, Value& result,
@@ -67,7 +68,9 @@ std::vector<std::string> TypeRegistry::Names() const {
 }
 
 namespace detail {
-void StartReflectedRoutine(Component& c, std::string_view name, Routine r) { c.StartRoutine(std::move(r), name); }
+void StartReflectedRoutine(Component& c, std::string_view name, Routine r) {
+    c.StartRoutine(std::move(r), name);
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,8 +11,6 @@
 #include <tuple>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Routine.h"
@@ -110,11 +109,16 @@ Value ResultToValue(R&& r) {
 template <class A>
 std::string ParamName() {
     using B = Bare<A>;
-    if constexpr (std::is_same_v<B, bool>) return "bool";
-    else if constexpr (std::is_same_v<B, int>) return "int";
-    else if constexpr (std::is_same_v<B, float> || std::is_same_v<B, double>) return "float";
-    else if constexpr (std::is_same_v<B, std::string>) return "string";
-    else return "object";
+    if constexpr (std::is_same_v<B, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<B, int>)
+        return "int";
+    else if constexpr (std::is_same_v<B, float> || std::is_same_v<B, double>)
+        return "float";
+    else if constexpr (std::is_same_v<B, std::string>)
+        return "string";
+    else
+        return "object";
 }
 
 // Starts a routine returned by a reflected operation on its component, the way a named
@@ -129,19 +133,22 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, M B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<M>::Name();
         f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             return FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
         };
-        f.text = [member](const Component& c) { return FieldCodec<M>::Text(static_cast<const T&>(c).*member); };
+        f.text = [member](const Component& c) {
+            return FieldCodec<M>::Text(static_cast<const T&>(c).*member);
+        };
         f.parse = [member](Component& c, std::string_view s, std::string& err) {
             return FieldCodec<M>::Parse(static_cast<T&>(c).*member, s, err);
         };
-        f.remap = [member](Component& c, const RemapFn& map) { FieldCodec<M>::Remap(static_cast<T&>(c).*member, map); };
+        f.remap = [member](Component& c, const RemapFn& map) {
+            FieldCodec<M>::Remap(static_cast<T&>(c).*member, map);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -149,8 +156,8 @@ public:
     // A field read and written through accessors, so that setting it has its side effects
     // (a slider's value raising its change event, say).
     template <class V, class B1, class B2>
-        requires std::is_base_of_v<B1, T> && std::is_base_of_v<B2, T>
-    TypeBuilder& Property(std::string name, V (B1::*getter)() const, void (B2::*setter)(V)) {
+    requires std::is_base_of_v<B1, T> && std::is_base_of_v<B2, T> TypeBuilder& Property(
+        std::string name, V (B1::*getter)() const, void (B2::*setter)(V)) {
         using B = std::remove_cvref_t<V>;
         FieldInfo f;
         f.name = std::move(name);
@@ -161,7 +168,9 @@ public:
             (static_cast<T&>(c).*setter)(v);
             return true;
         };
-        f.text = [getter](const Component& c) { return FieldCodec<B>::Text((static_cast<const T&>(c).*getter)()); };
+        f.text = [getter](const Component& c) {
+            return FieldCodec<B>::Text((static_cast<const T&>(c).*getter)());
+        };
         f.parse = [getter, setter](Component& c, std::string_view s, std::string& err) {
             B v = (static_cast<T&>(c).*getter)();
             if (!FieldCodec<B>::Parse(v, s, err)) return false;
@@ -174,14 +183,14 @@ public:
     }
 
     template <class R, class B, class... A>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Op(std::string name, R (B::*fn)(A...)) {
-        return AddOp<R, A...>(std::move(name), [fn](T& t, A... a) -> R { return (t.*fn)(std::forward<A>(a)...); });
+    requires std::is_base_of_v<B, T> TypeBuilder& Op(std::string name, R (B::*fn)(A...)) {
+        return AddOp<R, A...>(std::move(name),
+                              [fn](T& t, A... a) -> R { return (t.*fn)(std::forward<A>(a)...); });
     }
     template <class R, class B, class... A>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Op(std::string name, R (B::*fn)(A...) const) {
-        return AddOp<R, A...>(std::move(name), [fn](T& t, A... a) -> R { return (t.*fn)(std::forward<A>(a)...); });
+    requires std::is_base_of_v<B, T> TypeBuilder& Op(std::string name, R (B::*fn)(A...) const) {
+        return AddOp<R, A...>(std::move(name),
+                              [fn](T& t, A... a) -> R { return (t.*fn)(std::forward<A>(a)...); });
     }
 
 private:

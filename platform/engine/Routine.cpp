@@ -112,17 +112,23 @@ bool Scheduler::HasCall(const Component* owner, std::string_view name) const {
     });
 }
 
-[[gnu::always_inline]] inline bool Scheduler::Ready(std::size_t index, long frame, double now, double realNow) {
+[[gnu::always_inline]] inline bool Scheduler::Ready(std::size_t index, long frame, double now,
+                                                    double realNow) {
     const Entry& e = entries_[index];
     const RoutineWait& w = e.coroutine.promise().wait;
     // A wait begun in this frame (in an Update, say) ends in a later frame's routine phase.
     const bool laterFrame = !frame_ || frame > e.frame;
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return laterFrame;
-        case RoutineWait::Kind::Seconds: return laterFrame && now >= w.until;
-        case RoutineWait::Kind::RealSeconds: return laterFrame && realNow >= w.until;
-        case RoutineWait::Kind::Until: return laterFrame && ConditionHolds(index);
-        case RoutineWait::Kind::Routine: return !live_.contains(w.routine);
+        case RoutineWait::Kind::NextFrame:
+            return laterFrame;
+        case RoutineWait::Kind::Seconds:
+            return laterFrame && now >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return laterFrame && realNow >= w.until;
+        case RoutineWait::Kind::Until:
+            return laterFrame && ConditionHolds(index);
+        case RoutineWait::Kind::Routine:
+            return !live_.contains(w.routine);
     }
     return true;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <cstddef>
 #include <functional>
 #include <new>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -49,7 +49,9 @@ public:
         Scheduler* scheduler = nullptr;
         std::exception_ptr exception;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -142,7 +144,8 @@ inline WaitForRoutine operator co_await(RoutineHandle h) { return WaitForRoutine
 
 // Every wait is trivially destructible: see WaitUntil.
 static_assert(std::is_trivially_destructible_v<Wait> && std::is_trivially_destructible_v<WaitUnscaled> &&
-              std::is_trivially_destructible_v<NextFrame> && std::is_trivially_destructible_v<WaitForRoutine> &&
+              std::is_trivially_destructible_v<NextFrame> &&
+              std::is_trivially_destructible_v<WaitForRoutine> &&
               std::is_trivially_destructible_v<RoutineWait>);
 
 // Runs routines and delayed calls. One per engine; time comes from the engine's clock.
@@ -166,9 +169,9 @@ public:
 
     void Stop(RoutineHandle h);
     void StopByName(const Component* owner, std::string_view name);
-    void StopAllRoutines(const Component* owner);  // routines only, not delayed calls
+    void StopAllRoutines(const Component* owner);                          // routines only, not delayed calls
     void CancelCalls(const Component* owner, std::string_view name = {});  // empty name: all
-    void StopEverythingOf(const Component* owner);  // routines and delayed calls
+    void StopEverythingOf(const Component* owner);                         // routines and delayed calls
     bool HasCall(const Component* owner, std::string_view name) const;
     bool IsRunning(RoutineHandle h) const { return live_.contains(h.id); }
     std::size_t Count() const { return live_.size(); }
@@ -186,22 +189,22 @@ public:
 private:
     struct Entry {
         // What the routine phase reads for every entry comes first.
-        Routine::Handle coroutine;       // a routine, or a delayed call (null)
-        long frame = 0;                  // routine: the frame of its last step
+        Routine::Handle coroutine;  // a routine, or a delayed call (null)
+        long frame = 0;             // routine: the frame of its last step
         bool dead = false;
-        bool running = false;            // routine: being resumed (it cannot be freed now)
+        bool running = false;  // routine: being resumed (it cannot be freed now)
         std::uint64_t id = 0;
-        double due = 0;                  // delayed call: when
+        double due = 0;  // delayed call: when
         double repeat = 0;
         Component* owner = nullptr;
-        std::function<void()> call;      // a delayed call
+        std::function<void()> call;  // a delayed call
         std::string name;
     };
 
     // Whether a routine's wait is over; `frame`, `now` and `realNow` are this phase's.
     bool Ready(std::size_t index, long frame, double now, double realNow);
     bool ConditionHolds(std::size_t index);  // a WaitUntil; a failing condition kills the routine
-    void Resume(std::size_t index);  // runs a routine one step; marks it dead when it ends
+    void Resume(std::size_t index);          // runs a routine one step; marks it dead when it ends
     void Finished(std::size_t index);
     void RunCall(std::size_t index);
     void Kill(Entry& e);

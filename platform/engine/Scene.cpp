@@ -83,8 +83,8 @@ std::unique_ptr<SceneSwitcher::Load> SceneSwitcher::Prepare(std::string_view nam
         engine_.log.Error("Scene '" + load->name + "' couldn't be loaded: " + error);
         return nullptr;
     }
-    load->builder =
-        std::make_unique<SceneBuilder>(engine_, load->file.string(), std::move(doc), SceneBuilder::Mode::Scene);
+    load->builder = std::make_unique<SceneBuilder>(engine_, load->file.string(), std::move(doc),
+                                                   SceneBuilder::Mode::Scene);
     return load;
 }
 

@@ -17,8 +17,8 @@ int CountObjects(const nlohmann::json& node) {
     return n;
 }
 
-const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                             "components", "children", "prefab"};
+const char* kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
+                             "rotation", "scale", "components", "children", "prefab"};
 
 bool IsObjectKey(const std::string& k) {
     for (const char* o : kObjectKeys)
@@ -139,9 +139,7 @@ void SceneBuilder::Discard() {
     engine_.Free(roots_, dead);
 }
 
-std::string SceneBuilder::Where() const {
-    return location_.empty() ? file_ : file_ + ": " + location_;
-}
+std::string SceneBuilder::Where() const { return location_.empty() ? file_ : file_ + ": " + location_; }
 
 void SceneBuilder::Fail(std::string message) {
     if (error_.empty()) error_ = Where() + ": " + message;
@@ -284,7 +282,8 @@ bool SceneBuilder::BuildOne(const Work& w) {
         if (!n["active"].is_boolean()) return Fail("\"active\" must be true or false"), false;
         o->on_ = n["active"].get<bool>();
     }
-    if (n.contains("position") && !FieldCodec<Vec3>::Read(o->localPosition, n["position"], *this)) return false;
+    if (n.contains("position") && !FieldCodec<Vec3>::Read(o->localPosition, n["position"], *this))
+        return false;
     if (n.contains("rotation")) {
         Vec3 euler;
         if (!FieldCodec<Vec3>::Read(euler, n["rotation"], *this)) return false;
@@ -318,7 +317,8 @@ bool SceneBuilder::BuildOne(const Work& w) {
         const auto& comps = n["components"];
         if (!comps.is_array()) return Fail("\"components\" must be a list"), false;
         for (std::size_t i = 0; i < comps.size(); ++i)
-            if (!ReadComponent(*o, comps[i], w.pointer + ".components[" + std::to_string(i) + "]")) return false;
+            if (!ReadComponent(*o, comps[i], w.pointer + ".components[" + std::to_string(i) + "]"))
+                return false;
     }
     if (n.contains("children")) {
         const auto& kids = n["children"];

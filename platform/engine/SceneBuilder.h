@@ -1,10 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/FieldCodec.h"
 
@@ -26,7 +25,9 @@ public:
     // Builds up to `budget` more objects (0 or less: all of them), then resolves references
     // once everything exists. True when finished, successfully or not.
     bool Step(int budget);
-    float progress() const { return total_ == 0 ? 1.0f : static_cast<float>(built_) / static_cast<float>(total_); }
+    float progress() const {
+        return total_ == 0 ? 1.0f : static_cast<float>(built_) / static_cast<float>(total_);
+    }
     bool finished() const { return finished_; }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }

@@ -264,8 +264,9 @@ public:
             return {nullptr, {false, "it is a symbolic link, not a store file"}};
         }
         if (fs::exists(status) && !fs::is_regular_file(status)) {
-            return {nullptr, {false, fs::is_directory(status) ? "it is a folder, not a store file"
-                                                              : "it is a device, pipe or socket, not a store file"}};
+            return {nullptr,
+                    {false, fs::is_directory(status) ? "it is a folder, not a store file"
+                                                     : "it is a device, pipe or socket, not a store file"}};
         }
         // SQLite takes a file too short for its header for an empty one, and would then delete
         // the log beside it: anything that does not start as a database is not ours.

@@ -29,8 +29,7 @@ void NavAgent::Reflect(engine::TypeBuilder<NavAgent>& t) {
         .Field("updateRotation", &NavAgent::updateRotation)
         .Field("isStopped", &NavAgent::isStopped)
         .Field("obstacleAvoidanceType", &NavAgent::obstacleAvoidanceType);
-    t.Op("SetDestination",
-         static_cast<bool (NavAgent::*)(float, float, float)>(&NavAgent::SetDestination))
+    t.Op("SetDestination", static_cast<bool (NavAgent::*)(float, float, float)>(&NavAgent::SetDestination))
         .Op("Warp", static_cast<bool (NavAgent::*)(float, float, float)>(&NavAgent::Warp))
         .Op("Stop", &NavAgent::Stop)
         .Op("Resume", &NavAgent::Resume)
@@ -135,9 +134,7 @@ float NavAgent::remainingDistance() const {
     return hasPath() ? NavigationWorld::Of(engine()).RemainingDistance(*this) : 0.0f;
 }
 
-engine::Vec3 NavAgent::destination() const {
-    return rt_.hasDestination ? rt_.destination : nextPosition();
-}
+engine::Vec3 NavAgent::destination() const { return rt_.hasDestination ? rt_.destination : nextPosition(); }
 
 engine::Vec3 NavAgent::velocity() const {
     const dtCrowdAgent* ag = NavigationWorld::Of(engine()).CrowdAgent(*this);

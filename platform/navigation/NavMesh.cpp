@@ -374,8 +374,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
     if (dropped > 0 || soup.indices.size() % 3 != 0)
         error = std::to_string(dropped) + " malformed triangles were left out; ";
     if (outside > 0)
-        error += std::to_string(outside) + " triangles beyond " + std::to_string(static_cast<int>(kWorldLimit)) +
-                 " m of the origin were left out; ";
+        error += std::to_string(outside) + " triangles beyond " +
+                 std::to_string(static_cast<int>(kWorldLimit)) + " m of the origin were left out; ";
     if (tris.empty()) {
         error += "there are no triangles to walk on";
         return nullptr;
@@ -529,9 +529,9 @@ std::string NavMesh::Key(const physics::TriangleSoup& soup, const NavMeshSetting
     const NavMeshSettings s = Resolved(settings);
     std::uint64_t h = Fnv1a(soup.vertices.data(), soup.vertices.size() * sizeof(engine::Vec3));
     h = Fnv1a(soup.indices.data(), soup.indices.size() * sizeof(int), h);
-    const float numbers[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentMaxSlope,   s.cellSize,
-                             s.cellHeight,  s.minRegionArea, s.searchExtents.x, s.searchExtents.y,
-                             s.searchExtents.z};
+    const float numbers[] = {s.agentRadius,     s.agentHeight,    s.agentClimb,    s.agentMaxSlope,
+                             s.cellSize,        s.cellHeight,     s.minRegionArea, s.searchExtents.x,
+                             s.searchExtents.y, s.searchExtents.z};
     h = Fnv1a(numbers, sizeof numbers, h);
     const int ints[] = {s.tileSize, s.layerMask, static_cast<int>(kCacheVersion)};
     h = Fnv1a(ints, sizeof ints, h);
@@ -570,10 +570,11 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::string& bytes, const NavM
     std::size_t at = 0;
     std::uint32_t magic = 0, version = 0;
     std::uint64_t sum = 0;
-    if (!Take(bytes, at, magic) || !Take(bytes, at, version) || !Take(bytes, at, sum) || magic != kCacheMagic ||
-        version != kCacheVersion)
+    if (!Take(bytes, at, magic) || !Take(bytes, at, version) || !Take(bytes, at, sum) ||
+        magic != kCacheMagic || version != kCacheVersion)
         return error = "not a navigation mesh of this version", nullptr;
-    if (Fnv1a(bytes.data() + at, bytes.size() - at) != sum) return error = "its checksum does not match", nullptr;
+    if (Fnv1a(bytes.data() + at, bytes.size() - at) != sum)
+        return error = "its checksum does not match", nullptr;
     dtNavMeshParams params{};
     std::unique_ptr<NavMesh> nav(new NavMesh());
     std::uint32_t tiles = 0;
@@ -593,22 +594,24 @@ std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::string& bytes, const NavM
             return error = "a tile is cut short", nullptr;
         dtMeshHeader header;
         std::memcpy(&header, bytes.data() + at, sizeof header);
-        if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION || header.vertCount < 0 ||
-            header.polyCount < 0 || header.maxLinkCount < 0 || header.detailMeshCount < 0 ||
-            header.detailVertCount < 0 || header.detailTriCount < 0 || header.bvNodeCount < 0 ||
-            header.offMeshConCount < 0 || TileBytes(header) != size)
+        if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION ||
+            header.vertCount < 0 || header.polyCount < 0 || header.maxLinkCount < 0 ||
+            header.detailMeshCount < 0 || header.detailVertCount < 0 || header.detailTriCount < 0 ||
+            header.bvNodeCount < 0 || header.offMeshConCount < 0 || TileBytes(header) != size)
             return error = "a tile is not one Detour made", nullptr;
         auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
         if (!data) return error = "out of memory", nullptr;
         std::memcpy(data, bytes.data() + at, size);
         at += size;
-        if (dtStatusFailed(nav->mesh_->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(
+                nav->mesh_->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             return error = "a tile could not be added", nullptr;
         }
     }
     if (at != bytes.size()) return error = "it has bytes past its tiles", nullptr;
-    if (dtStatusFailed(nav->query_->init(nav->mesh_, kQueryNodes))) return error = "its query could not be set up", nullptr;
+    if (dtStatusFailed(nav->query_->init(nav->mesh_, kQueryNodes)))
+        return error = "its query could not be set up", nullptr;
     return nav;
 }
 

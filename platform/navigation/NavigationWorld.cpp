@@ -48,9 +48,7 @@ bool SameSoup(const physics::TriangleSoup& a, const physics::TriangleSoup& b) {
     return a.vertices == b.vertices && a.indices == b.indices;
 }
 
-std::string Where(const NavAgent& agent) {
-    return agent.owner() ? agent.owner()->Path() : std::string("?");
-}
+std::string Where(const NavAgent& agent) { return agent.owner() ? agent.owner()->Path() : std::string("?"); }
 
 std::string Text(engine::Vec3 v) {
     return "(" + engine::FormatNumber(v.x) + ", " + engine::FormatNumber(v.y) + ", " +
@@ -111,7 +109,8 @@ bool NavigationWorld::Build(const physics::TriangleSoup& soup, const NavMeshSett
                             const std::string& sceneName) {
     std::string error;
     std::unique_ptr<NavMesh> built;
-    const std::string key = soup.indices.empty() || cacheFolder_.empty() ? std::string() : NavMesh::Key(soup, settings);
+    const std::string key =
+        soup.indices.empty() || cacheFolder_.empty() ? std::string() : NavMesh::Key(soup, settings);
     if (!key.empty()) {
         if (auto cached = FromCache(key, settings)) {
             ++cacheHits_;

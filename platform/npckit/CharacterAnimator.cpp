@@ -37,7 +37,8 @@ float CharacterAnimator::GetLayerWeight(int layer) const {
 
 std::string CharacterAnimator::CurrentState() const {
     const int s = GetInteger("AnimState");
-    return s >= 0 && s < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(s)] : std::string();
+    return s >= 0 && s < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(s)]
+                                                         : std::string();
 }
 
 }  // namespace npckit

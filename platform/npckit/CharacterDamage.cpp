@@ -32,7 +32,8 @@ void CharacterDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::
 }
 
 void CharacterDamage::ApplyDamage(float damage, engine::Vec3 attackerPos, engine::Object* attacker,
-                                  bool isPlayer, bool isExplosion, physics::Rigidbody* hitBody, float bodyForce) {
+                                  bool isPlayer, bool isExplosion, physics::Rigidbody* hitBody,
+                                  float bodyForce) {
     Hit({damage, {}, attackerPos, attacker, isPlayer, isExplosion, hitBody, bodyForce});
 }
 

@@ -54,7 +54,7 @@ public:
     float initialHitPoints = 0;  // 0: the hit points the character starts with
     engine::Prefab deadReplacement;
     std::vector<engine::Ref<physics::Rigidbody>> bodies;  // the ragdoll's
-    survival::EventMessage<> Died;  // the death event
+    survival::EventMessage<> Died;                        // the death event
 
     DamageListener* listener = nullptr;
     engine::Ref<NPCSpawner> spawner;  // set by the spawner that made the character

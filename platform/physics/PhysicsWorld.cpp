@@ -802,7 +802,8 @@ struct PhysicsWorld::Impl {
         }
         // Events go out in pair order, whatever order the broadphase keeps, so runs repeat.
         std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-        out.erase(std::unique(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+        out.erase(std::unique(out.begin(), out.end(),
+                              [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                   out.end());
     }
 

@@ -4,8 +4,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/physics/WorldPlace.h"
 #include "platform/engine/Registry.h"
+#include "platform/physics/WorldPlace.h"
 
 namespace physics {
 

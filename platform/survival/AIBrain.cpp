@@ -53,7 +53,8 @@ void AIBrain::OnDisable() { Stop(); }
 
 void AIBrain::Update() {
     if (AIAction* a = current_.get()) {
-        const bool over = !a->isOnAndEnabled() || !a->StillValid(*this) || (a->m_RepeatType == 0 && a->IsDone(*this));
+        const bool over =
+            !a->isOnAndEnabled() || !a->StillValid(*this) || (a->m_RepeatType == 0 && a->IsDone(*this));
         if (over) {
             // The effects of a finished action become facts.
             if (a->m_RepeatType == 0 && a->isOnAndEnabled() && a->IsDone(*this))

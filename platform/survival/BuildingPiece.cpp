@@ -39,9 +39,7 @@ bool BuildingPiece::IsSolid() const {
     return o && !m_IsPreview && !o->isTemplate() && !o->destroyPending() && o->isOnInTree();
 }
 
-bool BuildingPiece::Owns(const engine::Object* object) const {
-    return object && object->IsChildOf(owner());
-}
+bool BuildingPiece::Owns(const engine::Object* object) const { return object && object->IsChildOf(owner()); }
 
 engine::Vec3 BuildingPiece::BottomCenter() const {
     const engine::Vec3 local = m_BoundsCenter - engine::Vec3{0, m_BoundsSize.y * 0.5f, 0};
@@ -50,8 +48,7 @@ engine::Vec3 BuildingPiece::BottomCenter() const {
 
 bool BuildingPiece::HasSupport(std::vector<BuildingHit>& supports) const {
     supports.clear();
-    if (const auto* custom = object().Get<BuildingSupport>())
-        return custom->FindSupport(*this, supports);
+    if (const auto* custom = object().Get<BuildingSupport>()) return custom->FindSupport(*this, supports);
     const engine::Vec3 down = object().Rotation() * engine::Vec3{0, -1, 0};
     const engine::Vec3 origin = BottomCenter() - down * kProbeLift;
     for (const BuildingHit& hit :

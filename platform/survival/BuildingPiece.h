@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view TypeName = "BuildingPiece";
     static void Reflect(engine::TypeBuilder<BuildingPiece>& t);
 
-    std::string m_Name;           // what the wheel and the console call it
+    std::string m_Name;  // what the wheel and the console call it
     // The piece's box, in its own space: the preview's shape and where the support probe starts.
     // Rays and bodies meet the piece's colliders, not this box.
     engine::Vec3 m_BoundsCenter;

@@ -80,8 +80,7 @@ bool BuildingPlacer::PlaceAt(engine::Vec3 position, float heading) {
 
 BuildingPiece* BuildingPlacer::Place(engine::Engine& engine, const BuildingPiece& tmpl, engine::Vec3 position,
                                      float heading) {
-    engine::Object* copy =
-        engine.Clone(*tmpl.owner(), position, engine::Quat::Euler(0, heading, 0));
+    engine::Object* copy = engine.Clone(*tmpl.owner(), position, engine::Quat::Euler(0, heading, 0));
     if (!copy) return nullptr;
     auto* piece = copy->Get<BuildingPiece>();
     if (!piece) {

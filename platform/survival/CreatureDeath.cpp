@@ -9,7 +9,8 @@
 namespace survival {
 
 void CreatureDeath::Reflect(engine::TypeBuilder<CreatureDeath>& t) {
-    t.Field("m_DropOnDeath", &CreatureDeath::m_DropOnDeath).Field("m_DestroyDelay", &CreatureDeath::m_DestroyDelay);
+    t.Field("m_DropOnDeath", &CreatureDeath::m_DropOnDeath)
+        .Field("m_DestroyDelay", &CreatureDeath::m_DestroyDelay);
 }
 
 CreatureDeath::~CreatureDeath() {

@@ -56,8 +56,10 @@ void CreatureMovement::Update() {
     const bool moving = v.x * v.x + v.z * v.z > 0.01f;
     engine::Value result;
     std::string error;
-    const std::array<engine::Value, 2> walk{engine::Value(std::string("Walk")), engine::Value(moving && !running_)};
-    const std::array<engine::Value, 2> runs{engine::Value(std::string("Run")), engine::Value(moving && running_)};
+    const std::array<engine::Value, 2> walk{engine::Value(std::string("Walk")),
+                                            engine::Value(moving && !running_)};
+    const std::array<engine::Value, 2> runs{engine::Value(std::string("Run")),
+                                            engine::Value(moving && running_)};
     animator->type()->Call(*animator, "SetBool", walk, result, error);
     animator->type()->Call(*animator, "SetBool", runs, result, error);
 }

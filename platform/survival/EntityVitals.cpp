@@ -1,10 +1,9 @@
 #include "platform/survival/EntityVitals.h"
 
-#include "platform/survival/CreatureDeath.h"
-
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/survival/CreatureDeath.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/PlayerHub.h"
 

@@ -105,8 +105,10 @@ void FirstPersonController::Update() {
             const float slope = std::tan(controller->slopeLimit * std::numbers::pi_v<float> / 180.0f);
             vy = -(1.0f + flat.Length() * std::clamp(slope, 0.0f, 2.0f));
         }
-        if (jump && grounded) vy = std::sqrt(2 * m_Gravity * std::max(m_JumpHeight, 0.0f));
-        else if (!grounded) vy -= m_Gravity * dt;
+        if (jump && grounded)
+            vy = std::sqrt(2 * m_Gravity * std::max(m_JumpHeight, 0.0f));
+        else if (!grounded)
+            vy -= m_Gravity * dt;
         velocity_ = {flat.x, vy, flat.z};
     }
 

@@ -23,12 +23,12 @@ public:
     static constexpr std::string_view TypeName = "FirstPersonController";
     static void Reflect(engine::TypeBuilder<FirstPersonController>& t);
 
-    float m_WalkSpeed = 3.5f;      // units per second
+    float m_WalkSpeed = 3.5f;  // units per second
     float m_RunSpeed = 6.0f;
     float m_Acceleration = 30.0f;  // units per second², towards the wanted speed on the ground
     float m_AirControl = 0.3f;     // share of that acceleration in the air
     float m_JumpHeight = 1.0f;
-    float m_Gravity = 20.0f;       // units per second²
+    float m_Gravity = 20.0f;  // units per second²
     float m_ClimbSpeed = 2.5f;
     std::string m_RunKey = "left shift";
     std::string m_JumpKey = "space";

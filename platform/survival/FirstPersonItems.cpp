@@ -102,7 +102,8 @@ void FirstPersonItems::SelectSlot(int index) {
         return;
     }
     selected_ = index;
-    if (PlayerHub* hub = hub_.get(); hub && SlotItem() != equipped_) hub->ChangeEquippedItem.Try(SlotItem(), false);
+    if (PlayerHub* hub = hub_.get(); hub && SlotItem() != equipped_)
+        hub->ChangeEquippedItem.Try(SlotItem(), false);
 }
 
 void FirstPersonItems::SelectNext() {
@@ -204,10 +205,17 @@ bool FirstPersonItems::UsePrimary() {
             used = true;
             break;
         }
-        case Kind::BuildingPlan: used = hub->SelectBuildable.TryStart(); break;
-        case Kind::Placeable: used = Place(); break;
-        case Kind::Consumable: used = Consume(); break;
-        case Kind::None: break;
+        case Kind::BuildingPlan:
+            used = hub->SelectBuildable.TryStart();
+            break;
+        case Kind::Placeable:
+            used = Place();
+            break;
+        case Kind::Consumable:
+            used = Consume();
+            break;
+        case Kind::None:
+            break;
     }
     if (used) lastUse_ = engine().time.time;
     return used;
@@ -217,7 +225,8 @@ bool FirstPersonItems::UseSecondary() {
     PlayerHub* hub = hub_.get();
     if (!hub || !equipped_ || hub->Health.Get() <= 0) return false;
     Kind kind = KindOf(*equipped_);
-    if (kind != Kind::Ranged && !(kind == Kind::Melee && equipped_->Definition().Category == "Weapons")) return false;
+    if (kind != Kind::Ranged && !(kind == Kind::Melee && equipped_->Definition().Category == "Weapons"))
+        return false;
     return hub->Aim.Active() ? hub->Aim.TryStop() : hub->Aim.TryStart();
 }
 
@@ -269,10 +278,14 @@ bool FirstPersonItems::Consume() {
         float amount = NumberOf(*equipped_, v, 0);
         if (amount == 0) continue;
         std::string name = v;
-        if (name == "Health") hub->ChangeHealth.Try(HealthEventData(amount));
-        else if (name == "Thirst") hub->Thirst.Set(hub->Thirst.Get() + amount);
-        else if (name == "Hunger") hub->Hunger.Set(hub->Hunger.Get() + amount);
-        else hub->Stamina.Set(hub->Stamina.Get() + amount);
+        if (name == "Health")
+            hub->ChangeHealth.Try(HealthEventData(amount));
+        else if (name == "Thirst")
+            hub->Thirst.Set(hub->Thirst.Get() + amount);
+        else if (name == "Hunger")
+            hub->Hunger.Set(hub->Hunger.Get() + amount);
+        else
+            hub->Stamina.Set(hub->Stamina.Get() + amount);
     }
     ItemRecord::Ptr eaten = equipped_;
     auto* inv = InventoryControllerBase::Instance(engine());

@@ -35,13 +35,13 @@ public:
     std::string m_HotbarName = "Hotbar";
     engine::Ref<engine::Object> m_HandRoot;  // where the item in hand is held; this object when unset
     float m_MeleeReach = 2;
-    float m_MeleeDamage = 10;                // for tools without a "Damage" property
+    float m_MeleeDamage = 10;  // for tools without a "Damage" property
     float m_HitImpulse = 5;
     float m_ShootRange = 80;
-    float m_UseInterval = 0.5f;              // seconds between two uses
-    float m_BurnRate = 0.5f;                 // durability a burning item loses per second in hand
-    std::vector<std::string> m_PlaceableItems;     // placeable item names, and beside each
-    std::vector<engine::Prefab> m_PlaceablePieces; // the building piece it places
+    float m_UseInterval = 0.5f;                     // seconds between two uses
+    float m_BurnRate = 0.5f;                        // durability a burning item loses per second in hand
+    std::vector<std::string> m_PlaceableItems;      // placeable item names, and beside each
+    std::vector<engine::Prefab> m_PlaceablePieces;  // the building piece it places
     std::string m_UseKey = "mouse 0";
     std::string m_AimKey = "mouse 1";
 

@@ -23,8 +23,8 @@ engine::Ray FirstPersonView::CenterRay() const {
 
 bool FirstPersonView::Raycast(physics::RaycastHit& hit, float maxDistance) const {
     const engine::Ray ray = CenterRay();
-    for (physics::RaycastHit& h :
-         physics::RaycastAll(ray.origin, ray.direction, maxDistance, m_LayerMask, physics::TriggerQuery::Ignore)) {
+    for (physics::RaycastHit& h : physics::RaycastAll(ray.origin, ray.direction, maxDistance, m_LayerMask,
+                                                      physics::TriggerQuery::Ignore)) {
         engine::Object* o = h.object.get();
         if (o && (o == owner() || o->IsChildOf(owner()))) continue;
         hit = std::move(h);

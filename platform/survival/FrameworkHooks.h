@@ -47,20 +47,22 @@ private:
 // Objects are passed as themselves, so the game can read its own components on them without
 // the framework knowing those.
 struct FrameworkHooks {
-    HookList<engine::Object& /*window*/, bool /*opened*/> windowToggled;  // a framework window opened or closed
-    HookList<> attemptSucceeded;                          // an attempt without arguments succeeded
+    HookList<engine::Object& /*window*/, bool /*opened*/>
+        windowToggled;                                            // a framework window opened or closed
+    HookList<> attemptSucceeded;                                  // an attempt without arguments succeeded
     HookList<engine::Object& /*station*/> stationStartedBurning;  // after the station started its fire
     HookList<engine::Object& /*mineable*/, const std::string& /*itemName*/> mineableDestroyed;
-    HookList<engine::Object& /*box*/> lootOpened;         // after its cover started to open
-    HookList<engine::Object& /*box*/> lootClosed;         // after its cover started to close
-    HookList<engine::Object& /*pickup*/, const std::string& /*item name*/> pickupUsed;  // a pickup was used, room or not
-    HookList<engine::Object& /*entity*/> entityDied;      // a creature's or NPC's hub reached its death
-    HookList<> interacted;                                // the crosshair's interact action ran
+    HookList<engine::Object& /*box*/> lootOpened;  // after its cover started to open
+    HookList<engine::Object& /*box*/> lootClosed;  // after its cover started to close
+    HookList<engine::Object& /*pickup*/, const std::string& /*item name*/>
+        pickupUsed;                                   // a pickup was used, room or not
+    HookList<engine::Object& /*entity*/> entityDied;  // a creature's or NPC's hub reached its death
+    HookList<> interacted;                            // the crosshair's interact action ran
     HookList<const std::string& /*category*/> craftingCategorySelected;
     HookList<const std::string& /*recipe name*/> recipeReleased;
-    HookList<engine::Object& /*tool*/> toolActivated;    // a first-person item came into the hand
+    HookList<engine::Object& /*tool*/> toolActivated;      // a first-person item came into the hand
     HookList<float /*horizontal look input*/> lookTurned;  // after the view turned
-    HookList<> sleptThroughNight;                         // a sleep ended: a time of day moves on to morning
+    HookList<> sleptThroughNight;                          // a sleep ended: a time of day moves on to morning
 
     static FrameworkHooks& Current() { return engine::Engine::Current().Statics<FrameworkHooks>(); }
 };

@@ -23,8 +23,7 @@ GuiController* GuiController::Instance(engine::Engine& engine) {
 void GuiController::Start() {
     inventory_ = InventoryControllerBase::Instance(engine());
     if (!inventory_) {
-        engine().log.Warning("GuiController on '" + owner()->Path() +
-                             "': there is no inventory controller");
+        engine().log.Warning("GuiController on '" + owner()->Path() + "': there is no inventory controller");
         return;
     }
     stateListener_ = inventory_->State.AddChangeListener([this] { ShowState(); });

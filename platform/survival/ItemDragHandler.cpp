@@ -180,8 +180,7 @@ void ItemDragHandler::Keep(const ItemRecord::Ptr& item, ItemCollection* collecti
 void ItemDragHandler::ConfirmDrop() {
     if (!awaitingDrop_) return;
     ItemRecord::Ptr item = std::move(dragged_);
-    if (!inventory_ || !inventory_->Try_DropItem(item, nullptr))
-        Keep(item, sourceCollection_.get());
+    if (!inventory_ || !inventory_->Try_DropItem(item, nullptr)) Keep(item, sourceCollection_.get());
     ShowPopup(false);
     Finish();
 }

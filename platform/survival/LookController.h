@@ -23,7 +23,7 @@ public:
     static constexpr float kDefaultSensitivity = 5;
 
     engine::Ref<engine::Object> m_LookRoot;
-    float m_LookSpeed = 1;  // degrees per unit of look input at sensitivity 1
+    float m_LookSpeed = 1;   // degrees per unit of look input at sensitivity 1
     float m_MinPitch = -85;  // degrees, negative looks down
     float m_MaxPitch = 85;
 

@@ -52,7 +52,8 @@ void LootObject::Fill() {
         int count = k < m_ItemCounts.size() ? m_ItemCounts[k] : 1;
         auto def = inv->Database()->GetItemByName(m_ItemNames[k]);
         if (!def) {
-            engine().log.Warning("LootObject on '" + object().Path() + "': no item named '" + m_ItemNames[k] + "'");
+            engine().log.Warning("LootObject on '" + object().Path() + "': no item named '" + m_ItemNames[k] +
+                                 "'");
             continue;
         }
         // Stacks larger than the item allows are split over several slots.
@@ -75,7 +76,8 @@ bool LootObject::Open() {
     for (int k = 0; k < loot->SlotCount(); ++k) {
         ItemHolderBase* h = loot->HolderAt(k);
         if (!h) continue;
-        h->SetItem(static_cast<std::size_t>(k) < contents_.size() ? contents_[static_cast<std::size_t>(k)] : nullptr);
+        h->SetItem(static_cast<std::size_t>(k) < contents_.size() ? contents_[static_cast<std::size_t>(k)]
+                                                                  : nullptr);
     }
     open_ = true;
     if (!inv->SetState.Try(InventoryState::Loot)) {

@@ -19,8 +19,7 @@ LootWindow::~LootWindow() { Unlink(); }
 void LootWindow::Start() {
     InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
     if (!m_Collection || !inventory) {
-        engine().log.Warning("LootWindow on '" + owner()->Path() +
-                             "' needs a collection and an inventory");
+        engine().log.Warning("LootWindow on '" + owner()->Path() + "' needs a collection and an inventory");
         return;
     }
     holders_ = inventory->MakeHolders(m_LootSize);

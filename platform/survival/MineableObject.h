@@ -21,15 +21,15 @@ public:
     static constexpr std::string_view TypeName = "MineableObject";
     static void Reflect(engine::TypeBuilder<MineableObject>& t);
 
-    std::string itemName;              // what the game calls this kind ("Tree", "Rock")
+    std::string itemName;  // what the game calls this kind ("Tree", "Rock")
     float m_MaxHealth = 100;
     std::vector<std::string> m_Tools;  // items that can mine it; any tool when empty
     std::string m_HitLoot;             // given to the backpack on each hit
     int m_HitLootAmount = 0;
-    std::string m_DestroyLoot;         // dropped as one pickup when it falls
+    std::string m_DestroyLoot;  // dropped as one pickup when it falls
     int m_DestroyLootAmount = 0;
-    engine::Prefab m_PickupPrefab;     // the pickup for the destruction loot
-    float m_RespawnTime = 0;           // 0: it stays gone
+    engine::Prefab m_PickupPrefab;  // the pickup for the destruction loot
+    float m_RespawnTime = 0;        // 0: it stays gone
 
     void Awake() override;
 

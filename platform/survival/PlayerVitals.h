@@ -20,10 +20,10 @@ public:
 
     float m_ThirstDecrease = 0.2f;
     float m_HungerDecrease = 0.12f;
-    float m_StaminaDecrease = 12;  // while running
-    float m_StaminaIncrease = 8;   // at rest
-    float m_StaminaRegenDelay = 1; // seconds after running stops before stamina comes back
-    float m_StarvationDamage = 1;  // health per second while thirst or hunger is empty
+    float m_StaminaDecrease = 12;   // while running
+    float m_StaminaIncrease = 8;    // at rest
+    float m_StaminaRegenDelay = 1;  // seconds after running stops before stamina comes back
+    float m_StarvationDamage = 1;   // health per second while thirst or hunger is empty
 
     ~PlayerVitals() override { OnDestroy(); }
     void Awake() override;

@@ -9,7 +9,6 @@
 
 namespace survival {
 
-
 // A bed: interacting starts the player's Sleep activity here, keeps this place as the
 // player's LastSleepPosition and, m_SleepDuration seconds later, wakes the player up; the
 // end of a sleep is where a scene's time of day moves on to morning.

@@ -29,13 +29,15 @@ std::shared_ptr<const SmeltingRules> SmeltingRules::FromJson(const nlohmann::jso
         const auto& j = list[k];
         std::string where = "smelting[" + std::to_string(k) + "]";
         auto text = [&](const char* key, std::string& out) {
-            if (!j.is_object() || !j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty())
+            if (!j.is_object() || !j.contains(key) || !j[key].is_string() ||
+                j[key].get<std::string>().empty())
                 return error = where + ": " + key + " must be a text", false;
             out = j[key].get<std::string>();
             return true;
         };
         SmeltingRule r;
-        if (!text("station", r.Station) || !text("input", r.Input) || !text("output", r.Output)) return nullptr;
+        if (!text("station", r.Station) || !text("input", r.Input) || !text("output", r.Output))
+            return nullptr;
         if (j.contains("seconds")) {
             if (!j["seconds"].is_number() || j["seconds"].get<float>() <= 0)
                 return error = where + ": seconds must be a number above 0", nullptr;

@@ -17,7 +17,7 @@ struct SmeltingRule {
     std::string Station;  // "Campfire", "Furnace"
     std::string Input;
     std::string Output;
-    float Seconds = 10;   // per unit, while the station burns
+    float Seconds = 10;  // per unit, while the station burns
 };
 
 // The smelting rules of the item file (its "smelting" list), read once per engine.

@@ -27,8 +27,8 @@ public:
     static void Reflect(engine::TypeBuilder<SmeltingStation>& t);
 
     std::string m_StationName = "Campfire";  // which smelting rules apply
-    engine::Ref<engine::Object> m_Fire;       // the flame, shown while it burns
-    int m_Capacity = 10;                      // units of fuel, and of input
+    engine::Ref<engine::Object> m_Fire;      // the flame, shown while it burns
+    int m_Capacity = 10;                     // units of fuel, and of input
 
     SmeltingStation() = default;
     SmeltingStation(const SmeltingStation& o);

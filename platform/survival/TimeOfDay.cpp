@@ -79,13 +79,12 @@ void TimeOfDay::Update() {
 
 float TimeOfDay::SunPitch() const { return m_NormalizedTime * 360.0f - 90.0f; }
 
-float TimeOfDay::SunIntensity() const {
-    return std::max(0.0f, std::sin(SunPitch() * 3.14159265f / 180.0f));
-}
+float TimeOfDay::SunIntensity() const { return std::max(0.0f, std::sin(SunPitch() * 3.14159265f / 180.0f)); }
 
 engine::Color TimeOfDay::SkyColor() const {
     const float day = std::clamp(std::sin(SunPitch() * 3.14159265f / 180.0f) * 2.0f + 0.3f, 0.0f, 1.0f);
-    return {engine::Lerp(0.02f, 0.45f, day), engine::Lerp(0.03f, 0.65f, day), engine::Lerp(0.09f, 0.92f, day), 1};
+    return {engine::Lerp(0.02f, 0.45f, day), engine::Lerp(0.03f, 0.65f, day), engine::Lerp(0.09f, 0.92f, day),
+            1};
 }
 
 engine::Color TimeOfDay::AmbientColor() const {

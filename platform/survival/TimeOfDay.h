@@ -16,12 +16,12 @@ public:
     static constexpr std::string_view TypeName = "TimeOfDay";
     static void Reflect(engine::TypeBuilder<TimeOfDay>& t);
 
-    bool m_StopTime = false;       // while set, time does not advance
-    int m_Hour = 8;                // the current whole hour, 0 to 23; write it and apply to move the day
-    float m_DayDuration = 600;     // seconds for a whole day
-    float m_NormalizedTime = 0;    // 0 to 1
-    int m_WakeUpHour = 8;          // where a sleep through the night ends
-    int m_Day = 1;                 // days begun since the island started
+    bool m_StopTime = false;     // while set, time does not advance
+    int m_Hour = 8;              // the current whole hour, 0 to 23; write it and apply to move the day
+    float m_DayDuration = 600;   // seconds for a whole day
+    float m_NormalizedTime = 0;  // 0 to 1
+    int m_WakeUpHour = 8;        // where a sleep through the night ends
+    int m_Day = 1;               // days begun since the island started
 
     // Takes a changed hour (and day duration) over: the day moves to the start of that hour.
     void ApplyChanges();

@@ -12,7 +12,8 @@ namespace {
 bool NameList(const nlohmann::json& m, const char* key, std::vector<std::string>& out, std::string& error) {
     auto it = m.find(key);
     if (it == m.end()) return true;
-    if (!it->is_array()) return error = std::string("damaged manifest: \"") + key + "\" must be a list", false;
+    if (!it->is_array())
+        return error = std::string("damaged manifest: \"") + key + "\" must be a list", false;
     for (const auto& n : *it) {
         if (!n.is_string() || !engine::PrefabLibrary::IsSafeName(n.get<std::string>()))
             return error = std::string("damaged manifest: a bad name in \"") + key + "\"", false;
@@ -30,7 +31,8 @@ bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error
         return error = "not a content package (no package header)", false;
     auto manifestEnd = bytes.find('\n', headerEnd + 1);
     if (manifestEnd == std::string_view::npos) return error = "damaged manifest: it has no end", false;
-    nlohmann::json m = nlohmann::json::parse(bytes.substr(headerEnd + 1, manifestEnd - headerEnd - 1), nullptr, false);
+    nlohmann::json m =
+        nlohmann::json::parse(bytes.substr(headerEnd + 1, manifestEnd - headerEnd - 1), nullptr, false);
     if (m.is_discarded() || !m.is_object()) return error = "damaged manifest: not a JSON object", false;
     PackageManifest& man = out.manifest;
     auto name = m.find("name");
@@ -39,7 +41,8 @@ bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error
     auto sha = m.find("sha256");
     if (name == m.end() || !name->is_string() || name->get<std::string>().empty())
         return error = "damaged manifest: no \"name\"", false;
-    if (version == m.end() || !version->is_number_integer()) return error = "damaged manifest: no \"version\"", false;
+    if (version == m.end() || !version->is_number_integer())
+        return error = "damaged manifest: no \"version\"", false;
     if (size == m.end() || !size->is_number_integer() || size->get<std::int64_t>() < 0)
         return error = "damaged manifest: no \"payloadBytes\"", false;
     if (sha == m.end() || !sha->is_string() || sha->get<std::string>().size() != 64)
@@ -48,7 +51,8 @@ bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error
     man.version = version->get<int>();
     man.payloadBytes = size->get<std::int64_t>();
     man.sha256 = sha->get<std::string>();
-    if (!NameList(m, "objects", man.objects, error) || !NameList(m, "scenes", man.scenes, error)) return false;
+    if (!NameList(m, "objects", man.objects, error) || !NameList(m, "scenes", man.scenes, error))
+        return false;
 
     std::string_view payload = bytes.substr(manifestEnd + 1);
     if (static_cast<std::int64_t>(payload.size()) != man.payloadBytes)
@@ -57,7 +61,8 @@ bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error
                        std::to_string(man.payloadBytes),
                false;
     if (Sha256::Hex(payload) != man.sha256)
-        return error = "package \"" + man.name + "\" fails its checksum (SHA-256 of the payload differs)", false;
+        return error = "package \"" + man.name + "\" fails its checksum (SHA-256 of the payload differs)",
+               false;
     out.payload = nlohmann::json::parse(payload, nullptr, false);
     if (out.payload.is_discarded() || !out.payload.is_object())
         return error = "package \"" + man.name + "\": the payload is not a JSON object", false;
@@ -68,10 +73,12 @@ bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error
     }
     for (const auto& o : man.objects)
         if (!out.payload["prefabs"].contains(o))
-            return error = "package \"" + man.name + "\" lists the object \"" + o + "\" but does not hold it", false;
+            return error = "package \"" + man.name + "\" lists the object \"" + o + "\" but does not hold it",
+                   false;
     for (const auto& s : man.scenes)
         if (!out.payload["scenes"].contains(s))
-            return error = "package \"" + man.name + "\" lists the scene \"" + s + "\" but does not hold it", false;
+            return error = "package \"" + man.name + "\" lists the scene \"" + s + "\" but does not hold it",
+                   false;
     return true;
 }
 
@@ -83,9 +90,11 @@ std::string WritePackage(const std::string& name, int version, const nlohmann::j
     m["objects"] = nlohmann::json::array();
     m["scenes"] = nlohmann::json::array();
     if (payload.contains("prefabs"))
-        for (auto it = payload["prefabs"].begin(); it != payload["prefabs"].end(); ++it) m["objects"].push_back(it.key());
+        for (auto it = payload["prefabs"].begin(); it != payload["prefabs"].end(); ++it)
+            m["objects"].push_back(it.key());
     if (payload.contains("scenes"))
-        for (auto it = payload["scenes"].begin(); it != payload["scenes"].end(); ++it) m["scenes"].push_back(it.key());
+        for (auto it = payload["scenes"].begin(); it != payload["scenes"].end(); ++it)
+            m["scenes"].push_back(it.key());
     m["payloadBytes"] = body.size();
     m["sha256"] = Sha256::Hex(body);
     return std::string(kPackageMagic) + "\n" + m.dump() + "\n" + body;
@@ -98,7 +107,8 @@ bool BuildPackageFromFolder(const std::filesystem::path& folder, const std::stri
     if (!fs::is_directory(folder, ec)) return error = folder.string() + ": not a folder", false;
     nlohmann::json payload = {{"prefabs", nlohmann::json::object()}, {"scenes", nlohmann::json::object()}};
     bool any = false;
-    for (const auto& [sub, key, prefix] : {std::tuple{"prefabs", "prefabs", ""}, std::tuple{"scenes", "scenes", "scenes/"}}) {
+    for (const auto& [sub, key, prefix] :
+         {std::tuple{"prefabs", "prefabs", ""}, std::tuple{"scenes", "scenes", "scenes/"}}) {
         fs::path dir = folder / sub;
         if (!fs::is_directory(dir, ec)) continue;
         std::vector<fs::path> files;
@@ -107,7 +117,8 @@ bool BuildPackageFromFolder(const std::filesystem::path& folder, const std::stri
         std::sort(files.begin(), files.end());  // the same folder always makes the same package
         for (const auto& f : files) {
             std::string stem = f.stem().string();
-            if (!engine::PrefabLibrary::IsSafeName(stem)) return error = f.string() + ": not a usable name", false;
+            if (!engine::PrefabLibrary::IsSafeName(stem))
+                return error = f.string() + ": not a usable name", false;
             nlohmann::json doc;
             if (!engine::SceneBuilder::ReadJsonFile(f.string(), doc, error)) return false;
             payload[key][prefix + stem] = std::move(doc);

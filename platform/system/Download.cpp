@@ -52,8 +52,9 @@ float Download::progress() const {
     std::int64_t total = total_.load(std::memory_order_relaxed);
     if (state() == State::Succeeded) return 1;
     if (total <= 0) return 0;
-    return std::clamp(static_cast<float>(received_.load(std::memory_order_relaxed)) / static_cast<float>(total), 0.0f,
-                      1.0f);
+    return std::clamp(
+        static_cast<float>(received_.load(std::memory_order_relaxed)) / static_cast<float>(total), 0.0f,
+        1.0f);
 }
 
 std::string Download::error() const {

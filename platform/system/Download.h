@@ -55,7 +55,7 @@ private:
     std::atomic<std::int64_t> received_{0};
     std::atomic<std::int64_t> total_{0};
     std::atomic<bool> cancel_{false};
-    bool tooLarge_ = false;  // the worker's own
+    bool tooLarge_ = false;     // the worker's own
     mutable std::mutex mutex_;  // guards error_ and body_ against the worker
     std::string error_;
     std::string body_;

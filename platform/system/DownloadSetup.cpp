@@ -23,7 +23,8 @@ void ReadLimits(engine::Engine& engine, DownloadLimits& l) {
         auto it = doc.find(key);
         if (it == doc.end()) return;
         if (!it->is_number_integer() || it->template get<long long>() < 0) {
-            engine.log.Error(std::string("download settings: \"") + key + "\" must be a whole number, 0 or more");
+            engine.log.Error(std::string("download settings: \"") + key +
+                             "\" must be a whole number, 0 or more");
             return;
         }
         into = static_cast<std::decay_t<decltype(into)>>(it->template get<long long>());

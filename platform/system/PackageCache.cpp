@@ -33,7 +33,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 }  // namespace
 
 fs::path PackageCache::DefaultRoot() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "castaway";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "castaway";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "castaway";
     return fs::temp_directory_path() / "castaway-cache";
 }
@@ -52,7 +53,8 @@ bool PackageCache::Read(const std::string& url, int version, std::string& bytes)
     return static_cast<bool>(in) || in.eof();
 }
 
-bool PackageCache::Write(const std::string& url, int version, const std::string& bytes, std::string& error) const {
+bool PackageCache::Write(const std::string& url, int version, const std::string& bytes,
+                         std::string& error) const {
     static std::atomic<unsigned> counter{0};
     std::error_code ec;
     fs::create_directories(root_, ec);

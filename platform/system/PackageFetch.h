@@ -17,7 +17,8 @@ namespace castaway_system {
 // package that fails to load is never cached.
 class PackageFetch {
 public:
-    static std::unique_ptr<PackageFetch> Start(std::string url, int version, PackageCache cache, DownloadLimits limits);
+    static std::unique_ptr<PackageFetch> Start(std::string url, int version, PackageCache cache,
+                                               DownloadLimits limits);
     ~PackageFetch();
     PackageFetch(const PackageFetch&) = delete;
     PackageFetch& operator=(const PackageFetch&) = delete;

@@ -1,14 +1,14 @@
-#include "app/ConsoleScreen.h"
-
 #include <gtest/gtest.h>
 
+#include "app/ConsoleScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 
 namespace castaway {
 namespace {
 
-engine::Object* ButtonUnder(engine::Engine& e, engine::Object* panel, const std::string& name, const std::string& label) {
+engine::Object* ButtonUnder(engine::Engine& e, engine::Object* panel, const std::string& name,
+                            const std::string& label) {
     engine::Object* b = e.CreateObject(name, panel);
     b->Add<engine::Button>();
     e.CreateObject("Label", b)->Add<engine::Text>()->text = label;

@@ -46,7 +46,8 @@ TEST(NpcScene, twoRunsOfTheSameSceneGiveTheSamePositionsAndHitPoints) {
     EXPECT_EQ(first, second);
     EXPECT_NE(first.find("/Guards/Post Guard"), std::string::npos) << first;
     EXPECT_NE(first.find("/Wave/Hunter 1"), std::string::npos) << first;
-    EXPECT_EQ(first.find("Inert"), std::string::npos) << "every NPC of the scene stands on the mesh:\n" << first;
+    EXPECT_EQ(first.find("Inert"), std::string::npos) << "every NPC of the scene stands on the mesh:\n"
+                                                      << first;
 }
 
 }  // namespace

@@ -103,29 +103,32 @@ expect log "Scene 'first' loaded"
 
 TEST_F(ScenarioFixture, eachFailureNamesFileAndLine) {
     int failures = 0;
-    std::string out = Run("load first\n"
-                          "expect text /Canvas/Panel/Title \"Goodbye\"\n"
-                          "jump high\n"
-                          "click /Canvas/Hidden\n"
-                          "expect prefs Missing 1\n"
-                          "expect scene other\n"
-                          "click /Canvas/Nowhere\n"
-                          "wait soon\n"
-                          "expect text /Canvas/Panel/Title \"unclosed\n",
-                          &failures);
+    std::string out =
+        Run("load first\n"
+            "expect text /Canvas/Panel/Title \"Goodbye\"\n"
+            "jump high\n"
+            "click /Canvas/Hidden\n"
+            "expect prefs Missing 1\n"
+            "expect scene other\n"
+            "click /Canvas/Nowhere\n"
+            "wait soon\n"
+            "expect text /Canvas/Panel/Title \"unclosed\n",
+            &failures);
     EXPECT_EQ(failures, 8) << out;
     std::string file = (dir / "test.scn").string();
-    for (const char* expected : {":2: expected /Canvas/Panel/Title to read \"Goodbye\", found \"Hello there\"",
-                                 ":3: unknown command \"jump\"", ":4: /Canvas/Hidden is not visible",
-                                 ":5: expected Missing = 1, but it is absent", ":6: expected scene other, found first",
-                                 ":7: no object at /Canvas/Nowhere", ":8: wait takes a number of seconds",
-                                 ":9: a double quote is not closed"})
+    for (const char* expected :
+         {":2: expected /Canvas/Panel/Title to read \"Goodbye\", found \"Hello there\"",
+          ":3: unknown command \"jump\"", ":4: /Canvas/Hidden is not visible",
+          ":5: expected Missing = 1, but it is absent", ":6: expected scene other, found first",
+          ":7: no object at /Canvas/Nowhere", ":8: wait takes a number of seconds",
+          ":9: a double quote is not closed"})
         EXPECT_NE(out.find(file + expected), std::string::npos) << expected << "\n" << out;
 }
 
 TEST_F(ScenarioFixture, damagedScenesNameTheFileAndTheProblem) {
     int failures = 0;
-    std::string out = Run("load first\nload broken\nexpect scene first\nload typo\nexpect scene first\n", &failures);
+    std::string out =
+        Run("load first\nload broken\nexpect scene first\nload typo\nexpect scene first\n", &failures);
     EXPECT_EQ(failures, 2) << out;
     EXPECT_NE(out.find("broken.json:2:"), std::string::npos) << out;
     EXPECT_NE(out.find("typo.json"), std::string::npos) << out;
@@ -137,13 +140,15 @@ TEST_F(ScenarioFixture, scriptCommandExitsNonZeroOnFailureAndCountsFiles) {
     Write("bad.scn", "load first\nexpect scene nowhere\n");
     std::istringstream in;
     std::ostringstream out, err;
-    int code = castaway::RunCli({"--content", dir.string(), "script", (dir / "good.scn").string()}, in, out, err);
+    int code =
+        castaway::RunCli({"--content", dir.string(), "script", (dir / "good.scn").string()}, in, out, err);
     EXPECT_EQ(code, 0) << out.str() << err.str();
     EXPECT_NE(out.str().find("scenarios: 1 passed, 0 failed"), std::string::npos) << out.str();
 
     std::ostringstream out2, err2;
     code = castaway::RunCli(
-        {"--content", dir.string(), "script", (dir / "good.scn").string(), (dir / "bad.scn").string()}, in, out2, err2);
+        {"--content", dir.string(), "script", (dir / "good.scn").string(), (dir / "bad.scn").string()}, in,
+        out2, err2);
     EXPECT_EQ(code, 1);
     EXPECT_NE(out2.str().find("bad.scn:2: expected scene nowhere"), std::string::npos) << out2.str();
     EXPECT_NE(out2.str().find("scenarios: 1 passed, 1 failed"), std::string::npos) << out2.str();
@@ -155,8 +160,11 @@ TEST_F(ScenarioFixture, outOfBoundsAndNonNumbersAreRefusedSayingWhy) {
         const char* says;
     };
     const Case cases[] = {
-        {"wait 71582789", "from 0 to 3600"}, {"wait inf", "from 0 to 3600"},  {"wait nan", "from 0 to 3600"},
-        {"wait -1", "from 0 to 3600"},       {"frames 2147483647", "from 0 to 216000"},
+        {"wait 71582789", "from 0 to 3600"},
+        {"wait inf", "from 0 to 3600"},
+        {"wait nan", "from 0 to 3600"},
+        {"wait -1", "from 0 to 3600"},
+        {"frames 2147483647", "from 0 to 216000"},
         {"set /Canvas/Panel/Age Slider value nan", "nan"},
     };
     for (const Case& c : cases) {
@@ -173,8 +181,8 @@ TEST_F(ScenarioFixture, aFolderADeviceOrAFileWithoutCommandsIsNoPassedScenario) 
     Write("empty.scn", "");
     Write("comments.scn", "# nothing here\n\n");
     fs::create_directories(dir / "folder.scn");
-    for (const fs::path& file : {dir / "empty.scn", dir / "comments.scn", dir / "folder.scn", fs::path("/dev/null"),
-                                 dir / "missing.scn"}) {
+    for (const fs::path& file : {dir / "empty.scn", dir / "comments.scn", dir / "folder.scn",
+                                 fs::path("/dev/null"), dir / "missing.scn"}) {
         SCOPED_TRACE(file.string());
         std::istringstream in;
         std::ostringstream out, err;
@@ -255,7 +263,8 @@ TEST_F(ScenarioFixture, playStopsCleanlyWhenTheFirstSceneIsDamaged) {
     Write("scenes/build.json", R"({"scenes": ["typo", "first"]})");
     std::istringstream in("quit\n");
     std::ostringstream out, err;
-    int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in, out, err);
+    int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in,
+                                out, err);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.str().find("unknown component type \"Txet\""), std::string::npos) << err.str();
 }
@@ -264,9 +273,11 @@ TEST_F(ScenarioFixture, aMissingContentFolderIsTheReasonGivenWhenTheGameCannotSt
     std::istringstream in("quit\n");
     std::ostringstream out, err;
     const std::string missing = (dir / "no-such-content").string();
-    int code = castaway::RunCli({"--content", missing, "--store", (dir / "p.db").string(), "play"}, in, out, err);
+    int code =
+        castaway::RunCli({"--content", missing, "--store", (dir / "p.db").string(), "play"}, in, out, err);
     EXPECT_EQ(code, 1);
-    EXPECT_NE(err.str().find("The content folder " + missing + " does not exist"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("The content folder " + missing + " does not exist"), std::string::npos)
+        << err.str();
 }
 
 TEST(CommandLine, versionAndEachCommandsHelp) {
@@ -305,7 +316,8 @@ TEST_F(ScenarioFixture, consoleShowsPanelsTextsAndButtonsAfterEachStep) {
     Write("scenes/build.json", R"({"scenes": ["first"]})");
     std::istringstream in("print ui\npress 1\nquit\n");
     std::ostringstream out, err;
-    int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in, out, err);
+    int code = castaway::RunCli({"--content", dir.string(), "--store", (dir / "p.db").string(), "play"}, in,
+                                out, err);
     EXPECT_EQ(code, 0) << err.str();
     std::string s = out.str();
     auto first = s.find("panel /Canvas/Panel");

@@ -1,5 +1,3 @@
-#include "app/SessionRecorder.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "app/Cli.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionRecorder.h"
 #include "platform/engine/Engine.h"
 
 namespace castaway {
@@ -22,7 +21,8 @@ std::string Read(const std::filesystem::path& p) {
 }
 
 TEST(SessionRecorder, wordsAndNumbersReadBackAsTheyWere) {
-    for (std::string word : {"plain", "two words", "say \"hi\"", "back\\slash", "#not a comment", "", "mouse 0"}) {
+    for (std::string word :
+         {"plain", "two words", "say \"hi\"", "back\\slash", "#not a comment", "", "mouse 0"}) {
         auto words = SplitCommand("expect text " + SessionRecorder::Quote(word) + " end");
         ASSERT_TRUE(words) << word;
         ASSERT_EQ(words->size(), 4u) << word;
@@ -119,8 +119,8 @@ TEST(SessionRecorder, consoleSessionReplaysToTheSamePlace) {
         "load test-island\ninput key w down\n\ninput key w up\ninput key d down\nwait 0.4\ninput key d up\n"
         "press 1\n\nprint player\nquit\n");
     std::ostringstream out, err;
-    int code = RunCli({"--content", CASTAWAY_CONTENT_DIR, "--store", (folder.path() / "p.db").string(), "play",
-                       "--record", file.string()},
+    int code = RunCli({"--content", CASTAWAY_CONTENT_DIR, "--store", (folder.path() / "p.db").string(),
+                       "play", "--record", file.string()},
                       in, out, err);
     ASSERT_EQ(code, 0) << err.str();
     std::string played = PlayerLine(out.str());

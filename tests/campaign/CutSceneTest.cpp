@@ -4,11 +4,11 @@
 #include <string>
 
 #include "campaign/BigFootCamera.h"
-#include "platform/physics/Terrain.h"
 #include "campaign/CampaignHooks.h"
 #include "campaign/cameraAnimator.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/physics/Terrain.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/TimeOfDay.h"
 #include "tests/campaign/IslandWorld.h"
@@ -79,7 +79,8 @@ TEST(MonsterScene, playsAtTheSpotOfTheFireAndEndsAtMiddayOnStepFour) {
     EXPECT_TRUE(gm.Levels[4]->isOnInTree());
     w.Seconds(3.1);
     EXPECT_EQ(w.PopupText(),
-              "you were fainted by the attack of big foot monster. gather different items to craft the hut before night");
+              "you were fainted by the attack of big foot monster. gather different items to craft the hut "
+              "before night");
     w.Seconds(60);
     EXPECT_EQ(gm.timeOfDay->Hour(), 12);
     // The hut goes beside the fire where the monster came.

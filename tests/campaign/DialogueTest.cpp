@@ -52,10 +52,8 @@ TEST(MasterDialogue, everyBranchCodeLeadsToItsOutcome) {
         const char* outcome;               // "arrest", "sent away" or "map"
     };
     const Case cases[] = {
-        {{"0/ABTN", "1/AABTN"}, "arrest"},
-        {{"0/ABTN", "1/ABBTN", "2/ABABTN"}, "map"},
-        {{"0/BBTN", "2/ABABTN"}, "map"},
-        {{"0/BBTN", "2/ABBBTN"}, "sent away"},
+        {{"0/ABTN", "1/AABTN"}, "arrest"}, {{"0/ABTN", "1/ABBTN", "2/ABABTN"}, "map"},
+        {{"0/BBTN", "2/ABABTN"}, "map"},   {{"0/BBTN", "2/ABBBTN"}, "sent away"},
         {{"0/CBTN"}, "sent away"},
     };
     for (const auto& c : cases) {

@@ -29,18 +29,22 @@ struct StepCase {
 const std::vector<StepCase> kSteps = {
     {1, 3, 1, "Grab healing Plant to fill your health", false, 0, "grab healing plant", 0,
      "Grab healing Plant to fill your health", "iland_1_1_grab_healing"},
-    {2, 3, 2, "craft a campfire and follow the arrow to place it before night come", false, 1, "craft a campfire", 1,
-     "collect fire leave and logs from tree to Light Up fire", "iland_1_2_craft_camp_fire"},
-    {3, std::nullopt, 0, nullptr, false, 2, "fireup campfire", 2, "collect fire leave and logs from tree to Light Up fire",
-     "iland_1_2_start_fire"},
-    {4, 3, 4, "you were fainted by the attack of big foot monster. gather different items to craft the hut before night",
+    {2, 3, 2, "craft a campfire and follow the arrow to place it before night come", false, 1,
+     "craft a campfire", 1, "collect fire leave and logs from tree to Light Up fire",
+     "iland_1_2_craft_camp_fire"},
+    {3, std::nullopt, 0, nullptr, false, 2, "fireup campfire", 2,
+     "collect fire leave and logs from tree to Light Up fire", "iland_1_2_start_fire"},
+    {4, 3, 4,
+     "you were fainted by the attack of big foot monster. gather different items to craft the hut before "
+     "night",
      false, 3, "Build Hut", 3,
      "you were fainted by the attack of yeti monster. gather different items to craft the hut before night ",
      "iland_1_4_Craft_hut"},
-    {5, 0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", false, 5, "Hunt Animal", 5,
-     "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", "iland_1_5_Craft_bag"},
-    {6, 0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", false, 5, "Hunt Animal", 5,
-     "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", nullptr},
+    {5, 0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", false, 5,
+     "Hunt Animal", 5, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals",
+     "iland_1_5_Craft_bag"},
+    {6, 0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", false, 5,
+     "Hunt Animal", 5, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", nullptr},
     {7, 0, 7, "Collect Item to carft a raft to leave this island", false, 6, "Craft A raft", 6,
      "Collect Item to carft a raft to leave this island", "iland_1_7_Craft_raft"},
 };
@@ -65,9 +69,11 @@ TEST(IslandDirector, eachStepShowsItsPopupObjectiveAndEventAtTheSceneStart) {
         EXPECT_EQ(gm.objectiveTxt[2]->text, "");
         EXPECT_EQ(gm.objectiveCurrentIcon->sprite, gm.objectiveImage[static_cast<std::size_t>(*c.icon)]);
         for (int i = 0; i < static_cast<int>(gm.ObjectiveCompleted.size()); ++i)
-            EXPECT_EQ(gm.ObjectiveCompleted[static_cast<std::size_t>(i)]->isOn(), i < c.done) << "done marker " << i;
+            EXPECT_EQ(gm.ObjectiveCompleted[static_cast<std::size_t>(i)]->isOn(), i < c.done)
+                << "done marker " << i;
         for (int i = 0; i < static_cast<int>(gm.ObjectiveRemaining.size()); ++i)
-            EXPECT_EQ(gm.ObjectiveRemaining[static_cast<std::size_t>(i)]->isOn(), i > c.done) << "to-do marker " << i;
+            EXPECT_EQ(gm.ObjectiveRemaining[static_cast<std::size_t>(i)]->isOn(), i > c.done)
+                << "to-do marker " << i;
 
         // The event goes out with the step.
         EXPECT_EQ(w.events, c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
@@ -121,8 +127,9 @@ TEST(IslandDirector, aFreshStartHurtsThePlayerAndHidesTheHudUntilTheOpeningFligh
     EXPECT_TRUE(gm.PLayerCamera->enabled());
     EXPECT_TRUE(gm.AIGroup->isOn());
     ASSERT_TRUE(w.PopupShown());
-    EXPECT_EQ(w.PopupText(),
-              "You are stuck at this island, your helicopter crashed, find things to servive and don't loose hope");
+    EXPECT_EQ(
+        w.PopupText(),
+        "You are stuck at this island, your helicopter crashed, find things to servive and don't loose hope");
     EXPECT_EQ(w.PopupPicture(), w.popup().sprite[0]);
     EXPECT_EQ(w.Alpha(gm.mainCanvas.get()), 0);  // behind the popup
     w.ClosePopup();
@@ -132,7 +139,8 @@ TEST(IslandDirector, aFreshStartHurtsThePlayerAndHidesTheHudUntilTheOpeningFligh
 }
 
 TEST(IslandDirector, stepOneClearsTheIndicatorKeysAndShowsTheHealingPlant) {
-    IslandWorld w({{"CurrentLevel", 1}, {"healingPlantIndicator", 1}, {"TreeCraftIndicator", 1}, {"rockindicator", 1}});
+    IslandWorld w(
+        {{"CurrentLevel", 1}, {"healingPlantIndicator", 1}, {"TreeCraftIndicator", 1}, {"rockindicator", 1}});
     for (const char* key : {"healingPlantIndicator", "TreeCraftIndicator", "rockindicator"}) {
         EXPECT_TRUE(w.e.prefs().HasKey(key)) << key;
         EXPECT_EQ(w.Pref(key), 0) << key;

@@ -21,37 +21,38 @@ namespace {
 using islandtest::IslandTwo;
 using islandtest::Seed;
 
-
 struct StepCase {
     int step;
     const char* heading;  // null: no objective
     const char* line1;
     const char* line2;
-    const char* popup;     // null: none
-    const char* marker;    // switched on by the step, or null
-    const char* event;     // null: none
+    const char* popup;   // null: none
+    const char* marker;  // switched on by the step, or null
+    const char* event;   // null: none
 };
 
 const std::vector<StepCase> kSteps = {
-    {1, "kill guard", "there is a tribe here on the island, two guards are patroling. take them down.", "", nullptr,
-     nullptr, "iland_2_1_killguard"},
+    {1, "kill guard", "there is a tribe here on the island, two guards are patroling. take them down.", "",
+     nullptr, nullptr, "iland_2_1_killguard"},
     {2, "Craft weapon", "Craft more weapon to fight with tribes and kill them", "", nullptr, nullptr,
      "iland_2_2_craft_weapons"},
-    {3, "Craft Leather cloth", "wear Leather cloth to look like tribes and meet with master to get maps to go home", "",
-     nullptr, nullptr, "iland_2_3_craft_cloth"},
+    {3, "Craft Leather cloth",
+     "wear Leather cloth to look like tribes and meet with master to get maps to go home", "", nullptr,
+     nullptr, "iland_2_3_craft_cloth"},
     {4, "Meet With Master", "GREAT JOB, FOLLOW THE POINTER LOCATION TO MEET WITH MASTER",
      "before entering into tribe master camp, hide all your weapon.", nullptr, "/Indicators/MasterBase",
      "iland_2_4_MeetMaster"},
-    {5, "Find Boat Base", "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT", "",
-     nullptr, "/Indicators/BoatBase", "iland_2_5_findboat"},
-    {6, "Find Machanic", "Find Machanic in people coloney to repair boat", "", nullptr, "/Indicators/Mechanic",
-     "iland_2_6_find_machanic"},
+    {5, "Find Boat Base",
+     "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT", "", nullptr,
+     "/Indicators/BoatBase", "iland_2_5_findboat"},
+    {6, "Find Machanic", "Find Machanic in people coloney to repair boat", "", nullptr,
+     "/Indicators/Mechanic", "iland_2_6_find_machanic"},
     {7, "goto boat base", "Machanic Will Follow You, get bact to dock to repair the boat engin", "", nullptr,
      "/Indicators/Dock", nullptr},
     {8, "Find oil can", "find 5 oil cans from different coloney and get back to dock", "", nullptr, nullptr,
      "iland_2_8_find_oil_can"},
-    {9, nullptr, nullptr, nullptr, "you have collected all oil cans, find boat to go home", "/Indicators/BoatHome",
-     "iland_2_4_GameComplete"},
+    {9, nullptr, nullptr, nullptr, "you have collected all oil cans, find boat to go home",
+     "/Indicators/BoatHome", "iland_2_4_GameComplete"},
 };
 
 TEST(SecondIslandDirector, eachStepShowsItsObjectiveMarkersAndEventAtTheSceneStart) {
@@ -61,7 +62,8 @@ TEST(SecondIslandDirector, eachStepShowsItsObjectiveMarkersAndEventAtTheSceneSta
         castaway::ManagerIsland2& d = w.d();
         engine::Object* group = d.Levels[static_cast<std::size_t>(c.step)].get();
         EXPECT_TRUE(group->isOnInTree());
-        EXPECT_LT(engine::Vec3::Distance(d.Player->Position(), group->FindChild("StartPoint")->Position()), 0.2f);
+        EXPECT_LT(engine::Vec3::Distance(d.Player->Position(), group->FindChild("StartPoint")->Position()),
+                  0.2f);
         for (int other = 0; other < 10; ++other) {
             if (other != c.step) {
                 EXPECT_FALSE(d.Levels[static_cast<std::size_t>(other)]->isOn()) << other;
@@ -114,10 +116,12 @@ TEST(SecondIslandDirector, theOpeningFlightEndsOnStepOneWithItsPopupAndNoEventUn
     EXPECT_EQ(w.Pref("CurrentLevelIsland_2"), 1);
     ASSERT_TRUE(w.Popup2Shown());
     EXPECT_EQ(w.Popup2Text(),
-              "all you gathered resources were lost on the island. you have only bone club, go and collect resources");
+              "all you gathered resources were lost on the island. you have only bone club, go and collect "
+              "resources");
     EXPECT_TRUE(w.popup2().AdOnContinue());
     EXPECT_EQ(d.ObjectiveHeading->text, "kill guard");
-    EXPECT_EQ(d.objectiveTxt[0]->text, "there is a tribe here on the island, two guards are patroling. take them down. ");
+    EXPECT_EQ(d.objectiveTxt[0]->text,
+              "there is a tribe here on the island, two guards are patroling. take them down. ");
     EXPECT_TRUE(w.events.empty());
 }
 

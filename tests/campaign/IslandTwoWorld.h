@@ -51,7 +51,8 @@ struct IslandTwo : IslandWorld {
         auto db = survival::ItemDatabase::Load(e, "items");
         for (auto& [collection, item] : pieces) {
             int added = 0;
-            survival::ItemCollectionRegistry::Find(e, collection)->TryAddItem(db->GetItemByName(item), 1, added);
+            survival::ItemCollectionRegistry::Find(e, collection)
+                ->TryAddItem(db->GetItemByName(item), 1, added);
             ASSERT_EQ(added, 1) << item;
         }
     }

@@ -23,11 +23,10 @@ namespace {
 using islandtest::IslandTwo;
 using islandtest::Seed;
 
-
 const std::vector<std::pair<const char*, const char*>> kLeather = {{"Head Equipment", "Leather Helmet"},
-                                                                    {"Torso Equipment", "Leather Chestplate"},
-                                                                    {"Legs Equipment", "Leather Leggings"},
-                                                                    {"Feet Equipment", "Leather Boots"}};
+                                                                   {"Torso Equipment", "Leather Chestplate"},
+                                                                   {"Legs Equipment", "Leather Leggings"},
+                                                                   {"Feet Equipment", "Leather Boots"}};
 
 TEST(MasterCamp, aWeaponOrAMissingLeatherPieceWarnsOnEntry) {
     struct Case {
@@ -98,7 +97,8 @@ TEST(StagedZones, theBrokenEngineSceneSendsThePlayerToFindTheMechanic) {
     EXPECT_TRUE(w.Active("/AIGroup/Mechanic Colony/Mechanic"));
     EXPECT_EQ(w.d().ObjectiveHeading->text, "Find Machanic");
     w.Seconds(1.1);
-    EXPECT_EQ(w.Popup2Text(), "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT");
+    EXPECT_EQ(w.Popup2Text(),
+              "OH, THE MOTOR ENGINE OF THE BOAT IS BROKEN, YOU HAVE TO FIND THE MECHANICE TO FIX IT");
     EXPECT_FALSE(w.Active("/BoatEngineScene"));
 }
 
@@ -141,7 +141,8 @@ TEST(StagedZones, theCampWarningAndTheMeetingStageTheirObjectsAndAnUnknownKindDo
     EXPECT_TRUE(w.Active("/Levels/Step4/CampStair"));
     EXPECT_TRUE(w.Active("/Levels/Step4/CampWarning/Sign"));
     EXPECT_EQ(w.Popup2Text(),
-              "Do not use any weapon. avoid killing tribe people, use stair to reach the top and meet tribe master");
+              "Do not use any weapon. avoid killing tribe people, use stair to reach the top and meet tribe "
+              "master");
     w.Seconds(0.2);
     EXPECT_FALSE(w.Active("/Levels/Step4/CampWarning/Sign"));
 
@@ -186,7 +187,8 @@ TEST(MechanicChase, caughtHeTalksLetterByLetterThenRunsAndEscapingFailsTheRun) {
     w.Seconds(talk->textTimer * 1.5 * static_cast<double>(first.size()));
     EXPECT_EQ(talk->txt->text, " " + first);
     w.Seconds(2);
-    EXPECT_EQ(talk->txt->text.substr(0, 2), " " + talk->story[1].substr(0, 1)) << "the next line starts afresh";
+    EXPECT_EQ(talk->txt->text.substr(0, 2), " " + talk->story[1].substr(0, 1))
+        << "the next line starts afresh";
 
     // After the last line and a black fade he runs off along his route.
     for (int i = 0; i < 600 && !mechanic->walkOnPatrol; ++i) w.Seconds(0.05);
@@ -196,10 +198,12 @@ TEST(MechanicChase, caughtHeTalksLetterByLetterThenRunsAndEscapingFailsTheRun) {
     w.Seconds(1.6);
     EXPECT_FALSE(w.At("/MechanicChaseScene")->isOn());
 
-    w.ZoneAt<castaway::MachnicnAITrigger>("/Levels/Step6/MechanicStop").OnTriggerEnter(w.Body("/AIGroup/Mechanic Colony/Mechanic"));
+    w.ZoneAt<castaway::MachnicnAITrigger>("/Levels/Step6/MechanicStop")
+        .OnTriggerEnter(w.Body("/AIGroup/Mechanic Colony/Mechanic"));
     EXPECT_FALSE(mechanic->walkOnPatrol);
     EXPECT_EQ(w.Failure(), "(no failure)");
-    w.ZoneAt<castaway::MachnicnAITrigger>("/Levels/Step6/MechanicEscape").OnTriggerEnter(w.Body("/AIGroup/Mechanic Colony/Mechanic"));
+    w.ZoneAt<castaway::MachnicnAITrigger>("/Levels/Step6/MechanicEscape")
+        .OnTriggerEnter(w.Body("/AIGroup/Mechanic Colony/Mechanic"));
     EXPECT_EQ(w.Failure(), "Mechanic Run Away, be faster to catch him");
     EXPECT_FALSE(mechanic->object().isOn());
     EXPECT_EQ(w.Pref("CurrentLevelIsland_2"), 6);

@@ -40,9 +40,9 @@ TEST(Tutorial, theRoutineShowsTheLevelsPanelAndSwitchesItsControls) {
         int levelAfter;
     };
     const std::vector<Case> cases = {
-        {0, false, {0}, "0000000", 1},   {1, false, {1}, "1000000", 1},   {3, false, {3}, "1000000", 3},
-        {4, false, {4}, "1100000", 4},   {8, false, {8}, "1100000", 8},   {9, false, {9}, "1111111", 9},
-        {10, false, {10}, "0000000", 10}, {11, true, {11}, "0111111", 11}, {12, false, {12}, "0000000", 12},
+        {0, false, {0}, "0000000", 1},    {1, false, {1}, "1000000", 1},    {3, false, {3}, "1000000", 3},
+        {4, false, {4}, "1100000", 4},    {8, false, {8}, "1100000", 8},    {9, false, {9}, "1111111", 9},
+        {10, false, {10}, "0000000", 10}, {11, true, {11}, "0111111", 11},  {12, false, {12}, "0000000", 12},
         {14, false, {14}, "0000000", 14}, {16, false, {16}, "1100000", 16}, {17, false, {}, "0000000", 17},
     };
     for (const auto& c : cases) {
@@ -86,11 +86,13 @@ TEST(Tutorial, eachFrameworkHookRaisesItsLevelOnceOrUnderItsCondition) {
         islandtest::Seed seed;
         std::function<void(IslandWorld&)> act;
         int levelAfter;
-        const char* flag;  // written 1, or null
+        const char* flag;         // written 1, or null
         std::vector<int> panels;  // shown once the routine ran
     };
     auto category = [](IslandWorld& w) { w.hooks().craftingCategorySelected.Call("Tools"); };
-    auto recipe = [](const char* name) { return [name](IslandWorld& w) { w.hooks().recipeReleased.Call(name); }; };
+    auto recipe = [](const char* name) {
+        return [name](IslandWorld& w) { w.hooks().recipeReleased.Call(name); };
+    };
     auto tool = [](const char* name) {
         return [name](IslandWorld& w) {
             engine::Object* t = w.e.CreateObject(name);
@@ -98,20 +100,54 @@ TEST(Tutorial, eachFrameworkHookRaisesItsLevelOnceOrUnderItsCondition) {
         };
     };
     const std::vector<Case> cases = {
-        {"first interaction", 1, {}, [](IslandWorld& w) { w.hooks().interacted.Call(); }, 2, "isCollectLootCompleted", {2}},
-        {"a second interaction", 5, {{"isCollectLootCompleted", 1}}, [](IslandWorld& w) { w.hooks().interacted.Call(); }, 5,
-         nullptr, {}},
-        {"first category press ends at 6 whatever the level", 11, {}, category, 6, "isInventoryToolsSelected", {6}},
-        {"a category press at 12", 12, {{"isAllSelectedTut", 1}, {"isInventoryToolsSelected", 1}}, category, 13,
-         "isAllSelectedTut", {13}},
-        {"a later category press", 7, {{"isAllSelectedTut", 1}, {"isInventoryToolsSelected", 1}}, category, 7, nullptr, {}},
+        {"first interaction",
+         1,
+         {},
+         [](IslandWorld& w) { w.hooks().interacted.Call(); },
+         2,
+         "isCollectLootCompleted",
+         {2}},
+        {"a second interaction",
+         5,
+         {{"isCollectLootCompleted", 1}},
+         [](IslandWorld& w) { w.hooks().interacted.Call(); },
+         5,
+         nullptr,
+         {}},
+        {"first category press ends at 6 whatever the level",
+         11,
+         {},
+         category,
+         6,
+         "isInventoryToolsSelected",
+         {6}},
+        {"a category press at 12",
+         12,
+         {{"isAllSelectedTut", 1}, {"isInventoryToolsSelected", 1}},
+         category,
+         13,
+         "isAllSelectedTut",
+         {13}},
+        {"a later category press",
+         7,
+         {{"isAllSelectedTut", 1}, {"isInventoryToolsSelected", 1}},
+         category,
+         7,
+         nullptr,
+         {}},
         {"the hatchet recipe first", 6, {}, recipe("Hatchet"), 7, "isRecipeSloteSelected", {7}},
         {"the hatchet recipe again", 9, {{"isRecipeSloteSelected", 1}}, recipe("Hatchet"), 9, nullptr, {}},
         {"the campfire recipe at 13", 13, {}, recipe("Campfire"), 14, "isCampfireSelectedTut", {14}},
         {"the campfire recipe at 12", 12, {}, recipe("Campfire"), 12, nullptr, {}},
         {"the hatchet in hand first", 8, {}, tool("Hatchet"), 9, "isStoneHatchetDragedToHotBar", {9}},
         {"another tool in hand", 8, {}, tool("Torch"), 8, nullptr, {}},
-        {"the hatchet in hand again", 10, {{"isStoneHatchetDragedToHotBar", 1}}, tool("Hatchet"), 10, nullptr, {}},
+        {"the hatchet in hand again",
+         10,
+         {{"isStoneHatchetDragedToHotBar", 1}},
+         tool("Hatchet"),
+         10,
+         nullptr,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,16 +233,20 @@ TEST(Tutorial, theInventoryButtonsOfThePanels) {
     using State = survival::InventoryState;
     struct Case {
         int id;
-        State state;       // the inventory afterwards (from closed)
-        int level;         // -1: unchanged
-        bool craftingOff;  // control group 6 switched off
-        const char* popup; // null: none
+        State state;        // the inventory afterwards (from closed)
+        int level;          // -1: unchanged
+        bool craftingOff;   // control group 6 switched off
+        const char* popup;  // null: none
     };
     const std::vector<Case> cases = {
-        {0, State::Normal, 5, false, nullptr},  {1, State::Closed, 3, false, nullptr},
-        {2, State::Closed, -1, true, nullptr},  {3, State::Closed, -1, true, "Good! You Learned how to craft new Items!"},
-        {4, State::Normal, 12, false, nullptr}, {5, State::Closed, 13, false, nullptr},
-        {6, State::Closed, 14, false, nullptr}, {7, State::Closed, -1, false, nullptr},
+        {0, State::Normal, 5, false, nullptr},
+        {1, State::Closed, 3, false, nullptr},
+        {2, State::Closed, -1, true, nullptr},
+        {3, State::Closed, -1, true, "Good! You Learned how to craft new Items!"},
+        {4, State::Normal, 12, false, nullptr},
+        {5, State::Closed, 13, false, nullptr},
+        {6, State::Closed, 14, false, nullptr},
+        {7, State::Closed, -1, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id));
@@ -236,7 +276,8 @@ TEST(Tutorial, theOpenInventoryLogLineNamesTheButton) {
     IslandWorld w = AtLevel(12, {{"isToturialPoPUpStarted", 1}});
     w.gm().OpenInventory(5);
     bool found = false;
-    for (auto& l : w.e.log.Captured()) found = found || l.text == "<color=orange>Open Inventory with ID =5</color>";
+    for (auto& l : w.e.log.Captured())
+        found = found || l.text == "<color=orange>Open Inventory with ID =5</color>";
     EXPECT_TRUE(found);
 }
 

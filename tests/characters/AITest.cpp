@@ -35,7 +35,8 @@ TEST_F(NpcTest, sightFollowsRangeAngleWallsLayersAndHiding) {
         if (c.wallLayer)
             wall = std::string(R"(, {"name": "Wall", "layer": )") + c.wallLayer +
                    R"(, "position": [0, 1, 5], "components": [{"type": ")" +
-                   (c.trigger ? R"(SphereCollider", "isTrigger": true, "radius": 2)" : R"(BoxCollider", "size": [6, 4, 0.5])") +
+                   (c.trigger ? R"(SphereCollider", "isTrigger": true, "radius": 2)"
+                              : R"(BoxCollider", "size": [6, 4, 0.5])") +
                    "}]}";
         ASSERT_TRUE(Yard(Npc("Guard", {0, 0, 0}, R"("factionNum": 2, "standWatch": true)") + wall));
         RunSeconds(1.2);
@@ -91,16 +92,16 @@ TEST_F(NpcTest, friendlyFireAndFactionsDecideWhomAHitTurnsAnNpcAgainst) {
     };
     const Case cases[] = {
         {"a friendly NPC hurt by the player", R"("factionNum": 1, "standWatch": true)", false, 1, true},
-        {"one that ignores friendly fire", R"("factionNum": 1, "standWatch": true, "ignoreFriendlyFire": true)",
-         false, 1, false},
+        {"one that ignores friendly fire",
+         R"("factionNum": 1, "standWatch": true, "ignoreFriendlyFire": true)", false, 1, false},
         {"hurt by an NPC of another faction", R"("factionNum": 1, "standWatch": true)", true, 2, true},
         {"hurt by an NPC of its own faction", R"("factionNum": 1, "standWatch": true)", true, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Yard(Npc("Villager", {0, 0, 6}, c.fields) + "," +
-                         Npc("Other", {20, 0, 6}, "\"standWatch\": true, \"factionNum\": " +
-                                                      std::to_string(c.attackerFaction))));
+                         Npc("Other", {20, 0, 6},
+                             "\"standWatch\": true, \"factionNum\": " + std::to_string(c.attackerFaction))));
         AI* ai = Ai("/Villager");
         RunSeconds(1.2);
         Object* by = c.byNpc ? At("/Other") : nullptr;
@@ -125,7 +126,9 @@ TEST_F(NpcTest, aPatrolOverThreeWaypointsGoesBackAndForthAndPatrolOnceEndsOnTheL
     EXPECT_EQ(visits, (std::vector<std::string>{"A", "B", "C", "B", "A", "B", "C"}));
     EXPECT_EQ(ai->Mode(), "Patrolling");
 
-    ASSERT_TRUE(Yard(route + "," + Npc("Guard", {0, 0, 4}, R"("waypointGroup": "/Route", "walkSpeed": 4, "patrolOnce": true)")));
+    ASSERT_TRUE(
+        Yard(route + "," +
+             Npc("Guard", {0, 0, 4}, R"("waypointGroup": "/Route", "walkSpeed": 4, "patrolOnce": true)")));
     ai = Ai("/Guard");
     RunSeconds(12);
     EXPECT_EQ(ai->Mode(), "Watching");
@@ -145,7 +148,8 @@ TEST_F(NpcTest, aWatchingNpcWalksBackToItsPost) {
 }
 
 TEST_F(NpcTest, followingRunsFarWalksNearAndStopsBesideThePlayer) {
-    ASSERT_TRUE(Yard(Npc("Mechanic", {0, 0, 3}, R"("standWatch": true, "followPlayer": true, "walkSpeed": 1.5)")));
+    ASSERT_TRUE(
+        Yard(Npc("Mechanic", {0, 0, 3}, R"("standWatch": true, "followPlayer": true, "walkSpeed": 1.5)")));
     AI* ai = Ai("/Mechanic");
     PutPlayer({0, 0, 20});
     RunSeconds(1);
@@ -206,9 +210,12 @@ TEST_F(NpcTest, aHunterShootsOnlyWithinShootRangeAndWithAClearLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string wall =
-            c.wall ? R"(, {"name": "Wall", "position": [0, 1.5, 5], "components": [{"type": "BoxCollider", "size": [20, 3, 0.5]}]})"
-                   : "";
-        ASSERT_TRUE(Yard(Npc("Hunter", {0, 0, c.distance}, R"("standWatch": true, "runSpeed": 0.001, "walkSpeed": 0.001)") + wall));
+            c.wall
+                ? R"(, {"name": "Wall", "position": [0, 1.5, 5], "components": [{"type": "BoxCollider", "size": [20, 3, 0.5]}]})"
+                : "";
+        ASSERT_TRUE(Yard(Npc("Hunter", {0, 0, c.distance},
+                             R"("standWatch": true, "runSpeed": 0.001, "walkSpeed": 0.001)") +
+                         wall));
         AI* ai = Ai("/Hunter");
         ai->object().SetRotation(engine::Quat::Euler(0, 180, 0));
         RunSeconds(1.2);
@@ -224,8 +231,9 @@ TEST_F(NpcTest, aHunterShootsOnlyWithinShootRangeAndWithAClearLine) {
 }
 
 TEST_F(NpcTest, anNpcThatLosesSightSearchesForSixSecondsThenGivesUp) {
-    ASSERT_TRUE(Yard(Npc("Guard", {0, 0, 10}, R"("factionNum": 2, "standWatch": true, "shootRange": 2)") +
-                     R"(, {"name": "Wall", "position": [0, 1.5, -4], "components": [{"type": "BoxCollider", "size": [100, 3, 0.5]}]})"));
+    ASSERT_TRUE(Yard(
+        Npc("Guard", {0, 0, 10}, R"("factionNum": 2, "standWatch": true, "shootRange": 2)") +
+        R"(, {"name": "Wall", "position": [0, 1.5, -4], "components": [{"type": "BoxCollider", "size": [100, 3, 0.5]}]})"));
     AI* ai = Ai("/Guard");
     ai->object().SetRotation(engine::Quat::Euler(0, 180, 0));
     RunSeconds(1.2);
@@ -258,12 +266,15 @@ TEST_F(NpcTest, aHeadBoxDoublesThePlayersHitsButNotAnNpcs) {
 }
 
 TEST_F(NpcTest, aKilledNpcLeavesItsWaveControllerAndTellsTheFramework) {
-    ASSERT_TRUE(Yard(R"({"name": "Wave", "components": [{"type": "WaveController", "enemy": ["/Wave/Hunter"]}],
-        "children": [)" + Npc("Hunter", {0, 0, 10}, R"("standWatch": true)", "", "/Wave") + "]}"));
+    ASSERT_TRUE(
+        Yard(R"({"name": "Wave", "components": [{"type": "WaveController", "enemy": ["/Wave/Hunter"]}],
+        "children": [)" +
+             Npc("Hunter", {0, 0, 10}, R"("standWatch": true)", "", "/Wave") + "]}"));
     AI* ai = Ai("/Wave/Hunter");
     auto* wave = At("/Wave")->Get<castaway::WaveController>();
     int died = 0;
-    survival::FrameworkHooks::Current().entityDied.Add([&](engine::Object& o) { died += o.name == "Hunter"; });
+    survival::FrameworkHooks::Current().entityDied.Add(
+        [&](engine::Object& o) { died += o.name == "Hunter"; });
     int deathMessages = 0;
     Hub(&ai->object())->Death.AddListener([&] { ++deathMessages; });
     RunSeconds(1.2);
@@ -271,7 +282,8 @@ TEST_F(NpcTest, aKilledNpcLeavesItsWaveControllerAndTellsTheFramework) {
     EXPECT_EQ(wave->EnemyCount(), 0);
     EXPECT_EQ(died, 1);
     EXPECT_EQ(deathMessages, 1);
-    EXPECT_FALSE(Hub(&ai->object())->ChangeHealth.Try(survival::HealthEventData(-5))) << "the dead take no more";
+    EXPECT_FALSE(Hub(&ai->object())->ChangeHealth.Try(survival::HealthEventData(-5)))
+        << "the dead take no more";
     engine.Step();
     EXPECT_EQ(At("/Wave/Hunter"), nullptr) << "without a ragdoll the body goes";
 }

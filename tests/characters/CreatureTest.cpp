@@ -22,7 +22,8 @@ protected:
 
     static std::string Deer(const std::string& name, Vec3 at = {}) {
         auto n = [](float v) { return std::to_string(v); };
-        return R"({"name": ")" + name + R"(", "layer": 13, "position": [)" + n(at.x) + "," + n(at.y) + "," + n(at.z) +
+        return R"({"name": ")" + name + R"(", "layer": 13, "position": [)" + n(at.x) + "," + n(at.y) + "," +
+               n(at.z) +
                R"(], "components": [
             {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
             {"type": "CapsuleCollider", "height": 1.2, "radius": 0.4, "center": [0, 0.6, 0]},
@@ -49,7 +50,8 @@ protected:
 TEST_F(CreatureTest, aDeerWandersUntilItSeesThePlayerThenRunsAwayAndWhenHurtRunsFromItsAttacker) {
     ASSERT_TRUE(Yard(Deer("Deer", {0, 0, 25})));
     RunSeconds(2);
-    EXPECT_EQ(Brain("/Deer")->CurrentActionName(), "WanderAction") << "the player is 25 m off, out of its view";
+    EXPECT_EQ(Brain("/Deer")->CurrentActionName(), "WanderAction")
+        << "the player is 25 m off, out of its view";
     PutPlayer({0, 0, 16});
     RunSeconds(0.5);
     EXPECT_EQ(Brain("/Deer")->CurrentActionName(), "FleeAction");
@@ -103,7 +105,8 @@ TEST_F(CreatureTest, aChaserRunsAtWhatItSeesAndScreamsOnlyWhenItStartsFromAfar) 
     ASSERT_GE(voice->PlayCount(), 1);
     EXPECT_TRUE(voice->played().front().clip == "scream-a" || voice->played().front().clip == "scream-b");
     RunSeconds(4);
-    EXPECT_LT(Vec3::Distance(At("/Cannibal")->Position(), player()->Position()), 2.5f) << "it ran to the player";
+    EXPECT_LT(Vec3::Distance(At("/Cannibal")->Position(), player()->Position()), 2.5f)
+        << "it ran to the player";
 
     // Starting the chase within 3.5 m: no opening scream.
     ASSERT_TRUE(Yard(chaser));

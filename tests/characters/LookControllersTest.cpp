@@ -37,7 +37,11 @@ TEST_F(LookControllersTest, mouseLookClampsThePitchToHalfTheClampAndLeavesTheYaw
         {"up past the top stops looking straight up", "[360, 180]", "Mouse Y", 200, {0, 1, 0}},
         {"down past the bottom stops looking straight down", "[360, 180]", "Mouse Y", -200, {0, -1, 0}},
         {"pitch within the clamp", "[360, 180]", "Mouse Y", 30, {0, 0.5f, 0.8660254f}},
-        {"no pitch clamp at 360 tips over backwards", "[360, 360]", "Mouse Y", 200, {0, -0.3420201f, -0.9396926f}},
+        {"no pitch clamp at 360 tips over backwards",
+         "[360, 360]",
+         "Mouse Y",
+         200,
+         {0, -0.3420201f, -0.9396926f}},
         {"the yaw goes round past a full turn", "[360, 180]", "Mouse X", 500, {0.6427876f, 0, -0.7660444f}},
         {"a yaw clamp below 360 stops at half of it", "[180, 180]", "Mouse X", 500, {1, 0, 0}},
     };

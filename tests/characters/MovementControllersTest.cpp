@@ -111,8 +111,8 @@ TEST_F(MovementControllersTest, wasdMovesInTheObjectsOwnFrameAndHeldKeysAddUp) {
         Vec3 moved;  // in one second, facing +x
     };
     const std::vector<Case> cases = {
-        {{"w"}, {4, 0, 0}},      {{"s"}, {-4, 0, 0}}, {{"d"}, {0, 0, -4}}, {{"a"}, {0, 0, 4}},
-        {{"q"}, {0, 4, 0}},      {{"e"}, {0, -4, 0}}, {{"w", "q"}, {4, 4, 0}}, {{"w", "s"}, {0, 0, 0}},
+        {{"w"}, {4, 0, 0}}, {{"s"}, {-4, 0, 0}}, {{"d"}, {0, 0, -4}},     {{"a"}, {0, 0, 4}},
+        {{"q"}, {0, 4, 0}}, {{"e"}, {0, -4, 0}}, {{"w", "q"}, {4, 4, 0}}, {{"w", "s"}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::string keys;

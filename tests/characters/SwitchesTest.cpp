@@ -10,7 +10,8 @@ using SwitchesTest = CharacterTest;
 
 bool Active(Object* o) { return o && o->isOnInTree(); }
 
-TEST_F(SwitchesTest, theDistanceSwitchTurnsEverythingBelowItOnInsideThirtyOffBeyondThirtyFiveAndHoldsBetween) {
+TEST_F(SwitchesTest,
+       theDistanceSwitchTurnsEverythingBelowItOnInsideThirtyOffBeyondThirtyFiveAndHoldsBetween) {
     ASSERT_TRUE(Load(R"({"objects": [
       {"name": "Ruins", "components": [{"type": "Test", "Player": "/Walker"}],
        "children": [{"name": "Wall", "children": [{"name": "Torch"}]}, {"name": "Gate"}]},
@@ -21,7 +22,8 @@ TEST_F(SwitchesTest, theDistanceSwitchTurnsEverythingBelowItOnInsideThirtyOffBey
         bool on;
     };
     // Starting on, inside the band: stays on; then out, back into the band, in, and into the band again.
-    const std::vector<Step> walk = {{32, true}, {36, false}, {33, false}, {29, true}, {34.9f, true}, {35.1f, false}};
+    const std::vector<Step> walk = {{32, true}, {36, false},   {33, false},
+                                    {29, true}, {34.9f, true}, {35.1f, false}};
     for (const Step& s : walk) {
         SCOPED_TRACE(s.distance);
         At("/Walker")->localPosition = {0, 0, s.distance};

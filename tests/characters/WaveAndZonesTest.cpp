@@ -11,10 +11,11 @@ class WaveTest : public NpcTest {
 protected:
     // Two hunters on watch under a wave controller that sends one every 10 to 12 s.
     bool TwoHunters(const std::string& wave = R"("timeInterval": [10, 12])") {
-        return Yard(R"({"name": "Wave", "components": [{"type": "WaveController", "enemy": ["/Wave/H1", "/Wave/H2"], )" +
-                    wave + R"(}], "children": [)" +
-                    Npc("H1", {20, 0, 20}, R"("standWatch": true, "shootRange": 1)", "", "/Wave") + "," +
-                    Npc("H2", {-20, 0, 20}, R"("standWatch": true, "shootRange": 1)", "", "/Wave") + "]}");
+        return Yard(
+            R"({"name": "Wave", "components": [{"type": "WaveController", "enemy": ["/Wave/H1", "/Wave/H2"], )" +
+            wave + R"(}], "children": [)" +
+            Npc("H1", {20, 0, 20}, R"("standWatch": true, "shootRange": 1)", "", "/Wave") + "," +
+            Npc("H2", {-20, 0, 20}, R"("standWatch": true, "shootRange": 1)", "", "/Wave") + "]}");
     }
     int Hunting() { return Ai("/Wave/H1")->huntPlayer + Ai("/Wave/H2")->huntPlayer; }
 };
@@ -39,7 +40,8 @@ TEST_F(WaveTest, anInvisiblePlayerIsNeverHuntedAndAnEmptyListEndsTheSending) {
     RunSeconds(40);
     EXPECT_EQ(Hunting(), 0);
 
-    ASSERT_TRUE(Yard(R"({"name": "Wave", "components": [{"type": "WaveController", "timeInterval": [1, 1]}]})"));
+    ASSERT_TRUE(
+        Yard(R"({"name": "Wave", "components": [{"type": "WaveController", "timeInterval": [1, 1]}]})"));
     RunSeconds(1.5);
     EXPECT_EQ(engine.scheduler.Count(), 0u) << "the sending routine ended after its first wait";
 }
@@ -64,8 +66,7 @@ TEST_F(WaveTest, aHitHunterHidesForFiveSecondsAndStopsHunting) {
 }
 
 TEST_F(NpcTest, theMonstersBarFillsWithItsHitPointsAndShowsForFiveSecondsFromTheFirstHit) {
-    ASSERT_TRUE(Yard(Npc("Monster", {0, 0, 10}, R"("standWatch": true)",
-                         R"(, {"type": "DemagePlayer"})") +
+    ASSERT_TRUE(Yard(Npc("Monster", {0, 0, 10}, R"("standWatch": true)", R"(, {"type": "DemagePlayer"})") +
                      R"(, {"name": "Bar", "components": [{"type": "HealthOfYeti", "Obj": "/Monster",
                           "HealthPanel": "/Bar/Panel", "YetiHealth": "/Bar/Panel/Fill"}],
                         "children": [{"name": "Panel", "active": false, "children": [
@@ -95,17 +96,20 @@ TEST_F(NpcTest, theMonstersBarFillsWithItsHitPointsAndShowsForFiveSecondsFromThe
 }
 
 TEST_F(NpcTest, aBodyPartWithoutItsNpcLogsAndDealsNothing) {
-    ASSERT_TRUE(Yard(R"({"name": "Stray", "components": [{"type": "SphereCollider"}, {"type": "LocationDamage"}]})"));
+    ASSERT_TRUE(
+        Yard(R"({"name": "Stray", "components": [{"type": "SphereCollider"}, {"type": "LocationDamage"}]})"));
     At("/Stray")->Get<castaway::LocationDamage>()->PlayerHit(10);
-    EXPECT_TRUE(engine.log.Contains("<color=red>LocationDamage:</color> NPC body part hit without reference to its main "
-                                    "AI script component, please set reference in inspector."));
+    EXPECT_TRUE(engine.log.Contains(
+        "<color=red>LocationDamage:</color> NPC body part hit without reference to its main "
+        "AI script component, please set reference in inspector."));
 }
 
 TEST_F(NpcTest, anNpcOffTheMeshStaysInertAndSaysSo) {
     ASSERT_TRUE(Yard(Npc("Lost", {0, 30, 0}, R"("standWatch": true)")));
     EXPECT_EQ(Ai("/Lost")->Mode(), "Inert");
-    EXPECT_TRUE(engine.log.Contains("<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or "
-                                    "reposition NPC closer to navmesh."));
+    EXPECT_TRUE(engine.log.Contains(
+        "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or "
+        "reposition NPC closer to navmesh."));
 }
 
 }  // namespace

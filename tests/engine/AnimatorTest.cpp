@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "platform/engine/Animator.h"
@@ -87,7 +87,8 @@ TEST_F(AnimatorTest, playingAStateByNameStartsItFromTheBeginning) {
     EXPECT_TRUE(animator->IsPlaying("Open"));
     animator->Play("Nowhere");
     bool warned = false;
-    for (auto& l : engine.log.Captured()) warned = warned || l.text.find("no state \"Nowhere\"") != std::string::npos;
+    for (auto& l : engine.log.Captured())
+        warned = warned || l.text.find("no state \"Nowhere\"") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_EQ(animator->CurrentStateName(), "Open");
 }
@@ -152,13 +153,16 @@ TEST_F(AnimatorTest, badStatesAreRefusedWithWhereAndWhy) {
         {R"({"name": "A", "tracks": [{"target": "/Rig", "position": [[0, 1]]}]})", "[time, x, y, z]"},
         {R"({"name": "A", "fields": [{"target": "/Rig", "component": "CanvasGroup", "field": "shine", "keys": []}]})",
          "CanvasGroup.shine"},
-        {R"({"name": "A", "events": [{"time": 1, "target": "/Rig", "component": "Probe", "op": "Sing"}]})", "Sing"},
+        {R"({"name": "A", "events": [{"time": 1, "target": "/Rig", "component": "Probe", "op": "Sing"}]})",
+         "Sing"},
         {R"({"name": "A", "switches": [{"time": 1, "target": "/Nowhere"}]})", "/Nowhere"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        const std::string scene = std::string(R"({"objects": [{"name": "Rig", "components": [{"type": "Probe"},
-            {"type": "Animator", "states": [)") + c.state + "]}]}]}";
+        const std::string scene =
+            std::string(R"({"objects": [{"name": "Rig", "components": [{"type": "Probe"},
+            {"type": "Animator", "states": [)") +
+            c.state + "]}]}]}";
         EXPECT_FALSE(LoadNow("bad", scene));
         ASSERT_FALSE(Errors().empty());
         EXPECT_THAT(Errors().back(), HasSubstr(c.why));

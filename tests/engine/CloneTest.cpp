@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 
@@ -62,7 +62,8 @@ TEST_F(EngineTest, aChildMovesToAnyPlaceAmongItsSiblingsAndTheOthersKeepTheirOrd
         int index;
         const char* order;
     };
-    const Case cases[] = {{"C", 0, "CABD"}, {"A", 2, "BCAD"}, {"B", 99, "ACDB"}, {"D", -5, "DABC"}, {"B", 1, "ABCD"}};
+    const Case cases[] = {
+        {"C", 0, "CABD"}, {"A", 2, "BCAD"}, {"B", 99, "ACDB"}, {"D", -5, "DABC"}, {"B", 1, "ABCD"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.moved) + " to " + std::to_string(c.index));
         Object* parent = engine.CreateObject("Parent");
@@ -121,7 +122,8 @@ TEST_F(CloneTest, aCopyWakesAtOnceAndStartsNextFrame) {
     engine.Step();
     Take();
     Object* copy = engine.Clone(*engine.Find("Crate"));
-    EXPECT_THAT(Take(), ElementsAre("Awake:Crate(Clone)", "OnEnable:Crate(Clone)", "Awake:Lid", "OnEnable:Lid"));
+    EXPECT_THAT(Take(),
+                ElementsAre("Awake:Crate(Clone)", "OnEnable:Crate(Clone)", "Awake:Lid", "OnEnable:Lid"));
     engine.Step();
     EXPECT_THAT(Take(), ElementsAre("Start:Crate(Clone)", "Start:Lid"));
 
@@ -146,7 +148,8 @@ TEST_F(CloneTest, aPrefabNeverWakesAndItsCopiesDo) {
     for (auto& line : Take()) EXPECT_EQ(line.find("Barrel"), std::string::npos) << line;
 
     Object* copy = engine.Clone(*barrel);
-    EXPECT_THAT(Take(), ElementsAre("Awake:Barrel(Clone)", "OnEnable:Barrel(Clone)", "Awake:Tap", "OnEnable:Tap"));
+    EXPECT_THAT(Take(),
+                ElementsAre("Awake:Barrel(Clone)", "OnEnable:Barrel(Clone)", "Awake:Tap", "OnEnable:Tap"));
     auto* l = copy->Get<Linker>();
     EXPECT_EQ(l->self.get(), copy);
     EXPECT_EQ(l->child.get(), copy->GetChild(0));
@@ -164,8 +167,9 @@ TEST_F(CloneTest, aPrefabPlacedInASceneFileIsALiveCopyWithItsOwnReferences) {
        "components": [{"type": "Recorder", "label": "extra"}]},
       {"name": "Pier", "children": [{"prefab": "barrel"}]}
     ]})json"));
-    EXPECT_THAT(Take(), ElementsAre("Awake:Water", "OnEnable:Water", "Awake:extra", "OnEnable:extra", "Awake:Tap",
-                                    "OnEnable:Tap", "Awake:Barrel", "OnEnable:Barrel", "Awake:Tap", "OnEnable:Tap"));
+    EXPECT_THAT(Take(),
+                ElementsAre("Awake:Water", "OnEnable:Water", "Awake:extra", "OnEnable:extra", "Awake:Tap",
+                            "OnEnable:Tap", "Awake:Barrel", "OnEnable:Barrel", "Awake:Tap", "OnEnable:Tap"));
     Object* water = engine.Find("Water");
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->tag, "Supply");

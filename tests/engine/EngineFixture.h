@@ -136,7 +136,8 @@ protected:
     // Writes scenes/NAME.json, puts it on the build list and keeps it for later loads.
     void AddScene(const std::string& name, const std::string& json) {
         content.Write("scenes/" + name + ".json", json);
-        if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end()) buildList_.push_back(name);
+        if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end())
+            buildList_.push_back(name);
         std::string list;
         for (auto& n : buildList_) list += (list.empty() ? "\"" : ", \"") + n + "\"";
         content.Write("scenes/build.json", "{\"scenes\": [" + list + "]}");

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -40,18 +40,14 @@ TEST_F(InputTest, keyEdgesShowInExactlyTheFrameAfterTheyWereFed) {
         std::vector<std::string> seen;
     };
     const std::vector<Case> cases = {
-        {"press, hold, release",
-         {{{"w", true}}, {}, {}, {{"w", false}}, {}},
-         {"DH", "H", "H", "U", "-"}},
+        {"press, hold, release", {{{"w", true}}, {}, {}, {{"w", false}}, {}}, {"DH", "H", "H", "U", "-"}},
         {"a tap inside one frame is down, held and up in that frame",
          {{{"w", true}, {"w", false}}, {}},
          {"DHU", "-"}},
         {"a repeated press while held is no second edge",
          {{{"w", true}}, {{"w", true}}, {{"w", false}}},
          {"DH", "H", "U"}},
-        {"names are case-insensitive",
-         {{{"W", true}}, {{"w", false}}},
-         {"DH", "U"}},
+        {"names are case-insensitive", {{{"W", true}}, {{"w", false}}}, {"DH", "U"}},
         {"release and press again before one frame stays held with a new down edge",
          {{{"w", true}}, {{"w", false}, {"w", true}}, {}},
          {"DH", "DHU", "H"}},
@@ -120,8 +116,8 @@ TEST_F(InputTest, movementKeysPushTheirAxesAndOppositeKeysCancel) {
         float vertical, horizontal;
     };
     const std::vector<Case> cases = {
-        {{"w"}, 1, 0},       {{"w", "up"}, 1, 0}, {{"w", "s"}, 0, 0},
-        {{"a"}, 0, -1},      {{"s", "d"}, -1, 1}, {{}, 0, 0},
+        {{"w"}, 1, 0},  {{"w", "up"}, 1, 0}, {{"w", "s"}, 0, 0},
+        {{"a"}, 0, -1}, {{"s", "d"}, -1, 1}, {{}, 0, 0},
     };
     for (const Case& c : cases) {
         input().ReleaseAll();

@@ -105,7 +105,6 @@ bool ReadReport(int fd, std::int32_t& report) {
     return true;
 }
 
-
 TEST(PrefStoreKillTest, AKilledWriterLeavesEveryKeyAtTheLastFlushOrTheOneInFlight) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));

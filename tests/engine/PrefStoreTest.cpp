@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -28,7 +28,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 fs::path WithSuffix(fs::path path, const std::string& suffix) {
     path += suffix;
@@ -517,7 +516,8 @@ TEST_F(PrefStoreFileTest, AnythingButARegularFileIsRefusedAndLeftWhereItIs) {
          },
          "folder"},
         {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "pipe"},
-        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "symbolic link"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "symbolic link"},
         {"a link to a real store",
          [](const fs::path& p) {
              MakeRealStore(WithSuffix(p, ".real"));

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ protected:
         return LoadNow("boat", R"({"objects": [
           {"name": "Dock", "components": [{"type": "Recorder"}]},
           {"name": "Boat", "components": [{"type": "Sample", )" +
-                                  fields + R"(}], "children": [{"name": "Oar"}]}]})");
+                                   fields + R"(}], "children": [{"name": "Oar"}]}]})");
     }
 };
 
@@ -176,10 +176,16 @@ TEST_F(ReflectionTest, operationsArePickedByTheirArgumentsAndReturnTheirResults)
         const char* result;
     };
     const Case cases[] = {
-        {"a scene name goes to the text overload", "Load", {std::string("island-1"), 1.5f}, "by name island-1"},
+        {"a scene name goes to the text overload",
+         "Load",
+         {std::string("island-1"), 1.5f},
+         "by name island-1"},
         {"a whole number goes to the index overload", "Load", {2, 1.5f}, "by index 2"},
         {"whole numbers for both go to the index overload", "Load", {2, 1}, "by index 2"},
-        {"console words: a scene name", "Load", {std::string("island-1"), std::string("1.5")}, "by name island-1"},
+        {"console words: a scene name",
+         "Load",
+         {std::string("island-1"), std::string("1.5")},
+         "by name island-1"},
         {"console words: a number", "Load", {std::string("2"), std::string("0.5")}, "by index 2"},
         {"an int result", "Add", {2, 3}, "5"},
         {"numbers given as words", "Add", {std::string("2"), std::string("-7")}, "-5"},
@@ -207,7 +213,9 @@ TEST_F(ReflectionTest, argumentsThatFitNoOverloadGiveAClearError) {
         const char* error;
     };
     const Case cases[] = {
-        {"Load", {std::string("island-1")}, R"(Sample.Load takes (string, float) or (int, float), not ("island-1"))"},
+        {"Load",
+         {std::string("island-1")},
+         R"(Sample.Load takes (string, float) or (int, float), not ("island-1"))"},
         {"Add", {std::string("two"), 3}, R"(Sample.Add takes (int, int), not ("two", "3"))"},
         {"Describe", {1}, R"(Sample.Describe takes (), not ("1"))"},
         {"Sink", {}, "Sample has no operation 'Sink'"},

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -65,7 +65,9 @@ TEST_F(RoutineTest, aWaitBegunDuringAFramesUpdateEndsNoEarlierThanTheNextFrame) 
         {"WaitUnscaled(0)",
          [](const engine::Time& t, long& at) { return AfterWait(engine::WaitUnscaled{0}, t, at); }},
         {"WaitUntil(true)",
-         [](const engine::Time& t, long& at) { return AfterWait(engine::WaitUntil{[] { return true; }}, t, at); }},
+         [](const engine::Time& t, long& at) {
+             return AfterWait(engine::WaitUntil{[] { return true; }}, t, at);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,9 +184,15 @@ TEST_F(RoutineTest, stoppedRoutinesNeverResumeAndOthersGoOn) {
         std::vector<bool> running;  // host "x", host "x", host "y", other "x"
     };
     const Case cases[] = {
-        {"by handle", [](engine::Engine&, Scripted& h, auto& hs) { h.StopRoutine(hs[1]); }, {true, false, true, true}},
-        {"by name", [](engine::Engine&, Scripted& h, auto&) { h.StopRoutine("x"); }, {false, false, true, true}},
-        {"all of the owner", [](engine::Engine&, Scripted& h, auto&) { h.StopAllRoutines(); }, {false, false, false, true}},
+        {"by handle",
+         [](engine::Engine&, Scripted& h, auto& hs) { h.StopRoutine(hs[1]); },
+         {true, false, true, true}},
+        {"by name",
+         [](engine::Engine&, Scripted& h, auto&) { h.StopRoutine("x"); },
+         {false, false, true, true}},
+        {"all of the owner",
+         [](engine::Engine&, Scripted& h, auto&) { h.StopAllRoutines(); },
+         {false, false, false, true}},
         {"by deactivating, even after reactivation",
          [](engine::Engine& e, Scripted& h, auto&) {
              h.owner()->SwitchOn(false);
@@ -195,7 +203,8 @@ TEST_F(RoutineTest, stoppedRoutinesNeverResumeAndOthersGoOn) {
         {"by disabling the parent",
          [](engine::Engine&, Scripted& h, auto&) { h.owner()->parent()->SwitchOn(false); },
          {false, false, false, true}},
-        {"by destroying the owner", [](engine::Engine& e, Scripted& h, auto&) { e.Destroy(h.owner()); },
+        {"by destroying the owner",
+         [](engine::Engine& e, Scripted& h, auto&) { e.Destroy(h.owner()); },
          {false, false, false, true}},
     };
     for (const Case& c : cases) {
@@ -298,7 +307,8 @@ TEST_F(RoutineTest, waitsOnConditionsCapturingSeveralValuesResumeEachTimeAndFree
     auto waits = [](int* gate, int* seen, int* resumes, std::string* log) -> engine::Routine {
         for (int round = 1; round <= 3; ++round) {
             const int want = round;
-            co_await engine::WaitUntil{[gate, seen, want, log] { return ++*seen, log->size() < 100 && *gate >= want; }};
+            co_await engine::WaitUntil{
+                [gate, seen, want, log] { return ++*seen, log->size() < 100 && *gate >= want; }};
             ++*resumes;
             *log += std::to_string(round);
         }
@@ -337,7 +347,8 @@ TEST_F(RoutineTest, aRoutineCannotStartOnAnInactiveObject) {
     RoutineHandle h = host->StartRoutine(Steps(trace, "nap", 1), "nap");
     EXPECT_FALSE(h);
     EXPECT_TRUE(trace.empty());
-    EXPECT_TRUE(engine.log.Contains("Routine 'nap' couldn't be started because the object 'Sleeper' is inactive"));
+    EXPECT_TRUE(
+        engine.log.Contains("Routine 'nap' couldn't be started because the object 'Sleeper' is inactive"));
 }
 
 // ---------------------------------------------------------------- delayed calls

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 
@@ -12,16 +12,20 @@ using ::testing::HasSubstr;
 class SceneLoadTest : public EngineTest {
 protected:
     SceneLoadTest() {
-        AddScene("beach", R"({"objects": [{"name": "Sand", "components": [{"type": "Recorder", "updates": true}]}]})");
-        AddScene("jungle", R"({"objects": [{"name": "Vine", "components": [{"type": "Recorder", "updates": true}]}],
+        AddScene("beach",
+                 R"({"objects": [{"name": "Sand", "components": [{"type": "Recorder", "updates": true}]}]})");
+        AddScene("jungle",
+                 R"({"objects": [{"name": "Vine", "components": [{"type": "Recorder", "updates": true}]}],
                                "settings": {"fog": true}})");
         std::string many;
         for (int i = 0; i < 30; ++i)
             many += std::string(i ? ", " : "") + R"({"name": "Rock)" + std::to_string(i) +
                     R"(", "components": [{"type": "Recorder"}]})";
         AddScene("quarry", R"({"objects": [)" + many + "]}");
-        changes = engine.scenes().activeSceneChanged.Subscribe(
-            [this](engine::Scene& from, engine::Scene& to) { switches.push_back(from.name + ">" + to.name); });
+        changes =
+            engine.scenes().activeSceneChanged.Subscribe([this](engine::Scene& from, engine::Scene& to) {
+                switches.push_back(from.name + ">" + to.name);
+            });
     }
 
     std::string Active() { return engine.scenes().activeScene().name; }
@@ -37,8 +41,8 @@ TEST_F(SceneLoadTest, loadSceneNowReplacesTheSceneAndRaisesTheChange) {
     EXPECT_EQ(engine.scenes().activeScene().buildIndex, 1);
     EXPECT_EQ(engine.scenes().activeScene().settings.value("fog", false), true);
     EXPECT_THAT(switches, ElementsAre("Untitled>beach", "beach>jungle"));
-    EXPECT_THAT(Take(), ElementsAre("Awake:Sand", "OnEnable:Sand", "OnDisable:Sand", "OnDestroy:Sand", "Awake:Vine",
-                                    "OnEnable:Vine"));
+    EXPECT_THAT(Take(), ElementsAre("Awake:Sand", "OnEnable:Sand", "OnDisable:Sand", "OnDestroy:Sand",
+                                    "Awake:Vine", "OnEnable:Vine"));
     EXPECT_EQ(engine.Find("Sand"), nullptr);
     EXPECT_TRUE(engine.log.Contains("Scene 'jungle' loaded"));
 }
@@ -53,7 +57,8 @@ TEST_F(SceneLoadTest, loadSceneSwitchesAtTheEndOfTheFrameAndRestartsTheLevelCloc
     ASSERT_TRUE(engine.scenes().LoadScene(1));  // jungle, by build index
     EXPECT_EQ(Active(), "beach");
     engine.Step(0.25f);
-    EXPECT_THAT(Take(), ElementsAre("Update:Sand", "OnDisable:Sand", "OnDestroy:Sand", "Awake:Vine", "OnEnable:Vine"));
+    EXPECT_THAT(Take(), ElementsAre("Update:Sand", "OnDisable:Sand", "OnDestroy:Sand", "Awake:Vine",
+                                    "OnEnable:Vine"));
     EXPECT_EQ(Active(), "jungle");
     EXPECT_THAT(switches, ElementsAre("beach>jungle"));
     EXPECT_DOUBLE_EQ(engine.time.timeSinceLevelLoad, 0);
@@ -142,9 +147,10 @@ TEST_F(SceneLoadTest, anUnknownSceneLogsWhyAndKeepsTheCurrentScene) {
     EXPECT_FALSE(engine.scenes().LoadScene("volcano"));
     EXPECT_EQ(engine.scenes().LoadSceneAsync("volcano"), nullptr);
     EXPECT_FALSE(engine.scenes().LoadScene(7));
-    EXPECT_TRUE(
-        engine.log.Contains("Scene 'volcano' couldn't be loaded because it has not been added to the build list"));
-    EXPECT_TRUE(engine.log.Contains("Scene with build index 7 couldn't be loaded because it is not in the build list"));
+    EXPECT_TRUE(engine.log.Contains(
+        "Scene 'volcano' couldn't be loaded because it has not been added to the build list"));
+    EXPECT_TRUE(engine.log.Contains(
+        "Scene with build index 7 couldn't be loaded because it is not in the build list"));
     engine.Step();
     EXPECT_EQ(Active(), "beach");
     EXPECT_THAT(Take(), ElementsAre("Start:Sand", "Update:Sand"));
@@ -152,7 +158,8 @@ TEST_F(SceneLoadTest, anUnknownSceneLogsWhyAndKeepsTheCurrentScene) {
 }
 
 TEST_F(SceneLoadTest, aPrefabCopySetsFieldsOfItsOwnComponentsThroughAnOverride) {
-    content.Write("prefabs/barrel.json", R"({"name": "Barrel", "components": [{"type": "Recorder", "label": "empty"}]})");
+    content.Write("prefabs/barrel.json",
+                  R"({"name": "Barrel", "components": [{"type": "Recorder", "label": "empty"}]})");
     AddScene("yard", R"({"objects": [
         {"prefab": "barrel", "name": "Rum", "components": [{"type": "Recorder", "override": true, "label": "rum"}]},
         {"prefab": "barrel", "name": "Water", "components": [{"type": "Recorder", "label": "second"}]},
@@ -176,11 +183,14 @@ TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSce
         std::vector<std::string> says;
     };
     const Case cases[] = {
-        {"a JSON syntax error", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}", {"bad.json:2:16: ", "syntax error"}},
+        {"a JSON syntax error",
+         "{\"objects\": [\n  {\"name\": \"A\",, }\n]}",
+         {"bad.json:2:16: ", "syntax error"}},
         {"an unknown component type",
          R"({"objects": [{"name": "Raft", "children": [{"name": "Sail", "components": [{"type": "Sial"}]}]}]})",
          {"bad.json: ", "(/Raft/Sail)", R"(unknown component type "Sial")"}},
-        {"an unknown field", R"({"objects": [{"name": "Raft", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+        {"an unknown field",
+         R"({"objects": [{"name": "Raft", "components": [{"type": "Recorder", "lable": "x"}]}]})",
          {"bad.json: ", "(/Raft)", R"(unknown field "lable" of Recorder (fields: label, updates))"}},
         {"a field of the wrong type",
          R"({"objects": [{"name": "Raft", "components": [{"type": "Recorder", "updates": "yes"}]}]})",
@@ -193,21 +203,26 @@ TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSce
          R"({"objects": [{"name": "Raft", "components": [{"type": "Button", "onClick": [
              {"target": "/Raft", "component": 7, "op": "Click"}]}]}]})",
          {"bad.json: ", "(/Raft)", "Button.onClick", "\"component\""}},
-        {"an object without a name", R"({"objects": [{"name": "Raft", "children": [{"tag": "x"}]}]})",
+        {"an object without a name",
+         R"({"objects": [{"name": "Raft", "children": [{"tag": "x"}]}]})",
          {"bad.json: ", "objects[0].children[0]", R"(an object needs a "name")"}},
-        {"a prefab copy with a bad layer", R"({"objects": [{"prefab": "barrel", "layer": 40}]})",
+        {"a prefab copy with a bad layer",
+         R"({"objects": [{"prefab": "barrel", "layer": 40}]})",
          {"bad.json: ", "/Barrel", R"("layer" must be a whole number from 0 to 31)"}},
-        {"a missing prefab", R"({"objects": [{"name": "Raft", "children": [{"prefab": "boat"}]}]})",
+        {"a missing prefab",
+         R"({"objects": [{"name": "Raft", "children": [{"prefab": "boat"}]}]})",
          {"bad.json: ", R"(prefab "boat")", "cannot be read"}},
         {"a number outside double range",
          R"({"objects": [{"name": "Raft", "components": [{"type": "Recorder", "label": 1e400}]}]})",
          {"bad.json: ", "number overflow"}},
-        {"a position ten thousand kilometres out", R"({"objects": [{"name": "Raft", "position": [0, 0, 1e7]}]})",
+        {"a position ten thousand kilometres out",
+         R"({"objects": [{"name": "Raft", "position": [0, 0, 1e7]}]})",
          {"bad.json: ", "(/Raft)", "within -1000000 to 1000000"}},
         {"a field past float range",
          R"({"objects": [{"name": "Raft", "components": [{"type": "Slider", "maxValue": 1e39}]}]})",
          {"bad.json: ", "within float range"}},
-        {"nesting a hundred thousand deep", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+        {"nesting a hundred thousand deep",
+         "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          {"bad.json:1:", "nested deeper than"}},
         {"an override of a component the copy lacks",
          R"({"objects": [{"prefab": "barrel", "components": [{"type": "Button", "override": true}]}]})",
@@ -230,7 +245,8 @@ TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSce
 
         // The same at the end of a frame; the game goes on with the scene it had.
         engine.log.ClearCaptured();
-        engine.scenes().LoadScene("bad");  // a syntax error is found at once, the rest at the end of the frame
+        engine.scenes().LoadScene(
+            "bad");  // a syntax error is found at once, the rest at the end of the frame
         engine.RunFrames(2);
         EXPECT_EQ(Active(), "beach");
         auto lines = Take();

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "platform/engine/ui/Widgets.h"
@@ -73,7 +73,8 @@ TEST_F(WidgetTest, aClickDoesNothingWhenTheButtonCannotBePressed) {
         {"its object is inactive", [](engine::Engine& e) { e.FindByPath("/Canvas/Go")->SwitchOn(false); }},
         {"its parent is inactive", [](engine::Engine& e) { e.Find("Canvas")->SwitchOn(false); }},
         {"it is disabled", [](engine::Engine& e) { e.Find("Go")->Get<Button>()->SetEnabled(false); }},
-        {"it is not interactable", [](engine::Engine& e) { e.Find("Go")->Get<Button>()->interactable = false; }},
+        {"it is not interactable",
+         [](engine::Engine& e) { e.Find("Go")->Get<Button>()->interactable = false; }},
         {"its canvas group is not interactable",
          [](engine::Engine& e) { e.Find("Canvas")->Get<CanvasGroup>()->interactable = false; }},
     };
@@ -117,7 +118,8 @@ TEST_F(WidgetTest, aSliderClampsAndRaisesItsNewValueOnlyWhenItChanges) {
         float value;
         const char* raised;  // "" when nothing is raised
     };
-    const Step steps[] = {{4, 4, ""}, {12, 10, "Value:10"}, {15, 10, ""}, {-3, 0, "Value:0"}, {2.5f, 2.5f, "Value:2.5"}};
+    const Step steps[] = {
+        {4, 4, ""}, {12, 10, "Value:10"}, {15, 10, ""}, {-3, 0, "Value:0"}, {2.5f, 2.5f, "Value:2.5"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.set);
         volume->SetValue(s.set);

@@ -58,18 +58,20 @@ TEST_F(BuildingPhysics, theViewRayLandsThePieceOnTerrainSceneryOrGround) {
     struct Case {
         const char* name;
         std::function<Object*(engine::Engine&)> scenery;  // null: the bare ground
-        float height;                                      // of the surface the ray meets
+        float height;                                     // of the surface the ray meets
     };
     const Case cases[] = {
         {"ground", nullptr, 0},
-        {"rock", [](engine::Engine& e) {
+        {"rock",
+         [](engine::Engine& e) {
              Object* rock = e.CreateObject("Rock");
              rock->localPosition = {0, 0.25f, 1.5f};
              rock->Add<physics::BoxCollider>()->size = {2, 0.5f, 2};
              return rock;
          },
          0.5f},
-        {"terrain", [](engine::Engine& e) {
+        {"terrain",
+         [](engine::Engine& e) {
              Object* hill = e.CreateObject("Hill");
              hill->localPosition = {-5, 0, 0.8f};
              auto* t = hill->Add<physics::Terrain>();

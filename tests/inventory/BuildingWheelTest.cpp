@@ -103,8 +103,7 @@ TEST(BuildingWheel, choosingACategoryShowsItsPiecesWithTheFirstHighlightedAndAga
     survival::BuildingCategory* walls = wheel.m_Categories[2].get();
     EXPECT_TRUE(walls->ShowPieces());
     EXPECT_EQ(wheel.m_HighlightedPiece.get(), walls->Entries()[0]);
-    EXPECT_EQ(w.At("PlayerBuilding/BuildingWheel/Wheel/CategoryName")->Get<engine::Text>()->text,
-              "Walls");
+    EXPECT_EQ(w.At("PlayerBuilding/BuildingWheel/Wheel/CategoryName")->Get<engine::Text>()->text, "Walls");
     const int plays = w.Find<survival::BuildingSoundPlayer>()->PlayCount();
 
     walls->SelectAt(2);
@@ -154,8 +153,7 @@ TEST(BuildingWheel, closeEntryClearsTheSelectionAndHidesThePlaceButton) {
     s.wheel().SelectCategory(1);
     s.wheel().SelectPiece(0);
     ASSERT_TRUE(s.Open());
-    ASSERT_TRUE(
-        w.At("PlayerBuilding/BuildingWheel/Wheel/Categories/Close")->Get<engine::Button>()->Click());
+    ASSERT_TRUE(w.At("PlayerBuilding/BuildingWheel/Wheel/Categories/Close")->Get<engine::Button>()->Click());
     EXPECT_EQ(w.player().SelectedBuildable.Get(), nullptr);
     EXPECT_FALSE(w.player().SelectBuildable.Active());
     EXPECT_FALSE(s.placeButton()->isOn());

@@ -18,9 +18,7 @@ const char* kExtraItems = R"([
 
 struct Body {
     InventoryWorld& w;
-    bool Shown(const char* part) {
-        return w.e().FindByPath(std::string("/Player/Body/") + part)->isOn();
-    }
+    bool Shown(const char* part) { return w.e().FindByPath(std::string("/Player/Body/") + part)->isOn(); }
 };
 
 TEST(CharacterEquipment, clothesShowWhileWornAndCoverTheUnderwear) {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/ui/PointerBlocking.h"
-
 #include <string>
 #include <vector>
 
 #include "inventory/CraftingMenu.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/survival/CraftingCategory.h"
 #include "platform/survival/RecipeInspector.h"

@@ -14,7 +14,8 @@ using playertest::ReadText;
 // The inventory test scene: the player alone on the ground.
 class InventoryWorld : public playertest::PlayerWorld {
 public:
-    explicit InventoryWorld(const std::string& extraItems = "[]") : PlayerWorld("inventory-test", extraItems) {}
+    explicit InventoryWorld(const std::string& extraItems = "[]")
+        : PlayerWorld("inventory-test", extraItems) {}
 
     survival::ItemCollection& collection(const std::string& name) {
         auto* c = survival::ItemCollectionRegistry::Find(*engine_, name);

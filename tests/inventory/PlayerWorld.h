@@ -90,7 +90,8 @@ private:
         ASSERT_TRUE(engine_->scenes().LoadBuildList());
         if (!engine_->scenes().LoadSceneNow(scene_)) {
             const auto& lines = engine_->log.Captured();
-            FAIL() << "the test scene " << scene_ << " did not load: " << (lines.empty() ? "" : lines.back().text);
+            FAIL() << "the test scene " << scene_
+                   << " did not load: " << (lines.empty() ? "" : lines.back().text);
         }
         engine_->Step();
     }

@@ -167,7 +167,9 @@ struct DirectorLog {
     std::vector<std::string> calls;
     void Install(castaway::SlotCampaignHooks& hooks, bool firstIsland, bool secondIsland) {
         if (firstIsland) {
-            hooks.switchOnTutorialPanel = [this](int panel) { calls.push_back("panel " + std::to_string(panel)); };
+            hooks.switchOnTutorialPanel = [this](int panel) {
+                calls.push_back("panel " + std::to_string(panel));
+            };
             hooks.showTutorialPopup = [this](float delay) {
                 calls.push_back("tutorial popup " + std::to_string(static_cast<int>(delay)));
             };
@@ -175,13 +177,13 @@ struct DirectorLog {
         if (secondIsland) {
             hooks.switchOnMasterBaseMarker = [this] { calls.push_back("marker"); };
             hooks.messagePopUp = [this](float delay, int picture, const std::string& text, bool ad) {
-                calls.push_back("popup " + std::to_string(static_cast<int>(delay)) + " " + std::to_string(picture) +
-                                " " + text + (ad ? " ad" : ""));
+                calls.push_back("popup " + std::to_string(static_cast<int>(delay)) + " " +
+                                std::to_string(picture) + " " + text + (ad ? " ad" : ""));
             };
             hooks.updateObjective = [this](int icon, const std::string& heading, int completed,
                                            const std::vector<std::string>& lines) {
-                std::string line = "objective " + std::to_string(icon) + " " + heading + " " +
-                                   std::to_string(completed);
+                std::string line =
+                    "objective " + std::to_string(icon) + " " + heading + " " + std::to_string(completed);
                 for (const auto& l : lines) line += " |" + l;
                 calls.push_back(line);
             };

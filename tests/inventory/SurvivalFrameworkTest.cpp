@@ -7,9 +7,6 @@
 #include "platform/engine/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/survival/CraftingCategory.h"
-#include "platform/survival/LootObject.h"
-#include "platform/survival/RecipeList.h"
-#include "platform/survival/RecipeSlot.h"
 #include "platform/survival/EntityEventHandler.h"
 #include "platform/survival/EntityVitals.h"
 #include "platform/survival/FirstPersonItems.h"
@@ -18,7 +15,10 @@
 #include "platform/survival/ItemHolderBase.h"
 #include "platform/survival/ItemPickup.h"
 #include "platform/survival/LookController.h"
+#include "platform/survival/LootObject.h"
 #include "platform/survival/MineableObject.h"
+#include "platform/survival/RecipeList.h"
+#include "platform/survival/RecipeSlot.h"
 #include "platform/survival/SleepingBag.h"
 #include "platform/survival/SmeltingStation.h"
 #include "tests/inventory/PlayerWorld.h"
@@ -51,7 +51,9 @@ struct World : playertest::PlayerWorld {
         o->Add<survival::EntityVitals>();
         return *hub;
     }
-    float Durability(const survival::ItemRecord::Ptr& item) { return item->GetProperty("Durability")->Current; }
+    float Durability(const survival::ItemRecord::Ptr& item) {
+        return item->GetProperty("Durability")->Current;
+    }
 };
 
 TEST(ItemsInHand, aSwingHitsTheCreatureInReachThroughItsHubAndWearsTheTool) {
@@ -238,10 +240,12 @@ TEST(FrameworkHooks, eachPointIsCalledAtItsMoment) {
     World w;
     std::vector<std::string> heard;
     auto& hooks = survival::FrameworkHooks::Current();
-    hooks.windowToggled.Add([&](engine::Object& o, bool open) { heard.push_back(o.name + (open ? " opened" : " closed")); });
+    hooks.windowToggled.Add(
+        [&](engine::Object& o, bool open) { heard.push_back(o.name + (open ? " opened" : " closed")); });
     hooks.lootOpened.Add([&](engine::Object& o) { heard.push_back("loot opened " + o.name); });
     hooks.lootClosed.Add([&](engine::Object& o) { heard.push_back("loot closed " + o.name); });
-    hooks.pickupUsed.Add([&](engine::Object&, const std::string& item) { heard.push_back("picked up " + item); });
+    hooks.pickupUsed.Add(
+        [&](engine::Object&, const std::string& item) { heard.push_back("picked up " + item); });
     hooks.toolActivated.Add([&](engine::Object& tool) { heard.push_back("tool " + tool.name); });
     hooks.interacted.Add([&] { heard.push_back("interacted"); });
     hooks.lookTurned.Add([&](float x) { heard.push_back("look " + std::to_string(static_cast<int>(x))); });
@@ -279,7 +283,8 @@ TEST(FrameworkHooks, eachPointIsCalledAtItsMoment) {
     EXPECT_EQ(heard, Heard{"look 3"});
 
     w.e().RunSeconds(0.6);
-    ASSERT_TRUE(w.inventory().SetState.Try(survival::InventoryState::Normal));  // the crafting menu shows with it
+    ASSERT_TRUE(
+        w.inventory().SetState.Try(survival::InventoryState::Normal));  // the crafting menu shows with it
     heard.clear();
     auto categories = w.e().FindAllOfType<survival::CraftingCategory>(true);
     ASSERT_GE(categories.size(), 2u);

@@ -54,13 +54,13 @@ TEST(ItemActionButtons, followTheItemBroughtUpFromTheHotbar) {
         bool weapon;
     };
     const Case cases[] = {
-        {"Hatchet", "1000", true},       {"Bone Club", "1000", true},   {"Pickaxe", "1000", true},
-        {"Axe", "1000", true},           {"Bow", "1100", true},         {"Wood Spear", "1100", true},
-        {"Iron Spear", "1100", true},    {"Revolver", "1100", true},    {"Shotgun", "1100", true},
-        {"Rifle", "1100", true},         {"Sniper", "1100", true},      {"Building Plan", "0010", false},
-        {"Campfire", "0001", false},     {"Storage Box", "0001", false}, {"Building", "0001", false},
-        {"Raft", "0001", false},         {"Sleep Bag", "0001", false},  {"Anvil", "0001", false},
-        {"Furnace", "0001", false},      {"Torch", "0000", false},      {"Water Bottle", "0000", false},
+        {"Hatchet", "1000", true},    {"Bone Club", "1000", true},    {"Pickaxe", "1000", true},
+        {"Axe", "1000", true},        {"Bow", "1100", true},          {"Wood Spear", "1100", true},
+        {"Iron Spear", "1100", true}, {"Revolver", "1100", true},     {"Shotgun", "1100", true},
+        {"Rifle", "1100", true},      {"Sniper", "1100", true},       {"Building Plan", "0010", false},
+        {"Campfire", "0001", false},  {"Storage Box", "0001", false}, {"Building", "0001", false},
+        {"Raft", "0001", false},      {"Sleep Bag", "0001", false},   {"Anvil", "0001", false},
+        {"Furnace", "0001", false},   {"Torch", "0000", false},       {"Water Bottle", "0000", false},
     };
     SurvivalWorld w;
     for (const auto& c : cases) {
@@ -122,9 +122,9 @@ using Calls = std::vector<std::string>;
 TEST(InteractionRay, startsOnANewObjectUpdatesOtherwiseAndEndsWhenItMeetsNothing) {
     RayWorld w;
     const engine::Vec3 eye = w.player().object().Position() + engine::Vec3{0, 1.7f, 0};
-    w.Box("A", eye + engine::Vec3{-1.8f, 0, 0});       // yaw -90, 1.8 away
-    w.Box("B", eye + engine::Vec3{-1.3f, 0, 1.3f});    // yaw -45
-    w.LookAndListen(110, 40);                          // into the sky first
+    w.Box("A", eye + engine::Vec3{-1.8f, 0, 0});     // yaw -90, 1.8 away
+    w.Box("B", eye + engine::Vec3{-1.3f, 0, 1.3f});  // yaw -45
+    w.LookAndListen(110, 40);                        // into the sky first
     ASSERT_EQ(w.player().RaycastData.Get(), nullptr);
     // After nothing, an interactable object is updated, not started.
     EXPECT_EQ(w.LookAndListen(-90, 0), Calls{"update A"});
@@ -252,8 +252,9 @@ TEST(DragThreshold, withoutAnEventSystemOnlyWarns) {
     auto& events = *adjust.eventSystem;
     adjust.eventSystem = nullptr;
     adjust.UpdatePixelDrag(300);
-    EXPECT_TRUE(w.e().log.Contains(
-        "Trying to set pixel drag for adapting to screen dpi, but there is no event system assigned to the script"));
+    EXPECT_TRUE(
+        w.e().log.Contains("Trying to set pixel drag for adapting to screen dpi, but there is no event "
+                           "system assigned to the script"));
     EXPECT_EQ(events.pixelDragThreshold, 8);
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsTypes.h"

@@ -171,8 +171,8 @@ TEST(NavMeshCache, aMeshComesBackFromItsBytesAndDamagedBytesAreRefused) {
     std::string flipped = bytes;
     flipped[bytes.size() / 2] ^= 0x40;
     std::string longer = bytes + "x";
-    for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), flipped, longer, std::string("CWNM"),
-                                       std::string()}) {
+    for (const std::string& damaged :
+         {bytes.substr(0, bytes.size() - 1), flipped, longer, std::string("CWNM"), std::string()}) {
         EXPECT_FALSE(navigation::NavMesh::FromBytes(damaged, {}, error));
         EXPECT_FALSE(error.empty());
     }

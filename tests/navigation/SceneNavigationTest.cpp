@@ -1,10 +1,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/navigation/NavFixture.h"
 #include "tests/support/TempFolder.h"
-#include "platform/navigation/NavigationWorld.h"
 
 namespace navtest {
 namespace {
@@ -64,9 +64,8 @@ TEST_F(SceneNavigationTest, sceneGetsItsMeshOnLoadAndItsAgentsFromData) {
 }
 
 TEST_F(SceneNavigationTest, sceneWithoutWalkableGeometryLeavesAgentsOffTheMesh) {
-    for (const char* scene :
-         {R"({"objects": [{"name": "Walker", "components": [{"type": "NavAgent"}]}]})",
-          R"({"objects": [
+    for (const char* scene : {R"({"objects": [{"name": "Walker", "components": [{"type": "NavAgent"}]}]})",
+                              R"({"objects": [
           {"name": "Pole", "position": [0, 5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 10, 0.2]}]},
           {"name": "Walker", "components": [{"type": "NavAgent"}]}]})"}) {
         ASSERT_TRUE(Load(scene));

@@ -41,8 +41,7 @@ public:
 
 private:
     void Note(const char* hook, engine::Collider& other) {
-        engine().Statics<Journal>().lines.push_back(owner()->name + ":" + hook + ":" +
-                                                    other.owner()->name);
+        engine().Statics<Journal>().lines.push_back(owner()->name + ":" + hook + ":" + other.owner()->name);
     }
 };
 

@@ -239,8 +239,14 @@ TEST(SyncColliders, aQueryBetweenStepsMeetsWhatWasMovedThereAndNotWhereItStood) 
         void (*move)(Object& piece, Object& base);
     };
     const Case cases[] = {
-        {"the piece put there", [](Object& piece, Object&) { piece.SetPosition({10, 0.5f, 0}); }},
-        {"its base put there", [](Object&, Object& base) { base.SetPosition({10, 0, -10}); }},
+        {"the piece put there",
+         [](Object& piece, Object&) {
+             piece.SetPosition({10, 0.5f, 0});
+         }},
+        {"its base put there",
+         [](Object&, Object& base) {
+             base.SetPosition({10, 0, -10});
+         }},
         {"its base turned", [](Object&, Object& base) { base.SetRotation(engine::Quat::Euler(0, 90, 0)); }},
         {"written directly and noted",
          [](Object& piece, Object&) {

@@ -143,15 +143,15 @@ Vec3 Centroid(const physics::TriangleSoup& s, int t) {
 
 TEST(StaticGeometry, takesSolidCollidersThatNothingMovesOnTheAskedLayers) {
     Sandbox s;
-    s.FlatGround();                                                             // 8 triangles
-    s.Box("Rock", {0, 0.5f, 0}, {1, 1, 1});                                     // 12
-    s.Box("Zone", {5, 1, 0}, {2, 2, 2}, true);                                  // trigger: no
+    s.FlatGround();                                                    // 8 triangles
+    s.Box("Rock", {0, 0.5f, 0}, {1, 1, 1});                            // 12
+    s.Box("Zone", {5, 1, 0}, {2, 2, 2}, true);                         // trigger: no
     s.Box("Crate", {-5, 3, 0}, {1, 1, 1})->Add<physics::Rigidbody>();  // moves: no
     auto* lift = s.Box("Lift", {-8, 3, 0}, {1, 1, 1})->Add<physics::Rigidbody>();
-    lift->isKinematic = true;                                 // moves too: no
-    s.Walker("Player", {8, 0, 8});                            // no
+    lift->isKinematic = true;                                // moves too: no
+    s.Walker("Player", {8, 0, 8});                           // no
     s.Box("Stored", {0, 0, 9}, {1, 1, 1})->SwitchOn(false);  // inactive: no
-    s.Box("Hut", {9, 0, 0}, {1, 1, 1})->layer = 9;            // 12, on layer 9
+    s.Box("Hut", {9, 0, 0}, {1, 1, 1})->layer = 9;           // 12, on layer 9
     s.engine.Step();
     EXPECT_EQ(Triangles(physics::CollectStaticGeometry(s.engine)), 8 + 12 + 12);
     EXPECT_EQ(Triangles(physics::CollectStaticGeometry(s.engine, ~(1 << 9))), 8 + 12);

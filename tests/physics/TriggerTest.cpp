@@ -134,8 +134,7 @@ public:
     std::vector<std::string> entered;
     void OnTriggerEnter(engine::Collider& other) override {
         if (other.owner()->tag == "Player")
-            entered.push_back(other.owner()->name + " on layer " +
-                              std::to_string(other.owner()->layer));
+            entered.push_back(other.owner()->name + " on layer " + std::to_string(other.owner()->layer));
     }
 };
 
@@ -167,8 +166,8 @@ TEST_F(TriggerTest, staticCollidersInsideAZoneNeverSetItOff) {
 TEST(Triggers, aSensingSphereCarriedByAKinematicBodyMeetsWhatMovesAndZonesButNotScenery) {
     struct Case {
         const char* what;
-        bool trigger;   // the thing in its way is a trigger zone
-        bool body;      // it carries a body of its own
+        bool trigger;  // the thing in its way is a trigger zone
+        bool body;     // it carries a body of its own
         bool kinematic;
         bool meets;
     };

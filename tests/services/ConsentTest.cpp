@@ -114,7 +114,8 @@ TEST(ConsentStartThreads, theConsentQuestionComesOnlyAfterAConfirmedAgeOfSixteen
 
     // A slider at 12 and Yes without confirming the age: nothing is stored, nothing starts.
     Slider(g)->SetValue(12);
-    EXPECT_FALSE(g.e.FindByPath("/ConsentCanvas/ConsentPopup/ConsentPanel/YesBTN")->Get<engine::Button>()->Click());
+    EXPECT_FALSE(
+        g.e.FindByPath("/ConsentCanvas/ConsentPopup/ConsentPanel/YesBTN")->Get<engine::Button>()->Click());
     AdsManager::Instance()->SetConsent(true);
     EXPECT_FALSE(g.e.prefs().HasKey("isConsentYes"));
     EXPECT_EQ(g.sim->initializeCalls(), 0);

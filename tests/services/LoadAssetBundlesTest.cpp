@@ -125,13 +125,17 @@ TEST(LoadAssetBundles, threePackagesCountUpShowRealProgressAndPlaceTheirObjects)
     });
     DownloadScreen s;
     std::vector<std::string> counts;
-    s.Start({{server.Url("/a.pkg"), {"Raft", "Oar"}}, {server.Url("/b.pkg"), {"Tent"}}, {server.Url("/c.pkg"), {"Flare"}}});
+    s.Start({{server.Url("/a.pkg"), {"Raft", "Oar"}},
+             {server.Url("/b.pkg"), {"Tent"}},
+             {server.Url("/c.pkg"), {"Flare"}}});
     counts.push_back(s.counter->text);
     ASSERT_TRUE(s.RunUntil([&] { return s.counter->text == "2/3"; }));
     counts.push_back(s.counter->text);
-    EXPECT_TRUE(s.Placed("Raft") && s.Placed("Oar")) << "the first package's objects are placed before the second";
+    EXPECT_TRUE(s.Placed("Raft") && s.Placed("Oar"))
+        << "the first package's objects are placed before the second";
     ASSERT_TRUE(s.RunUntil([&] { return s.percent->text == "45%"; }, 10)) << "read " << s.percent->text;
-    const float sent = static_cast<float>(files.at("/b.pkg").size() * 456 / 1000) / static_cast<float>(files.at("/b.pkg").size());
+    const float sent = static_cast<float>(files.at("/b.pkg").size() * 456 / 1000) /
+                       static_cast<float>(files.at("/b.pkg").size());
     EXPECT_FLOAT_EQ(s.bar->fillAmount(), sent);
     server.Release();
     ASSERT_TRUE(s.RunUntil([&] { return s.counter->text == "3/3"; }));
@@ -169,8 +173,8 @@ TEST(LoadAssetBundles, aFailedDownloadShowsTheErrorLeavesNoEntryAndTheGameGoesOn
     const auto manifestEnd = good.find('\n', good.find('\n') + 1);
     std::string wrongSum = good;
     wrongSum[manifestEnd + 5] ^= 0x01;
-    std::string damagedManifest = std::string(castaway_system::kPackageMagic) + "\n{\"name\": \"a\", \"vers\n" +
-                                  good.substr(manifestEnd + 1);
+    std::string damagedManifest = std::string(castaway_system::kPackageMagic) +
+                                  "\n{\"name\": \"a\", \"vers\n" + good.substr(manifestEnd + 1);
     const std::string doesNotLoad = castaway_system::WritePackage(
         "a", 1, {{"prefabs", {{"Raft", {{"name", "Raft"}, {"components", {{{"type", "NoSuchThing"}}}}}}}}});
     const std::string large(20000, 'x');
@@ -185,8 +189,7 @@ TEST(LoadAssetBundles, aFailedDownloadShowsTheErrorLeavesNoEntryAndTheGameGoesOn
         {"404", [] { return Response::Of("not here").Status(404); }},
         {"500", [] { return Response::Of("broken").Status(500); }},
         {"cut mid-body", [&] { return Response::Of(good).Cut(good.size() / 2); }},
-        {"stall past the low-speed limit",
-         [&] { return Response::Of(good).Cut(good.size() / 2).Hold(8); }},
+        {"stall past the low-speed limit", [&] { return Response::Of(good).Cut(good.size() / 2).Hold(8); }},
         {"wrong checksum", [&] { return Response::Of(wrongSum); }},
         {"announced body over the size limit", [&] { return Response::Of(large); }},
         {"unannounced body over the size limit", [&] { return Response::Of(large).NoLength(); }},
@@ -222,7 +225,9 @@ TEST(LoadAssetBundles, aFailureOfTheSecondOfThreeKeepsTheFirstsObjects) {
         return Response::Of().Status(404);
     });
     DownloadScreen s;
-    s.Start({{server.Url("/a.pkg"), {"Raft"}}, {server.Url("/b.pkg"), {"Tent"}}, {server.Url("/a.pkg"), {"Raft"}}});
+    s.Start({{server.Url("/a.pkg"), {"Raft"}},
+             {server.Url("/b.pkg"), {"Tent"}},
+             {server.Url("/a.pkg"), {"Raft"}}});
     ASSERT_TRUE(s.Finish());
     EXPECT_TRUE(s.Placed("Raft"));
     EXPECT_TRUE(s.errorPanel->isOn());

@@ -32,7 +32,9 @@ struct Menu {
         engine::Object* o = e.FindByPath(path);
         return o && o->isOnInTree();
     }
-    void Click(const std::string& path) { ASSERT_TRUE(e.FindByPath(path)->Get<engine::Button>()->Click()) << path; }
+    void Click(const std::string& path) {
+        ASSERT_TRUE(e.FindByPath(path)->Get<engine::Button>()->Click()) << path;
+    }
 };
 
 bool PromptShown(engine::Engine& e) { return e.FindByPath("/RateUsCanvas/RateUsPopup")->isOnInTree(); }
@@ -88,7 +90,8 @@ TEST(OutsideLinks, theSocialPageOpensInItsAppWhenInstalledElseOnTheWeb) {
     for (const auto& c : cases) {
         adstest::AdsGame g;
         g.Manager();
-        auto& apps = dynamic_cast<castaway_system::DesktopInstalledApps&>(castaway_system::InstalledApps::Of(g.e));
+        auto& apps =
+            dynamic_cast<castaway_system::DesktopInstalledApps&>(castaway_system::InstalledApps::Of(g.e));
         apps.SetInstalled("com.facebook.katana", c.installed);
         g.e.FindByPath("/Canvas/MainPanel/LinksRow/FacebookBTN")->Get<engine::Button>()->Click();
         ASSERT_TRUE(g.e.FindByPath("/Canvas/FacebookPopup")->isOnInTree());
@@ -123,7 +126,9 @@ TEST(OutsideLinks, thePopupsOpenTheAdManagersAddressesAndWithoutItStay) {
         }
         if (!c.opened) continue;
         adstest::AdsGame g;
-        g.Manager(1, [](castaway::AdsManager& a) { a.moreGamesLink = "https://play.example.com/store/apps/dev?id=castaway-games"; });
+        g.Manager(1, [](castaway::AdsManager& a) {
+            a.moreGamesLink = "https://play.example.com/store/apps/dev?id=castaway-games";
+        });
         g.e.FindByPath(std::string("/Canvas/MainPanel/LinksRow/") + c.button)->Get<engine::Button>()->Click();
         g.e.FindByPath(popup + "/YesBTN")->Get<engine::Button>()->Click();
         EXPECT_FALSE(g.e.FindByPath(popup)->isOnInTree());
@@ -138,7 +143,8 @@ TEST(OutsideLinks, onlyTheAllowedSchemesOpen) {
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "--help", "ssh://host", "", "https"})
         EXPECT_FALSE(links.Open(m.e, bad)) << bad;
     EXPECT_TRUE(m.e.app.openedUrls.empty());
-    for (const char* good : {"https://a.example/x", "HTTP://a.example/", "market://details?id=x", "fb://page/1"})
+    for (const char* good :
+         {"https://a.example/x", "HTTP://a.example/", "market://details?id=x", "fb://page/1"})
         EXPECT_TRUE(links.Open(m.e, good)) << good;
 }
 
@@ -163,7 +169,8 @@ TEST(MoreGamesHandler, itShowsAPickedGameAndOpensItsStorePage) {
     }
     h->OpenURL();
     ASSERT_FALSE(m.e.app.openedUrls.empty());
-    EXPECT_EQ(m.e.app.openedUrls.back(), "https://play.example.com/store/apps/details?id=com.castaway.frozenpeaks");
+    EXPECT_EQ(m.e.app.openedUrls.back(),
+              "https://play.example.com/store/apps/details?id=com.castaway.frozenpeaks");
 
     h->icons = {0, 1, 2};
     h->gameName = {"a", "b", "c"};

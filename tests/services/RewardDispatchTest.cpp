@@ -115,7 +115,8 @@ TEST(RewardDispatchThreads, rewardsRaisedOnAnotherThreadArriveIntactAndInOrder) 
             expectLog.push_back("Video Complete" + t);
     }
     std::atomic<bool> done{false};
-    ads::AdsRuntime* runtime = &ads::AdsRuntime::Of(g.e);  // looked up here: engine state is the main thread's
+    ads::AdsRuntime* runtime =
+        &ads::AdsRuntime::Of(g.e);  // looked up here: engine state is the main thread's
     std::thread network([&] {
         runtime->BindThisThread();
         for (int i = 0; i < kRounds; ++i) {

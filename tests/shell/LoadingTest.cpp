@@ -25,9 +25,7 @@ struct LoadingScene {
         e.scenes().LoadBuildList();
         if (e.scenes().LoadSceneNow("main-menu")) loading = e.FindOfType<Loading>(true);
     }
-    engine::Image* Bar() {
-        return e.FindByPath("/Canvas/LoadingPanel/LoadingBar")->Get<engine::Image>();
-    }
+    engine::Image* Bar() { return e.FindByPath("/Canvas/LoadingPanel/LoadingBar")->Get<engine::Image>(); }
     engine::Text* Counter() {
         return e.FindByPath("/Canvas/LoadingPanel/LoadingCounter")->Get<engine::Text>();
     }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/Quality.h"
-#include "platform/engine/AudioListener.h"
-#include "platform/engine/AudioSource.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/ButtonClickSound.h"
 #include "shell/Settings.h"
@@ -65,11 +65,13 @@ TEST(Settings, aFreshInstallRestoresTheDefaults) {
     EXPECT_FLOAT_EQ(s.camera->farClipPlane, 250);
     EXPECT_TRUE(s.Toggle("Quality/High")->isOn());
     EXPECT_FALSE(s.Toggle("Quality/Low")->isOn());
-    for (const char* first : {"Music/On", "Effects/Off", "Clicks/On"}) EXPECT_TRUE(s.Toggle(first)->isOn()) << first;
+    for (const char* first : {"Music/On", "Effects/Off", "Clicks/On"})
+        EXPECT_TRUE(s.Toggle(first)->isOn()) << first;
     for (const char* second : {"Music/Off", "Effects/On", "Clicks/Off"})
         EXPECT_FALSE(s.Toggle(second)->isOn()) << second;
     EXPECT_TRUE(s.music->isPlaying());
-    EXPECT_FLOAT_EQ(s.e.FindByPath("/SettingsPanel(Clone)/Panel/Sensitivity/Slider")->Get<engine::Slider>()->value(), 5);
+    EXPECT_FLOAT_EQ(
+        s.e.FindByPath("/SettingsPanel(Clone)/Panel/Sensitivity/Slider")->Get<engine::Slider>()->value(), 5);
     EXPECT_TRUE(s.e.log.Contains("Quality Level: 2"));
 }
 
@@ -87,7 +89,8 @@ TEST(Settings, eachQualityLevelSetsTheFarClipAndTheEngineLevel) {
         EXPECT_FLOAT_EQ(s.camera->farClipPlane, c.farClip) << c.level;
         EXPECT_EQ(s.Stored("qualityLevel"), c.level);
         EXPECT_EQ(engine::Quality::Of(s.e).level(), c.engineLevel) << c.level;
-        EXPECT_EQ(std::string(engine::Quality::Of(s.e).current().name), engine::Quality::kLevels[c.engineLevel].name);
+        EXPECT_EQ(std::string(engine::Quality::Of(s.e).current().name),
+                  engine::Quality::kLevels[c.engineLevel].name);
     }
 }
 
@@ -116,9 +119,9 @@ TEST(Settings, theSoundSwitchesStoreTheirOwnMeaningOfOne) {
         bool musicPlaying;
     };
     const std::vector<Case> cases{
-        {"Music/Off", "SoundBG", 1, 1, false},   {"Music/On", "SoundBG", 0, 1, true},
+        {"Music/Off", "SoundBG", 1, 1, false},    {"Music/On", "SoundBG", 0, 1, true},
         {"Clicks/Off", "ClickSound", 1, 1, true}, {"Clicks/On", "ClickSound", 0, 1, true},
-        {"Effects/On", "SFXSound", 1, 1, true},  {"Effects/Off", "SFXSound", 0, 0, true},
+        {"Effects/On", "SFXSound", 1, 1, true},   {"Effects/Off", "SFXSound", 0, 0, true},
     };
     SettingsScene s;
     for (const auto& c : cases) {
@@ -155,7 +158,8 @@ TEST(Settings, effectsSwitchedOffStaySilentAfterARestart) {
         }
         auto store = engine::PrefStore::OpenFile(dir.path() / "prefs.db", log);
         SettingsScene s(store.get());
-        EXPECT_FLOAT_EQ(engine::AudioListener::volume(s.e), std::string(choice) == "Effects/On" ? 1 : 0) << choice;
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(s.e), std::string(choice) == "Effects/On" ? 1 : 0)
+            << choice;
     }
     SettingsScene fresh;
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(fresh.e), 1) << "nothing stored: the engine's own volume";
@@ -171,7 +175,9 @@ TEST(Settings, theChoicesSurviveARestart) {
         s.Press("Music/Off");
         s.Press("Effects/On");
         s.Press("Clicks/Off");
-        s.e.FindByPath("/SettingsPanel(Clone)/Panel/Sensitivity/Slider")->Get<engine::Slider>()->SetValue(7.5f);
+        s.e.FindByPath("/SettingsPanel(Clone)/Panel/Sensitivity/Slider")
+            ->Get<engine::Slider>()
+            ->SetValue(7.5f);
         // no flush of our own: the panel keeps every choice at once
     }
     auto store = engine::PrefStore::OpenFile(dir.path() / "prefs.db", log);
@@ -184,7 +190,9 @@ TEST(Settings, theChoicesSurviveARestart) {
     EXPECT_TRUE(s.Toggle("Effects/On")->isOn());
     EXPECT_TRUE(s.Toggle("Clicks/Off")->isOn());
     EXPECT_FLOAT_EQ(s.e.prefs().GetFloat("CameraSensivity", 5), 7.5f);
-    EXPECT_FLOAT_EQ(s.e.FindByPath("/SettingsPanel(Clone)/Panel/Sensitivity/Slider")->Get<engine::Slider>()->value(), 7.5f);
+    EXPECT_FLOAT_EQ(
+        s.e.FindByPath("/SettingsPanel(Clone)/Panel/Sensitivity/Slider")->Get<engine::Slider>()->value(),
+        7.5f);
 }
 
 }  // namespace

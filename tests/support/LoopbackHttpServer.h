@@ -43,7 +43,9 @@ public:
             return r;
         }
         Response& Status(int s) { return status = s, *this; }
-        Response& Header(std::string k, std::string v) { return headers.emplace_back(std::move(k), std::move(v)), *this; }
+        Response& Header(std::string k, std::string v) {
+            return headers.emplace_back(std::move(k), std::move(v)), *this;
+        }
         Response& NoLength() { return announceLength = false, *this; }
         Response& Cut(std::size_t bytes) { return sendOnly = bytes, *this; }
         Response& Hold(double seconds) { return holdSeconds = seconds, *this; }
@@ -61,7 +63,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 8) != 0) {
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listen_, 8) != 0) {
             ::close(listen_);
             throw std::runtime_error("the test server cannot listen on the loopback interface");
         }
@@ -81,7 +84,9 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     int port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int requests() const { return requests_; }
     // Lets a paused answer send the rest of its body.
     void Release() {

@@ -64,7 +64,9 @@ TEST(ContentPackage, aDamagedPackageIsRefusedSayingWhy) {
     const std::string header = good.substr(0, headerEnd + 1);
     const std::string payload = good.substr(manifestEnd + 1);
     nlohmann::json manifest = nlohmann::json::parse(good.substr(headerEnd + 1, manifestEnd - headerEnd - 1));
-    auto withManifest = [&](const nlohmann::json& m, const std::string& body) { return header + m.dump() + "\n" + body; };
+    auto withManifest = [&](const nlohmann::json& m, const std::string& body) {
+        return header + m.dump() + "\n" + body;
+    };
 
     std::string flipped = good;
     flipped[manifestEnd + 10] ^= 0x01;
@@ -143,8 +145,8 @@ TEST(ContentPackage, theGamesPackagesAreBuiltFromTheirSources) {
         std::string bytes, error;
         ASSERT_TRUE(castaway_system::BuildPackageFromFolder(e.path(), name, 1, bytes, error)) << error;
         EXPECT_EQ(Slurp(content / "packages" / (name + ".pkg")), bytes)
-            << name << ".pkg is stale: castaway pack content/package-sources/" << name << " content/packages/" << name
-            << ".pkg";
+            << name << ".pkg is stale: castaway pack content/package-sources/" << name << " content/packages/"
+            << name << ".pkg";
         ++checked;
     }
     EXPECT_GT(checked, 0);

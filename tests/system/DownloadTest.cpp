@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <chrono>
@@ -167,7 +166,8 @@ TEST(Download, anAddressOfAnotherKindIsRefused) {
 
 // One small package served at every path, and an empty cache.
 struct ServedPackage {
-    const std::string pkg = castaway_system::WritePackage("cove", 1, {{"prefabs", {{"Rock", {{"name", "Rock"}}}}}});
+    const std::string pkg =
+        castaway_system::WritePackage("cove", 1, {{"prefabs", {{"Rock", {{"name", "Rock"}}}}}});
     LoopbackHttpServer server{[this](const std::string&) { return Response::Of(pkg); }};
     testsupport::TempFolder dir;
     PackageCache cache{dir.path()};

@@ -26,7 +26,8 @@ void ActionList::Invoke(const Value& eventValue) {
     for (auto& [id, l] : listeners) l(eventValue);
 }
 
-bool CallObjectOperation(Object& target, std::string_view op, std::span<const Value> args, std::string& error) {
+bool CallObjectOperation(Object& target, std::string_view op, std::span<const Value> args,
+                         std::string& error) {
     if (op == "SwitchOn" && args.size() == 1) {
         auto b = ConvertValue<bool>(args[0], false);
         if (!b) return error = "Object.SwitchOn takes true or false", false;
@@ -40,7 +41,8 @@ bool CallObjectOperation(Object& target, std::string_view op, std::span<const Va
 
 bool RunAction(Engine& engine, const Action& action, const Value& eventValue, std::string& error) {
     Object* target = action.target.get();
-    if (!target) return error = "Action " + action.component + "." + action.op + ": its object is gone", false;
+    if (!target)
+        return error = "Action " + action.component + "." + action.op + ": its object is gone", false;
     std::vector<Value> args = action.args;
     if (!action.hasArgs && !std::holds_alternative<std::monostate>(eventValue)) args.push_back(eventValue);
     if (action.component == "Object") {
@@ -111,7 +113,8 @@ bool FieldCodec<ActionList>::Read(ActionList& v, const nlohmann::json& j, LoadCo
             if (!o) return c.Fail("action target: no object at \"" + path + "\""), false;
             slot->target = o;
             if (slot->component == "Object") {
-                if (slot->op != "SwitchOn") return c.Fail("Object has no operation \"" + slot->op + "\""), false;
+                if (slot->op != "SwitchOn")
+                    return c.Fail("Object has no operation \"" + slot->op + "\""), false;
                 return true;
             }
             const TypeInfo* info = c.engine().registry.Find(slot->component);

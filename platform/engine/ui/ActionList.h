@@ -53,7 +53,8 @@ private:
 bool RunAction(Engine& engine, const Action& action, const Value& eventValue, std::string& error);
 
 // Built-in operations on an object itself, for actions and the console.
-bool CallObjectOperation(Object& target, std::string_view op, std::span<const Value> args, std::string& error);
+bool CallObjectOperation(Object& target, std::string_view op, std::span<const Value> args,
+                         std::string& error);
 
 template <>
 struct FieldCodec<ActionList> {

@@ -10,7 +10,9 @@ namespace engine {
 class EventSystem : public Component {
 public:
     static constexpr std::string_view TypeName = "EventSystem";
-    static void Reflect(TypeBuilder<EventSystem>& t) { t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold); }
+    static void Reflect(TypeBuilder<EventSystem>& t) {
+        t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    }
 
     // The active event system of the game, or null.
     static EventSystem* current();

@@ -1,7 +1,6 @@
-#include "app/window/SceneColors.h"
-
 #include <gtest/gtest.h>
 
+#include "app/window/SceneColors.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Widgets.h"
@@ -13,7 +12,9 @@ namespace {
 class PaintedLook : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "PaintedLook";
-    static void Reflect(engine::TypeBuilder<PaintedLook>& t) { t.Field("materialColor", &PaintedLook::materialColor); }
+    static void Reflect(engine::TypeBuilder<PaintedLook>& t) {
+        t.Field("materialColor", &PaintedLook::materialColor);
+    }
     engine::Color materialColor{0.1f, 0.2f, 0.3f, 1};
 };
 
@@ -41,9 +42,10 @@ TEST(SceneColors, fallbacksTellThingsApart) {
     };
     // Each of these must differ from plain scenery, and the ground bands from each other.
     const engine::Color scenery = DefaultColor("Untagged", "Thing", 0, ShapeKind::Box);
-    for (Case c : {Case{"Player", "Player", 11}, Case{"Ladder", "Tower Ladder", 0}, Case{"Untagged", "Palm 1", 0},
-                   Case{"Untagged", "Boulder", 0}, Case{"Untagged", "Item Pickup(Clone)", 0},
-                   Case{"Untagged", "Yeti", 13}, Case{"CompFire", "Campfire(Clone)", 0}})
+    for (Case c :
+         {Case{"Player", "Player", 11}, Case{"Ladder", "Tower Ladder", 0}, Case{"Untagged", "Palm 1", 0},
+          Case{"Untagged", "Boulder", 0}, Case{"Untagged", "Item Pickup(Clone)", 0},
+          Case{"Untagged", "Yeti", 13}, Case{"CompFire", "Campfire(Clone)", 0}})
         EXPECT_NE(DefaultColor(c.tag, c.name, c.layer, ShapeKind::Box), scenery) << c.name;
     const engine::Color sand = GroundColor(0.2f, 0.05f, 10), grass = GroundColor(2, 0.05f, 10),
                         rock = GroundColor(2, 0.9f, 10), seabed = GroundColor(-1, 0, 10);

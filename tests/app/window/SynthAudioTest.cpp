@@ -1,6 +1,6 @@
-#include "app/window/SynthAudio.h"
-
 #include <gtest/gtest.h>
+
+#include "app/window/SynthAudio.h"
 
 namespace castaway::window {
 namespace {
@@ -19,8 +19,10 @@ TEST(SynthAudio, clipsSoundByTheirNames) {
         EXPECT_GT(v.seconds, 0);
         EXPECT_EQ(SynthAudio::VoiceFor(c.clip, 1).frequency, v.frequency) << c.clip;
     }
-    EXPECT_NE(SynthAudio::VoiceFor("Menu Click", 1).frequency, SynthAudio::VoiceFor("Door Open", 1).frequency);
-    EXPECT_GT(SynthAudio::VoiceFor("BigFoot Horror", 1).seconds, SynthAudio::VoiceFor("Menu Click", 1).seconds);
+    EXPECT_NE(SynthAudio::VoiceFor("Menu Click", 1).frequency,
+              SynthAudio::VoiceFor("Door Open", 1).frequency);
+    EXPECT_GT(SynthAudio::VoiceFor("BigFoot Horror", 1).seconds,
+              SynthAudio::VoiceFor("Menu Click", 1).seconds);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "app/window/WindowFrontEnd.h"
-
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -13,6 +11,7 @@
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
+#include "app/window/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/SlotBase.h"
@@ -29,7 +28,9 @@ struct Picture {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     Rgb At(int x, int y) const {
-        const auto* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        const auto* p =
+            &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                4];
         return {p[0], p[1], p[2]};
     }
     // The share of pixels in rows [top, bottom) that look like sky: bright and blue.
@@ -41,7 +42,6 @@ struct Picture {
     }
     static bool IsSky(Rgb c) { return c.b > 170 && c.b > c.r + 30 && c.b >= c.g; }
 };
-
 
 // One game in a hidden 640x360 window with an in-memory store.
 struct WindowGame {
@@ -95,10 +95,11 @@ struct WindowGame {
 };
 
 // Only a missing display skips; any other failure to open is a fault of ours.
-#define OPEN_OR_SKIP(g, ...)                                                              \
-    if (!(g).Open(__VA_ARGS__)) {                                                         \
-        if ((g).why.rfind("no display", 0) == 0) GTEST_SKIP() << "no X server could be started: " << (g).why; \
-        FAIL() << (g).why;                                                                \
+#define OPEN_OR_SKIP(g, ...)                                             \
+    if (!(g).Open(__VA_ARGS__)) {                                        \
+        if ((g).why.rfind("no display", 0) == 0)                         \
+            GTEST_SKIP() << "no X server could be started: " << (g).why; \
+        FAIL() << (g).why;                                               \
     }
 
 TEST(WindowFrontEnd, menuIsDrawnWithEachButtonWhereItsWidgetIs) {
@@ -110,7 +111,8 @@ TEST(WindowFrontEnd, menuIsDrawnWithEachButtonWhereItsWidgetIs) {
     ASSERT_EQ(p.w, 640);
     std::set<int> colours;
     for (int y = 0; y < p.h; y += 3)
-        for (int x = 0; x < p.w; x += 3) colours.insert((p.At(x, y).r << 16) | (p.At(x, y).g << 8) | p.At(x, y).b);
+        for (int x = 0; x < p.w; x += 3)
+            colours.insert((p.At(x, y).r << 16) | (p.At(x, y).g << 8) | p.At(x, y).b);
     EXPECT_GE(colours.size(), 5u) << "the picture is nearly uniform";
     Rgb backdrop = p.At(2, p.h - 3);
     for (const char* button : {"/Canvas/MainPanel/NewGameBTN", "/Canvas/MainPanel/QuitBTN"}) {
@@ -189,7 +191,8 @@ TEST(WindowFrontEnd, screenshotIsAPngOfTheLastFrame) {
     std::string file = (folder.path() / "shot.png").string(), why;
     ASSERT_TRUE(g.front->SaveScreenshot(file, why)) << why;
     int w = 0, h = 0, n = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &n, 4), stbi_image_free);
+    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &n, 4),
+                                                         stbi_image_free);
     ASSERT_NE(data, nullptr) << "the file does not decode";
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 360);
@@ -234,7 +237,8 @@ std::string Contents(engine::Engine& e) {
         if (!c) continue;
         for (int i = 0; i < c->SlotCount(); ++i) {
             auto item = c->GetSlot(i)->CurrentItem();
-            s << name << i << "=" << (item ? item->Name() + "x" + std::to_string(item->CurrentInStack()) : "") << ";";
+            s << name << i << "=" << (item ? item->Name() + "x" + std::to_string(item->CurrentInStack()) : "")
+              << ";";
         }
     }
     return s.str();
