@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "campaign/DirectorParts.h"
 #include "campaign/IslandOneFrameworkHooks.h"
 #include "campaign/PopUpHandler.h"
 #include "inventory/Slot.h"
@@ -15,13 +16,12 @@
 
 namespace castaway {
 
+using director::At;
+using director::Switch;
+
 namespace {
 
 using Key = Constants::Key;
-
-struct DirectorStatics {
-    engine::Ref<GameManager> m_Instance;
-};
 
 // The chain's steps: popup, objective (lines 2 and 3 empty) and analytics event.
 const std::array<GameManager::StepRow, 8> kSteps = {{
@@ -62,15 +62,6 @@ const std::array<GameManager::StepRow, 8> kSteps = {{
      GameManager::StepObjective{6, "Craft A raft", 6, "Collect Item to carft a raft to leave this island"},
      "iland_1_7_Craft_raft"},
 }};
-
-engine::Object* At(const GameManager::Objects& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)].get();
-}
-
-void Switch(engine::Object* o, bool on) {
-    if (o) o->SwitchOn(on);
-}
 
 int Pref(std::string_view key) { return PrefsManager::GetValueFromPref(key); }
 
@@ -130,16 +121,9 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Op("TutComplete", &GameManager::TutComplete);
 }
 
-GameManager* GameManager::Instance(engine::Engine& e) {
-    auto& s = e.Statics<DirectorStatics>();
-    if (!s.m_Instance) s.m_Instance = e.FindOfType<GameManager>();
-    return s.m_Instance.get();
-}
+GameManager* GameManager::Instance(engine::Engine& e) { return director::Find<GameManager>(e); }
 
-GameManager* GameManager::Instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? Instance(*e) : nullptr;
-}
+GameManager* GameManager::Instance() { return director::Find<GameManager>(); }
 
 const GameManager::StepRow* GameManager::Step(int step) {
     if (step < 0 || step >= static_cast<int>(kSteps.size())) return nullptr;
@@ -170,8 +154,7 @@ void GameManager::OnDestroy() {
     auto& slotHooks = engine().Statics<SlotCampaignHooks>();
     slotHooks.switchOnTutorialPanel = nullptr;
     slotHooks.showTutorialPopup = nullptr;
-    auto& s = engine().Statics<DirectorStatics>();
-    if (s.m_Instance.get() == this) s.m_Instance = nullptr;
+    director::Forget(engine(), this);
 }
 
 void GameManager::LogEvent(const std::string& name) {
@@ -259,16 +242,8 @@ void GameManager::CameraAnimationDisable() {
 void GameManager::UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
                                   const std::string& objective_1, const std::string& objective_2,
                                   const std::string& objective_3) {
-    if (ObjectiveHeading) ObjectiveHeading->text = heading;
-    if (objectiveCurrentIcon && iconIndex >= 0 && static_cast<std::size_t>(iconIndex) < objectiveImage.size())
-        objectiveCurrentIcon->sprite = objectiveImage[static_cast<std::size_t>(iconIndex)];
-    const std::string* lines[] = {&objective_1, &objective_2, &objective_3};
-    for (std::size_t i = 0; i < 3 && i < objectiveTxt.size(); ++i)
-        if (objectiveTxt[i]) objectiveTxt[i]->text = *lines[i];
+    director::FillObjective(*this, iconIndex, heading, totalComplete, objective_1, objective_2, objective_3);
     Switch(ObjectiveHighLight.get(), true);
-    // The panel only moves forward: done markers come on, to-do markers go, never back.
-    for (int i = 0; i < totalComplete; ++i) Switch(At(ObjectiveCompleted, i), true);
-    for (int j = 0; j <= totalComplete; ++j) Switch(At(ObjectiveRemaining, j), false);
     auto& ads = AdsHooks::Current();
     if (ads.CheckRateUS) ads.CheckRateUS();
 }

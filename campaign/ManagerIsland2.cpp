@@ -3,6 +3,7 @@
 #include <array>
 
 #include "campaign/CampaignHooks.h"
+#include "campaign/DirectorParts.h"
 #include "campaign/IslandTwoFrameworkHooks.h"
 #include "campaign/PopUpHandler.h"
 #include "inventory/Slot.h"
@@ -14,13 +15,12 @@
 
 namespace castaway {
 
+using director::At;
+using director::Switch;
+
 namespace {
 
 using Key = Constants::Key;
-
-struct DirectorStatics {
-    engine::Ref<ManagerIsland2> m_Instance;
-};
 
 using Row = ManagerIsland2::StepRow;
 using Objective = ManagerIsland2::StepObjective;
@@ -52,15 +52,6 @@ const std::array<Row, 10> kSteps = {{
     {std::nullopt, Popup{0, 7, "you have collected all oil cans, find boat to go home", true},
      "iland_2_4_GameComplete"},
 }};
-
-engine::Object* At(const ManagerIsland2::Objects& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)].get();
-}
-
-void Switch(engine::Object* o, bool on) {
-    if (o) o->SwitchOn(on);
-}
 
 }  // namespace
 
@@ -103,16 +94,9 @@ void ManagerIsland2::Reflect(engine::TypeBuilder<ManagerIsland2>& t) {
         .Op("CollectOilCansObjective", &ManagerIsland2::CollectOilCansObjective);
 }
 
-ManagerIsland2* ManagerIsland2::Instance(engine::Engine& e) {
-    auto& s = e.Statics<DirectorStatics>();
-    if (!s.m_Instance) s.m_Instance = e.FindOfType<ManagerIsland2>();
-    return s.m_Instance.get();
-}
+ManagerIsland2* ManagerIsland2::Instance(engine::Engine& e) { return director::Find<ManagerIsland2>(e); }
 
-ManagerIsland2* ManagerIsland2::Instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? Instance(*e) : nullptr;
-}
+ManagerIsland2* ManagerIsland2::Instance() { return director::Find<ManagerIsland2>(); }
 
 const ManagerIsland2::StepRow* ManagerIsland2::Step(int step) {
     if (step < 0 || step >= static_cast<int>(kSteps.size())) return nullptr;
@@ -152,8 +136,7 @@ void ManagerIsland2::OnDestroy() {
     slot.switchOnMasterBaseMarker = nullptr;
     slot.messagePopUp = nullptr;
     slot.updateObjective = nullptr;
-    auto& s = engine().Statics<DirectorStatics>();
-    if (s.m_Instance.get() == this) s.m_Instance = nullptr;
+    director::Forget(engine(), this);
 }
 
 void ManagerIsland2::LogEvent(const std::string& name) {
@@ -220,14 +203,7 @@ void ManagerIsland2::CheckGameProgress(bool changePlayerPosition) {
 void ManagerIsland2::UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
                                      const std::string& objective_1, const std::string& objective_2,
                                      const std::string& objective_3) {
-    if (ObjectiveHeading) ObjectiveHeading->text = heading;
-    if (objectiveCurrentIcon && iconIndex >= 0 && static_cast<std::size_t>(iconIndex) < objectiveImage.size())
-        objectiveCurrentIcon->sprite = objectiveImage[static_cast<std::size_t>(iconIndex)];
-    const std::string* lines[] = {&objective_1, &objective_2, &objective_3};
-    for (std::size_t i = 0; i < 3 && i < objectiveTxt.size(); ++i)
-        if (objectiveTxt[i]) objectiveTxt[i]->text = *lines[i];
-    for (int i = 0; i < totalComplete; ++i) Switch(At(ObjectiveCompleted, i), true);
-    for (int j = 0; j <= totalComplete; ++j) Switch(At(ObjectiveRemaining, j), false);
+    director::FillObjective(*this, iconIndex, heading, totalComplete, objective_1, objective_2, objective_3);
 }
 
 void ManagerIsland2::MessagePopUp(int delay, int index, const std::string& message, bool showAd) {

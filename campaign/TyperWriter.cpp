@@ -1,5 +1,6 @@
 #include "campaign/TyperWriter.h"
 
+#include "campaign/DirectorParts.h"
 #include "campaign/ManagerIsland2.h"
 #include "characters/AI.h"
 #include "inventory/ControllEnableDisable.h"
@@ -12,12 +13,9 @@
 
 namespace castaway {
 
-namespace {
+using director::At;
 
-engine::Object* At(const TyperWriter::Objects& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)].get();
-}
+namespace {
 
 void Fade(ManagerIsland2* d, const char* state) {
     if (d && d->screenFader) d->screenFader->Play(state);
