@@ -13,7 +13,7 @@
 #include "platform/engine/Value.h"
 #include "platform/survival/NavigationOverlay.h"
 #include "platform/survival/TimeOfDay.h"
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

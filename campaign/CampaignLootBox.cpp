@@ -1,8 +1,8 @@
 #include "campaign/CampaignLootBox.h"
 
 #include "platform/engine/Object.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -4,8 +4,8 @@
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
 #include "platform/survival/FrameworkHooks.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

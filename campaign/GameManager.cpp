@@ -10,9 +10,9 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/EntityEventHandler.h"
 #include "platform/survival/InventoryControllerBase.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

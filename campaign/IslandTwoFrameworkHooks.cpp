@@ -3,8 +3,8 @@
 #include "campaign/ManagerIsland2.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/ItemPickup.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -9,9 +9,9 @@
 #include "inventory/Slot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -4,8 +4,8 @@
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -3,7 +3,7 @@
 #include "campaign/ManagerIsland2.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -1,6 +1,6 @@
 #include "campaign/PopUpHandler.h"
 
-#include "shell/AdsHooks.h"
+#include "shell/state/AdsHooks.h"
 
 namespace castaway {
 

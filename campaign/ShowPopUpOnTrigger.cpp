@@ -3,8 +3,8 @@
 #include "campaign/GameManager.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -4,8 +4,8 @@
 #include "campaign/ManagerIsland2.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

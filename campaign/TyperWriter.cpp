@@ -8,8 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/EntityDetection.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -7,8 +7,8 @@
 #include "platform/survival/FirstPersonController.h"
 #include "platform/survival/LookController.h"
 #include "platform/survival/Random.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -9,8 +9,8 @@
 #include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/GuiController.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/survival/ItemPickup.h"
 #include "platform/survival/SlotBase.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

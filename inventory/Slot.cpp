@@ -10,8 +10,8 @@
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemHolderBase.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 

@@ -2,7 +2,7 @@
 
 #include "inventory/InventoryController.h"
 #include "platform/engine/Engine.h"
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -6,8 +6,8 @@
 #include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneBuilder.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

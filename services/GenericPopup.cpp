@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "services/OutsideLinks.h"
 #include "services/RateUS_Popup.h"
-#include "shell/AdsHooks.h"
+#include "shell/state/AdsHooks.h"
 
 namespace castaway {
 

@@ -3,7 +3,7 @@
 #include "platform/ads/MainThreadDispatcher.h"
 #include "platform/engine/Engine.h"
 #include "services/AdsManager.h"
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

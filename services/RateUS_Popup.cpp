@@ -2,8 +2,8 @@
 
 #include "platform/engine/Engine.h"
 #include "services/OutsideLinks.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -1,7 +1,7 @@
 #include "shell/ButtonClickSound.h"
 
 #include "platform/engine/Engine.h"
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

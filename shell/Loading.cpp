@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Value.h"
-#include "shell/AdsHooks.h"
+#include "shell/state/AdsHooks.h"
 
 namespace castaway {
 

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "platform/engine/Engine.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -3,7 +3,7 @@
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Quality.h"
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/FrameworkHooks.h"
-#include "shell/AdsHooks.h"
+#include "shell/state/AdsHooks.h"
 
 namespace islandtest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "inventory/StartupItems.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/PrefsManager.h"
 #include "tests/inventory/InventoryWorld.h"
 
 namespace {

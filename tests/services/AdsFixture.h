@@ -13,8 +13,8 @@
 #include "services/AdsManager.h"
 #include "services/GenericPopup.h"
 #include "services/ServiceTypes.h"
-#include "shell/AdsHooks.h"
 #include "shell/ShellTypes.h"
+#include "shell/state/AdsHooks.h"
 
 namespace adstest {
 

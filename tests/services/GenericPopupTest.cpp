@@ -7,8 +7,8 @@
 #include "platform/engine/ui/Widgets.h"
 #include "services/GenericPopup.h"
 #include "services/ServiceTypes.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "services/MoreGamesHandler.h"
 #include "services/OutsideLinks.h"
 #include "services/RateUS_Popup.h"
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 #include "tests/services/AdsFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "services/MainThreadHandleWork.h"
-#include "shell/AdsHooks.h"
-#include "shell/Constants.h"
+#include "shell/state/AdsHooks.h"
+#include "shell/state/Constants.h"
 #include "tests/services/AdsFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
-#include "shell/AdsHooks.h"
 #include "shell/Loading.h"
+#include "shell/state/AdsHooks.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
-#include "shell/AdsHooks.h"
 #include "shell/Menu.h"
+#include "shell/state/AdsHooks.h"
 
 namespace {
 

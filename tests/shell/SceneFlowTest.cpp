@@ -7,10 +7,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ui/Widgets.h"
-#include "shell/AdsHooks.h"
 #include "shell/SampleScript.h"
 #include "shell/SceneLoader.h"
 #include "shell/spalsh.h"
+#include "shell/state/AdsHooks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/AdsHooks.h"
+#include "shell/state/AdsHooks.h"
 
 #include "platform/engine/Engine.h"
 

@@ -1,9 +1,9 @@
-#include "shell/PrefsManager.h"
+#include "shell/state/PrefsManager.h"
 
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 
 namespace castaway {
 

@@ -1,4 +1,4 @@
-#include "shell/Constants.h"
+#include "shell/state/Constants.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "shell/AdsHooks.h"
+#include "shell/state/AdsHooks.h"
 
 namespace castaway {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "shell/Constants.h"
-#include "shell/PrefsManager.h"
+#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace {
 
