@@ -10,12 +10,20 @@
 #include "platform/survival/ItemPickup.h"
 #include "platform/survival/SlotBase.h"
 #include "shell/state/PrefsManager.h"
+#include "shell/state/SavedInventory.h"
 
 namespace castaway {
 
 namespace {
 
 constexpr float kToggleInterval = 0.5f;
+
+// The names of the game's collections: the saved ones as the saved layout has them, and the
+// loot window's (the HUD's "Loot").
+survival::InventoryControllerBase::CollectionNames GameCollections() {
+    return {std::string(SavedInventory::kBackpack.collection),
+            std::string(SavedInventory::kHotbar.collection), "Loot"};
+}
 
 // Drops spin and turn at random; one generator per engine keeps headless runs repeatable.
 struct DropRandom {
@@ -54,6 +62,8 @@ void InventoryController::Reflect(engine::TypeBuilder<InventoryController>& t) {
         .Op("State", &InventoryController::CurrentState);
 }
 
+InventoryController::InventoryController() { collectionNames = GameCollections(); }
+
 InventoryController::InventoryController(const InventoryController& o)
     : survival::InventoryControllerBase(o),
       m_ItemDatabase(o.m_ItemDatabase),
@@ -62,7 +72,9 @@ InventoryController::InventoryController(const InventoryController& o)
       m_EquipmentList(o.m_EquipmentList),
       m_DropOffset(o.m_DropOffset),
       m_DropAngularFactor(o.m_DropAngularFactor),
-      m_DropSpeed(o.m_DropSpeed) {}
+      m_DropSpeed(o.m_DropSpeed) {
+    collectionNames = GameCollections();
+}
 
 InventoryController::~InventoryController() { ForgetPlayer(); }
 
@@ -84,9 +96,9 @@ void InventoryController::Awake() {
         m_AllCollections.emplace_back(c);
 
     m_InventoryCollection = CreateListOfHolders(m_InventorySize);
-    SetUpCollection("Inventory", m_InventoryCollection);
+    SetUpCollection(collectionNames.backpack, m_InventoryCollection);
     m_HotbarCollection = CreateListOfHolders(m_HotbarSize);
-    SetUpCollection("Hotbar", m_HotbarCollection);
+    SetUpCollection(collectionNames.hotbar, m_HotbarCollection);
 
     m_EquipmentHolders = CreateListOfHolders(static_cast<int>(m_EquipmentList.size()));
     for (std::size_t k = 0; k < m_EquipmentList.size(); ++k) {
@@ -211,12 +223,12 @@ int InventoryController::AddItem(const std::string& itemName, int amount, const 
 }
 
 int InventoryController::GetItemCount(const std::string& itemName) {
-    survival::ItemCollection* c = setUp_ ? FindCollection("Inventory") : nullptr;
+    survival::ItemCollection* c = setUp_ ? FindCollection(collectionNames.backpack) : nullptr;
     return c ? c->GetItemCount(itemName) : 0;
 }
 
 void InventoryController::RemoveItems(const std::string& itemName, int amount) {
-    survival::ItemCollection* c = setUp_ ? FindCollection("Inventory") : nullptr;
+    survival::ItemCollection* c = setUp_ ? FindCollection(collectionNames.backpack) : nullptr;
     if (!c) return;
     int removed = 0;
     c->RemoveItem(itemName, amount, removed);
@@ -274,8 +286,7 @@ void InventoryController::UpdatePrefsInventory() {
     if (!setUp_) return;
     PrefsManager::ClearInventoryPrefs();
     engine().log.Info("InventorySaved");
-    SaveCollection("Inventory");
-    SaveCollection("Hotbar");
+    for (const auto& list : SavedInventory::kLists) SaveCollection(std::string(list.collection));
     for (const auto& name : m_EquipmentList) SaveCollection(name);
 }
 
@@ -324,8 +335,8 @@ void InventoryController::On_PlayerDeath() {
         State.Set(survival::InventoryState::Closed);
     }
     emptiedByDeath_ = true;
-    RemoveItemsFromCollection("Inventory");
-    RemoveItemsFromCollection("Hotbar");
+    RemoveItemsFromCollection(collectionNames.backpack);
+    RemoveItemsFromCollection(collectionNames.hotbar);
     for (const auto& name : m_EquipmentList) RemoveItemsFromCollection(name);
 }
 

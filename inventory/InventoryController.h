@@ -42,7 +42,7 @@ public:
     std::vector<std::unique_ptr<ItemHolder>> m_HotbarCollection;
     std::vector<std::unique_ptr<ItemHolder>> m_EquipmentHolders;
 
-    InventoryController() = default;
+    InventoryController();
     // A copy (the player made from its template) takes the scene data only; it sets itself
     // up when it is created.
     InventoryController(const InventoryController& o);

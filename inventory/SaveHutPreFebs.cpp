@@ -1,18 +1,14 @@
 #include "inventory/SaveHutPreFebs.h"
 
+#include <optional>
+
 #include "platform/engine/Engine.h"
 #include "platform/survival/BuildingGroup.h"
 #include "platform/survival/BuildingPiece.h"
+#include "shell/state/PrefsManager.h"
+#include "shell/state/SavedBuildings.h"
 
 namespace castaway {
-
-namespace {
-const std::string kHouseBuild = "isHouseBuild";
-
-std::string IndexedKey(std::string_view what, std::size_t index, std::string_view typeName) {
-    return std::string(what) + std::to_string(index) + std::string(typeName);
-}
-}  // namespace
 
 const std::vector<SaveHutPreFebs::ListKind>& SaveHutPreFebs::Kinds() {
     static const std::vector<ListKind> kinds = {
@@ -81,27 +77,25 @@ void SaveHutPreFebs::SaveAllLists() {
 }
 
 void SaveHutPreFebs::SaveList(const PieceList& list, std::string_view typeName) {
-    auto& prefs = engine().prefs();
-    prefs.SetInt(kHouseBuild, 1);
-    prefs.SetInt("Count" + std::string(typeName), static_cast<int>(list.size()));
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    std::vector<std::optional<SavedBuildings::Pose>> poses;
+    poses.reserve(list.size());
+    for (const auto& ref : list) {
         // A destroyed piece keeps the place it was last saved at.
-        const engine::Object* piece = list[i].get();
-        if (!piece) continue;
-        const engine::Vec3 p = piece->Position();
-        prefs.SetFloat(IndexedKey("positionx", i, typeName), p.x);
-        prefs.SetFloat(IndexedKey("positiony", i, typeName), p.y);
-        prefs.SetFloat(IndexedKey("positionz", i, typeName), p.z);
-        prefs.SetFloat(IndexedKey("rotationy", i, typeName),
-                       survival::NormalizeHeading(piece->EulerAngles().y));
+        const engine::Object* piece = ref.get();
+        if (piece)
+            poses.push_back(
+                SavedBuildings::Pose{piece->Position(), survival::NormalizeHeading(piece->EulerAngles().y)});
+        else
+            poses.push_back(std::nullopt);
     }
+    SavedBuildings::Write(PrefsManager::Store(), typeName, poses);
 }
 
 void SaveHutPreFebs::Start() { LoadBuildings(); }
 
 void SaveHutPreFebs::LoadBuildings() {
-    auto& prefs = engine().prefs();
-    if (prefs.GetInt(kHouseBuild, 0) != 1) return;
+    const auto& prefs = PrefsManager::Store();
+    if (!SavedBuildings::Built(prefs)) return;
     engine::Object* group = engine().CreateObject("Building");
     auto* building = group->Add<survival::BuildingGroup>();
     newBuilding = group;
@@ -113,22 +107,18 @@ void SaveHutPreFebs::LoadBuildings() {
         }
         const engine::Object* tmpl = preFebs[k].root.get();
         const std::string& typeName = fileName[k];
-        const int count = prefs.GetInt("Count" + typeName, 0);
-        if (count > 0 && !tmpl) {
+        const std::vector<SavedBuildings::Pose> saved = SavedBuildings::Read(prefs, typeName);
+        if (!saved.empty() && !tmpl) {
             engine().log.Error("SaveHutPreFebs on '" + owner()->Path() + "': template " + std::to_string(k) +
-                               " is missing; " + std::to_string(count) + " saved " + typeName +
+                               " is missing; " + std::to_string(saved.size()) + " saved " + typeName +
                                " not rebuilt");
             continue;
         }
-        for (int i = 0; i < count; ++i) {
-            const auto index = static_cast<std::size_t>(i);
+        for (const SavedBuildings::Pose& pose : saved) {
             engine::Object* copy = engine().Clone(*tmpl);
             if (!copy) continue;
-            copy->SetPosition({prefs.GetFloat(IndexedKey("positionx", index, typeName), 0),
-                               prefs.GetFloat(IndexedKey("positiony", index, typeName), 0),
-                               prefs.GetFloat(IndexedKey("positionz", index, typeName), 0)});
-            copy->SetRotation(
-                engine::Quat::Euler(0, prefs.GetFloat(IndexedKey("rotationy", index, typeName), 0), 0));
+            copy->SetPosition(pose.position);
+            copy->SetRotation(engine::Quat::Euler(0, pose.heading, 0));
             auto* piece = copy->Get<survival::BuildingPiece>();
             if (!piece) {
                 engine().log.Error("'" + tmpl->name + "' has no BuildingPiece; saved " + typeName +

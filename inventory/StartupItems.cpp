@@ -2,24 +2,17 @@
 
 #include "inventory/InventoryController.h"
 #include "platform/engine/Engine.h"
-#include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
+#include "shell/state/SavedInventory.h"
 
 namespace castaway {
 
 namespace {
 
-using Key = Constants::Key;
-
-std::string Indexed(std::string_view key, int i) { return std::string(key) + std::to_string(i); }
-
-void LoadEntries(InventoryController& inventory, std::string_view counter, std::string_view nameKey,
-                 std::string_view quantityKey, const std::string& collection) {
-    auto& prefs = inventory.engine().prefs();
-    int count = prefs.GetInt(counter, 0);
-    for (int i = 0; i < count; ++i) {
+void AddEntries(InventoryController& inventory, const std::vector<SavedInventory::Entry>& entries) {
+    for (const auto& entry : entries) {
         int added = 0;
-        inventory.AddItemToCollection(prefs.GetString(Indexed(nameKey, i)),
-                                      prefs.GetInt(Indexed(quantityKey, i), 0), collection, added);
+        inventory.AddItemToCollection(entry.item, entry.quantity, entry.collection, added);
     }
 }
 
@@ -38,37 +31,23 @@ void StartupItems::Start() {
     }
     for (const auto& item : m_InventoryItems) {
         int added = 0;
-        inventory->AddItemToCollection(item.m_Name, item.m_Count, "Inventory", added);
+        inventory->AddItemToCollection(item.m_Name, item.m_Count,
+                                       std::string(SavedInventory::kBackpack.collection), added);
         engine().log.Info("OnStart Load Inventory " + std::to_string(added));
     }
     for (const auto& item : m_HotbarItems) {
         int added = 0;
-        inventory->AddItemToCollection(item.m_Name, item.m_Count, "Hotbar", added);
+        inventory->AddItemToCollection(item.m_Name, item.m_Count,
+                                       std::string(SavedInventory::kHotbar.collection), added);
     }
     engine().log.Info("Load Inventory from Prefs");
-    LoadEntries(*inventory, Key::InventorytotalItem, Key::InventoryItemName, Key::InventoryItemQuantity,
-                "Inventory");
-    LoadEntries(*inventory, Key::HotBartotalItems, Key::HotbarItemName, Key::HotbarItemQuantity, "Hotbar");
+    for (const auto& list : SavedInventory::kLists)
+        AddEntries(*inventory, SavedInventory::Read(PrefsManager::Store(), list));
     LoadSavedEquipment(*inventory);
 }
 
 void LoadSavedEquipment(InventoryController& inventory) {
-    struct Part {
-        std::string_view counter, name;
-        const char* collection;
-    };
-    static constexpr Part kParts[] = {
-        {Key::HeadTotalItem, Key::HeadItem, "Head Equipment"},
-        {Key::TorsoTotalItem, Key::TorsoItem, "Torso Equipment"},
-        {Key::LegsTotalItem, Key::LegsItem, "Legs Equipment"},
-        {Key::FeetTotalItem, Key::FeetItem, "Feet Equipment"},
-    };
-    auto& prefs = inventory.engine().prefs();
-    for (const auto& part : kParts) {
-        if (prefs.GetInt(part.counter, 0) <= 0) continue;
-        int added = 0;
-        inventory.AddItemToCollection(prefs.GetString(part.name), 1, part.collection, added);
-    }
+    AddEntries(inventory, SavedInventory::ReadWorn(PrefsManager::Store()));
 }
 
 }  // namespace castaway

@@ -88,14 +88,20 @@ void FirstPersonItems::OnDestroy() {
     hub_ = nullptr;
 }
 
+ItemCollection* FirstPersonItems::Hotbar() const {
+    return ItemCollectionRegistry::Find(
+        engine(), InventoryControllerBase::NameOr(engine(), m_HotbarName,
+                                                  &InventoryControllerBase::CollectionNames::hotbar));
+}
+
 ItemRecord::Ptr FirstPersonItems::SlotItem() const {
-    ItemCollection* hotbar = ItemCollectionRegistry::Find(engine(), m_HotbarName);
+    ItemCollection* hotbar = Hotbar();
     SlotBase* slot = hotbar ? hotbar->GetSlot(selected_) : nullptr;
     return slot ? slot->CurrentItem() : nullptr;
 }
 
 void FirstPersonItems::SelectSlot(int index) {
-    ItemCollection* hotbar = ItemCollectionRegistry::Find(engine(), m_HotbarName);
+    ItemCollection* hotbar = Hotbar();
     int count = hotbar ? hotbar->SlotCount() : 0;
     if (index < 0 || index >= count) {
         engine().log.Warning("The hotbar has no slot " + std::to_string(index));
@@ -107,12 +113,12 @@ void FirstPersonItems::SelectSlot(int index) {
 }
 
 void FirstPersonItems::SelectNext() {
-    ItemCollection* hotbar = ItemCollectionRegistry::Find(engine(), m_HotbarName);
+    ItemCollection* hotbar = Hotbar();
     if (int n = hotbar ? hotbar->SlotCount() : 0; n > 0) SelectSlot((selected_ + 1) % n);
 }
 
 void FirstPersonItems::SelectPrevious() {
-    ItemCollection* hotbar = ItemCollectionRegistry::Find(engine(), m_HotbarName);
+    ItemCollection* hotbar = Hotbar();
     if (int n = hotbar ? hotbar->SlotCount() : 0; n > 0) SelectSlot((selected_ + n - 1) % n);
 }
 

@@ -14,6 +14,7 @@
 namespace survival {
 
 class BuildingPiece;
+class ItemCollection;
 class PlayerHub;
 
 // The item in the player's hand. The hotbar's selected slot (keys 1 to 6, next, previous)
@@ -32,7 +33,7 @@ public:
 
     enum class Kind { None, Melee, Ranged, BuildingPlan, Placeable, Consumable };
 
-    std::string m_HotbarName = "Hotbar";
+    std::string m_HotbarName;                // empty: the inventory controller's hotbar
     engine::Ref<engine::Object> m_HandRoot;  // where the item in hand is held; this object when unset
     float m_MeleeReach = 2;
     float m_MeleeDamage = 10;  // for tools without a "Damage" property
@@ -70,6 +71,7 @@ public:
     float SecondsUntilReady() const;
 
 private:
+    ItemCollection* Hotbar() const;
     ItemRecord::Ptr SlotItem() const;
     bool Switch(const ItemRecord::Ptr& item);
     void PutAway();

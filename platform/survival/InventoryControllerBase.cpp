@@ -22,6 +22,13 @@ InventoryControllerBase* InventoryControllerBase::Instance(engine::Engine& engin
 
 InventoryControllerBase* InventoryControllerBase::Instance() { return Instance(engine::Engine::Current()); }
 
+std::string InventoryControllerBase::NameOr(engine::Engine& engine, const std::string& own,
+                                            std::string CollectionNames::*role) {
+    if (!own.empty()) return own;
+    InventoryControllerBase* inventory = Instance(engine);
+    return inventory ? inventory->collectionNames.*role : std::string();
+}
+
 void InventoryControllerBase::RegisterInstance() { engine().Statics<Cached>().instance = this; }
 
 }  // namespace survival

@@ -41,6 +41,14 @@ public:
     // An equipment holder changed (item in, out, stack or property).
     EventMessage<ItemHolderBase*> EquipmentChanged;
 
+    // The collections the framework moves items into and out of, as the game names them: the
+    // backpack (pick-ups, mined, looted and smelted items, crafting), the hotbar (the item in
+    // hand) and the loot window's. Empty until the game's controller names them.
+    struct CollectionNames {
+        std::string backpack, hotbar, loot;
+    };
+    CollectionNames collectionNames;
+
     bool IsClosed() const { return State.Is(InventoryState::Closed); }
 
     virtual const ItemDatabaseRef& Database() const = 0;
@@ -62,6 +70,10 @@ public:
     // The running scene's controller (inactive objects included), cached; null when none.
     static InventoryControllerBase* Instance(engine::Engine& engine);
     static InventoryControllerBase* Instance();
+    // `own` when a component names its collection itself, else the running scene's controller's
+    // name for that role (empty without a controller).
+    static std::string NameOr(engine::Engine& engine, const std::string& own,
+                              std::string CollectionNames::*role);
 
 protected:
     // Makes this the cached instance (called when a controller is created).

@@ -62,7 +62,8 @@ void ItemPickup::OnInteract(EntityEventHandler&) { PickUp(); }
 
 int ItemPickup::PickUp() {
     InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
-    ItemCollection* backpack = ItemCollectionRegistry::Find(engine(), "Inventory");
+    ItemCollection* backpack =
+        inventory ? ItemCollectionRegistry::Find(engine(), inventory->collectionNames.backpack) : nullptr;
     ItemRecord::Ptr item = Item();
     if (!inventory || !backpack || !item || !m_InteractionEnabled) return 0;
     // The record itself goes in, so a dropped tool comes back as worn as it left.

@@ -24,6 +24,7 @@ void LookController::Reflect(engine::TypeBuilder<LookController>& t) {
         .Field("m_LookSpeed", &LookController::m_LookSpeed)
         .Field("m_MinPitch", &LookController::m_MinPitch)
         .Field("m_MaxPitch", &LookController::m_MaxPitch)
+        .Field("m_SensitivityKey", &LookController::m_SensitivityKey)
         .Op("SetLook", &LookController::SetLook)
         .Op("Sensitivity", &LookController::Sensitivity)
         .Op("yaw", &LookController::yaw)
@@ -41,7 +42,8 @@ void LookController::SyncFromTransforms() {
 }
 
 float LookController::Sensitivity() const {
-    return engine().prefs().GetFloat(kSensitivityKey, kDefaultSensitivity);
+    if (m_SensitivityKey.empty()) return kDefaultSensitivity;
+    return engine().prefs().GetFloat(m_SensitivityKey, kDefaultSensitivity);
 }
 
 void LookController::Update() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Component.h"
@@ -12,25 +13,25 @@ namespace survival {
 
 // The player's first-person look: "Mouse X" turns the body about world up, "Mouse Y" tips
 // the look root (the camera's pivot) up and down within the pitch limits. Both are scaled by
-// the player's camera sensitivity from the store, read afresh at every update so that the
-// settings slider takes effect at once.
+// the player's camera sensitivity, stored under the key the game names in `m_SensitivityKey`
+// and read afresh at every update so that the settings slider takes effect at once.
 class LookController : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "LookController";
     static void Reflect(engine::TypeBuilder<LookController>& t);
 
-    static constexpr std::string_view kSensitivityKey = "CameraSensivity";
     static constexpr float kDefaultSensitivity = 5;
 
     engine::Ref<engine::Object> m_LookRoot;
     float m_LookSpeed = 1;   // degrees per unit of look input at sensitivity 1
     float m_MinPitch = -85;  // degrees, negative looks down
     float m_MaxPitch = 85;
+    std::string m_SensitivityKey;  // the store's key of the sensitivity; empty: always the default
 
     void Start() override;
     void Update() override;
 
-    // The stored sensitivity, or 5 when there is none.
+    // The stored sensitivity, or 5 when there is none (or no key is named).
     float Sensitivity() const;
     // Faces heading `yaw` (degrees about world up, 0 along +z) and `pitch` (degrees, up
     // positive), the pitch held within the limits.

@@ -11,7 +11,10 @@
 namespace survival {
 
 namespace {
-ItemCollection* LootCollection(engine::Engine& e) { return ItemCollectionRegistry::Find(e, "Loot"); }
+ItemCollection* LootCollection(engine::Engine& e) {
+    InventoryControllerBase* inventory = InventoryControllerBase::Instance(e);
+    return inventory ? ItemCollectionRegistry::Find(e, inventory->collectionNames.loot) : nullptr;
+}
 }  // namespace
 
 void LootObject::Reflect(engine::TypeBuilder<LootObject>& t) {

@@ -41,14 +41,15 @@ void LootWindow::Unlink() {
 int LootWindow::TakeAll() {
     ItemCollection* loot = m_Collection.get();
     InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
-    if (!loot || !inventory || loot->Name() != "Loot") return 0;
+    if (!loot || !inventory || loot->Name() != inventory->collectionNames.loot) return 0;
     int moved = 0;
     for (SlotBase* s : loot->Slots()) {
         ItemHolderBase* holder = s->GetItemHolder();
         if (!holder || !holder->HasItem()) continue;
         ItemRecord::Ptr item = holder->CurrentItem();
         int added = 0;
-        inventory->AddItemToCollection(item->Name(), item->CurrentInStack(), "Inventory", added);
+        inventory->AddItemToCollection(item->Name(), item->CurrentInStack(),
+                                       inventory->collectionNames.backpack, added);
         moved += added;
         int removed = 0;
         holder->RemoveFromStack(added, removed);

@@ -37,7 +37,8 @@ bool MineableObject::TakeHit(float damage, const std::string& toolName, EntityEv
     if (m_HitLootAmount > 0 && !m_HitLoot.empty())
         if (InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine())) {
             int added = 0;
-            inventory->AddItemToCollection(m_HitLoot, m_HitLootAmount, "Inventory", added);
+            inventory->AddItemToCollection(m_HitLoot, m_HitLootAmount, inventory->collectionNames.backpack,
+                                           added);
             inventory->UpdatePrefsInventory();
         }
     if (IsDestroyed()) Fall();

@@ -74,10 +74,11 @@ bool QueueContainer::TryCraft(const CraftData& data) {
         log.Warning("The crafting queue is full");
         return false;
     }
-    ItemCollection* backpack = ItemCollectionRegistry::Find(engine(), m_InventoryName);
+    const std::string backpackName = InventoryControllerBase::NameOr(
+        engine(), m_InventoryName, &InventoryControllerBase::CollectionNames::backpack);
+    ItemCollection* backpack = ItemCollectionRegistry::Find(engine(), backpackName);
     if (!backpack) {
-        log.Error("QueueContainer on '" + object().Path() + "': no collection named '" + m_InventoryName +
-                  "'");
+        log.Error("QueueContainer on '" + object().Path() + "': no collection named '" + backpackName + "'");
         return false;
     }
     // The entry takes the ingredients without counting them, so a request the backpack cannot

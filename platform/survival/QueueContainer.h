@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::Object> m_QueueElementTemplate;  // kept switched off itself
     engine::Ref<engine::Object> m_QueueArea;             // where entries go; this object when not set
     int m_MaxQueueLength = 6;
-    std::string m_InventoryName = "Inventory";  // where ingredients come from and results go
+    std::string m_InventoryName;  // where ingredients come from and results go (empty: the backpack)
 
     QueueContainer() = default;
     QueueContainer(const QueueContainer& o);

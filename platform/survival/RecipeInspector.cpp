@@ -40,7 +40,9 @@ RecipeInspector::RecipeInspector(const RecipeInspector& o)
       m_InventoryName(o.m_InventoryName) {}
 
 ItemCollection* RecipeInspector::Backpack() const {
-    return ItemCollectionRegistry::Find(engine(), m_InventoryName);
+    return ItemCollectionRegistry::Find(
+        engine(), InventoryControllerBase::NameOr(engine(), m_InventoryName,
+                                                  &InventoryControllerBase::CollectionNames::backpack));
 }
 
 void RecipeInspector::Inspect(const std::string& itemName) {

@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Text> m_AmountText;
     engine::Ref<engine::Image> m_Icon;
     int m_MaxAmount = 10;
-    std::string m_InventoryName = "Inventory";  // where ingredients are counted
+    std::string m_InventoryName;  // where ingredients are counted (empty: the backpack)
 
     RecipeInspector() = default;
     RecipeInspector(const RecipeInspector& o);

@@ -133,7 +133,7 @@ int SmeltingStation::TakeOutput() {
     int moved = 0;
     for (auto& [name, count] : output_) {
         int added = 0;
-        inv->AddItemToCollection(name, count, "Inventory", added);
+        inv->AddItemToCollection(name, count, inv->collectionNames.backpack, added);
         count -= added;
         moved += added;
     }

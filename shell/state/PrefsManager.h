@@ -3,11 +3,20 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class PrefStore;
+}
+
 namespace castaway {
 
-// The generic accessors of the preference store. Holds no state of its own.
+// The game's one way to the preference store: the generic accessors, the saved inventory's
+// operations, and the store itself for the typed reads and writes the rest of the game needs.
+// Holds no state of its own.
 class PrefsManager {
 public:
+    // The running game's store. Game code reaches the store only through here.
+    static engine::PrefStore& Store();
+
     static inline const std::string locked = "Locked";
     static inline const std::string unLocked = "Unlocked";
     static inline const std::string completed = "Completed";
