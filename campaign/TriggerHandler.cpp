@@ -149,7 +149,7 @@ engine::Routine TriggerHandler::GameComplete() {
     Fader("FaderBlack");
     co_await engine::Wait{2};
     Fader("FaderWhite");
-    engine().prefs().SetInt(Key::isGameCompleted, 1);
+    PrefsManager::Store(engine()).SetInt(Key::isGameCompleted, 1);
     if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine()))
         if (hud->completePanel) hud->completePanel->SwitchOn(true);
 }

@@ -9,6 +9,7 @@
 #include "platform/survival/Random.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -20,11 +21,6 @@ struct DeathStatics {
 
 constexpr int kOfferSeconds = 10;
 constexpr int kMaxContinues = 3;
-
-void Store(engine::Engine& e, std::string_view key, int value) {
-    e.prefs().SetInt(key, value);
-    e.prefs().Flush();
-}
 
 }  // namespace
 
@@ -70,9 +66,11 @@ void PlayerDeathHandler::Awake() {
         m_CamStartPos = cam->localPosition;
         m_CamStartRot = cam->localRotation;
     }
-    engine::PrefStore& prefs = engine().prefs();
-    if (!prefs.HasKey(Constants::Key::WantRevive)) Store(engine(), Constants::Key::WantRevive, 1);
-    if (!prefs.HasKey(Constants::Key::ReviveCounter)) Store(engine(), Constants::Key::ReviveCounter, 0);
+    engine::PrefStore& prefs = PrefsManager::Store(engine());
+    if (!prefs.HasKey(Constants::Key::WantRevive))
+        PrefsManager::SetValueToPref(Constants::Key::WantRevive, 1);
+    if (!prefs.HasKey(Constants::Key::ReviveCounter))
+        PrefsManager::SetValueToPref(Constants::Key::ReviveCounter, 0);
     engine::Ref<PlayerDeathHandler> self(this);
     RewardHooks::Current().Revive = [self] {
         if (PlayerDeathHandler* h = self.get()) h->GrantContinue();
@@ -128,8 +126,8 @@ void PlayerDeathHandler::On_Death() {
     if (survival::SoundPlayer* sound = m_DeathAudio.get()) sound->Play(1, m_AudioSource.get());
     if (m_EnableRagdoll && m_Ragdoll) m_Ragdoll->Enable();
     SwitchBody(false);
-    int deaths = engine().prefs().GetInt(Constants::Key::ReviveCounter, 0) + 1;
-    Store(engine(), Constants::Key::ReviveCounter, deaths);
+    int deaths = PrefsManager::Store(engine()).GetInt(Constants::Key::ReviveCounter, 0) + 1;
+    PrefsManager::SetValueToPref(Constants::Key::ReviveCounter, deaths);
     auto& ads = AdsHooks::Current();
     bool adReady = ads.IsRewardedAd && ads.IsRewardedAd(true);
     if (adReady && !ContinueTimerBool && !OnDeathWithWater && deaths < kMaxContinues) {
@@ -158,7 +156,7 @@ engine::Routine PlayerDeathHandler::ContinueTimer() {
 
 void PlayerDeathHandler::OnContinue() {
     if (auto& show = AdsHooks::Current().ShowRewardedAd) show("continue", 0);
-    Store(engine(), Constants::Key::WantRevive, 1);
+    PrefsManager::SetValueToPref(Constants::Key::WantRevive, 1);
 }
 
 void PlayerDeathHandler::GrantContinue() {
@@ -172,8 +170,8 @@ void PlayerDeathHandler::NoThanks() {
     if (engine::Object* popup = ContinuePopUp.get()) popup->SwitchOn(false);
     if (ControllEnableDisable* hud = ControllEnableDisable::Instance(engine()))
         hud->GameFailedWithoutAds(std::string());
-    engine().prefs().SetInt(Constants::Key::WantRevive, 0);
-    Store(engine(), Constants::Key::ReviveCounter, 0);
+    PrefsManager::Store(engine()).SetInt(Constants::Key::WantRevive, 0);
+    PrefsManager::SetValueToPref(Constants::Key::ReviveCounter, 0);
 }
 
 engine::Routine PlayerDeathHandler::C_Respawn() {

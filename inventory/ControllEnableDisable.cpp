@@ -11,6 +11,7 @@
 #include "platform/survival/GuiController.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -156,7 +157,7 @@ void ControllEnableDisable::LeaveScene(int wait, int index) {
     if (loadingPanel) loadingPanel->SwitchOn(true);
     engine::AudioListener::SetPause(engine(), false);  // the sound comes back; the panels stay
     StartRoutine(LoadScene(wait, index), "LoadScene");
-    engine().prefs().SetInt(Constants::Key::ReviveCounter, 0);
+    PrefsManager::Store(engine()).SetInt(Constants::Key::ReviveCounter, 0);
 }
 
 void ControllEnableDisable::GameRestart() { LeaveScene(3, engine().scenes().activeScene().buildIndex); }

@@ -88,13 +88,13 @@ void SaveHutPreFebs::SaveList(const PieceList& list, std::string_view typeName) 
         else
             poses.push_back(std::nullopt);
     }
-    SavedBuildings::Write(PrefsManager::Store(), typeName, poses);
+    SavedBuildings::Write(PrefsManager::Store(engine()), typeName, poses);
 }
 
 void SaveHutPreFebs::Start() { LoadBuildings(); }
 
 void SaveHutPreFebs::LoadBuildings() {
-    const auto& prefs = PrefsManager::Store();
+    const auto& prefs = PrefsManager::Store(engine());
     if (!SavedBuildings::Built(prefs)) return;
     engine::Object* group = engine().CreateObject("Building");
     auto* building = group->Add<survival::BuildingGroup>();

@@ -123,7 +123,7 @@ void Slot::CheckCampfire() {
     // Step 15: the tutorial waits for the campfire to be crafted.
     auto& hooks = engine().Statics<SlotCampaignHooks>();
     if (!hooks.FirstIslandDirector()) return;
-    if (engine().prefs().GetInt(Constants::Key::ToturialLevel, 0) != 15) return;
+    if (PrefsManager::Store(engine()).GetInt(Constants::Key::ToturialLevel, 0) != 15) return;
     hooks.switchOnTutorialPanel(14);
     hooks.switchOnTutorialPanel(15);
     PrefsManager::SetValueToPref(Constants::Key::ToturialLevel, 16);
@@ -151,7 +151,7 @@ bool Slot::LeatherSetWorn(engine::Engine& engine) {
 }
 
 void Slot::CheckClothIsWooden() {
-    auto& prefs = engine().prefs();
+    auto& prefs = PrefsManager::Store(engine());
     if (prefs.GetInt(Constants::Key::CurrentLevelIsland_2, 0) != 3 ||
         prefs.GetInt(Constants::Key::WoodenClothWeared, 0) != 0)
         return;

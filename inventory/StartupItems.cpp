@@ -42,12 +42,12 @@ void StartupItems::Start() {
     }
     engine().log.Info("Load Inventory from Prefs");
     for (const auto& list : SavedInventory::kLists)
-        AddEntries(*inventory, SavedInventory::Read(PrefsManager::Store(), list));
+        AddEntries(*inventory, SavedInventory::Read(PrefsManager::Store(inventory->engine()), list));
     LoadSavedEquipment(*inventory);
 }
 
 void LoadSavedEquipment(InventoryController& inventory) {
-    AddEntries(inventory, SavedInventory::ReadWorn(PrefsManager::Store()));
+    AddEntries(inventory, SavedInventory::ReadWorn(PrefsManager::Store(inventory.engine())));
 }
 
 }  // namespace castaway

@@ -8,6 +8,7 @@
 #include "platform/engine/SceneBuilder.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -106,10 +107,14 @@ int AdsManager::rewardAmount() {
     return e ? e->Statics<Statics>().reward->Get().second : 0;
 }
 
-int AdsManager::PlayerAcceptConcent() const { return engine().prefs().GetInt(Key::isConsentYes, -1); }
-void AdsManager::SetPlayerAcceptConcent(int value) { engine().prefs().SetInt(Key::isConsentYes, value); }
-int AdsManager::PlayerAge() const { return engine().prefs().GetInt(Key::PlayerAge, 16); }
-void AdsManager::SetPlayerAge(int value) { engine().prefs().SetInt(Key::PlayerAge, value); }
+int AdsManager::PlayerAcceptConcent() const {
+    return PrefsManager::Store(engine()).GetInt(Key::isConsentYes, -1);
+}
+void AdsManager::SetPlayerAcceptConcent(int value) {
+    PrefsManager::Store(engine()).SetInt(Key::isConsentYes, value);
+}
+int AdsManager::PlayerAge() const { return PrefsManager::Store(engine()).GetInt(Key::PlayerAge, 16); }
+void AdsManager::SetPlayerAge(int value) { PrefsManager::Store(engine()).SetInt(Key::PlayerAge, value); }
 
 ads::AdsRuntime& AdsManager::Runtime() {
     if (!runtime_) runtime_ = &ads::AdsRuntime::Of(engine());
@@ -271,7 +276,7 @@ void AdsManager::SetConsent(bool Value) {
     }
     answered_ = true;
     SetPlayerAcceptConcent(Value ? 1 : 0);
-    engine().prefs().Flush();
+    PrefsManager::Store(engine()).Flush();
     LoadNextScene(kAnswerDelay);
     StartAfterAnswer();
 }
@@ -300,7 +305,7 @@ void AdsManager::CheckAge() {
     }
     answered_ = true;
     SetPlayerAcceptConcent(0);
-    engine().prefs().Flush();
+    PrefsManager::Store(engine()).Flush();
     StartAfterAnswer();
     LoadNextScene(kAnswerDelay);
 }

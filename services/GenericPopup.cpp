@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -101,7 +102,7 @@ engine::Routine GenericPopup::OnPoppersDestroy(std::vector<engine::Ref<engine::O
 
 void GenericPopup::PlaySound(const Popup& popup) {
     // Panels speak only when the popup sound was switched on; nothing is stored by default.
-    if (engine().prefs().GetInt(Constants::Key::Sound, 0) != 1 || popup.audio.empty()) return;
+    if (PrefsManager::Store(engine()).GetInt(Constants::Key::Sound, 0) != 1 || popup.audio.empty()) return;
     engine::Object* source = startAudioSource.get();
     if (!source) return;
     for (auto& c : source->components()) {

@@ -4,6 +4,7 @@
 #include "services/OutsideLinks.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -27,12 +28,10 @@ RateUS_Popup* RateUS_Popup::instance() {
     return e ? e->Statics<RateStatics>().instance.get() : nullptr;
 }
 
-bool RateUS_Popup::isRated() {
-    return engine::Engine::Current().prefs().GetInt(Constants::Key::isRated, 0) == 1;
-}
+bool RateUS_Popup::isRated() { return PrefsManager::Store().GetInt(Constants::Key::isRated, 0) == 1; }
 
 void RateUS_Popup::SetIsRated(bool rated) {
-    engine::Engine::Current().prefs().SetInt(Constants::Key::isRated, rated ? 1 : 0);
+    PrefsManager::Store().SetInt(Constants::Key::isRated, rated ? 1 : 0);
 }
 
 void RateUS_Popup::Awake() {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -12,7 +13,7 @@ void ButtonClickSound::Reflect(engine::TypeBuilder<ButtonClickSound>& t) {
 }
 
 void ButtonClickSound::Play() {
-    if (engine().prefs().GetInt(Constants::Key::ClickSound, 0) != 0) return;
+    if (PrefsManager::Store(engine()).GetInt(Constants::Key::ClickSound, 0) != 0) return;
     if (source) source->PlayOneShot(clip, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -51,7 +52,7 @@ void Menu::Awake() {
 }
 
 std::string Menu::CalCulateGameProgress() const {
-    auto& prefs = engine().prefs();
+    auto& prefs = PrefsManager::Store(engine());
     if (prefs.GetInt(Key::Island_1_Completed, 0) != 0)
         return ProgressAt(kIsland2Progress, prefs.GetInt(Key::CurrentLevelIsland_2, 0));
     return ProgressAt(kIsland1Progress, prefs.GetInt(Key::CurrentLevel, 0));
@@ -59,12 +60,12 @@ std::string Menu::CalCulateGameProgress() const {
 
 void Menu::ContinueGame() {
     if (!HasLoadingPanel()) return;
-    bool secondIsland = engine().prefs().GetInt(Key::Island_1_Completed, 0) != 0;
+    bool secondIsland = PrefsManager::Store(engine()).GetInt(Key::Island_1_Completed, 0) != 0;
     LoadingPanel->LoadLevel(secondIsland ? "island-2" : "island-1", 0);
 }
 
 void Menu::CheckToResetGame() {
-    auto& prefs = engine().prefs();
+    auto& prefs = PrefsManager::Store(engine());
     bool nothingStarted =
         prefs.GetInt(Key::CurrentLevel, 0) <= 0 && prefs.GetInt(Key::CurrentLevelIsland_2, 0) <= 0;
     if (nothingStarted || prefs.GetInt(Key::isGameCompleted, 0) != 0) {

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Quality.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -13,10 +14,7 @@ constexpr float kDefaultSensitivity = 5;
 }  // namespace
 
 // Every choice is kept at once: a kill right after choosing must not lose it.
-void Settings::Store(std::string_view key, int value) {
-    engine().prefs().SetInt(key, value);
-    engine().prefs().Flush();
-}
+void Settings::Store(std::string_view key, int value) { PrefsManager::SetValueToPref(key, value); }
 
 void Settings::Reflect(engine::TypeBuilder<Settings>& t) {
     t.Field("defaultQualityLevel", &Settings::defaultQualityLevel)
@@ -45,31 +43,33 @@ void Settings::Reflect(engine::TypeBuilder<Settings>& t) {
 
 // ---------------------------------------------------------------- stored values
 
-int Settings::QualityLevel() const { return engine().prefs().GetInt(Key::qualityLevel, defaultQualityLevel); }
+int Settings::QualityLevel() const {
+    return PrefsManager::Store(engine()).GetInt(Key::qualityLevel, defaultQualityLevel);
+}
 
 void Settings::SetQualityLevelValue(int value) {
     Store(Key::qualityLevel, value);
     engine::Quality::Of(engine()).SetQualityLevel(value, true);
 }
 
-int Settings::BgSoundStatus() const { return engine().prefs().GetInt(Key::SoundBG, 0); }
+int Settings::BgSoundStatus() const { return PrefsManager::Store(engine()).GetInt(Key::SoundBG, 0); }
 void Settings::SetBgSoundStatus(int value) { Store(Key::SoundBG, value); }
 
-int Settings::SFXSoundStatus() const { return engine().prefs().GetInt(Key::SFXSound, 0); }
+int Settings::SFXSoundStatus() const { return PrefsManager::Store(engine()).GetInt(Key::SFXSound, 0); }
 void Settings::SetSFXSoundStatus(int value) {
     Store(Key::SFXSound, value);
     engine::AudioListener::SetVolume(engine(), static_cast<float>(value));
 }
 
-int Settings::ClickSoundStatus() const { return engine().prefs().GetInt(Key::ClickSound, 0); }
+int Settings::ClickSoundStatus() const { return PrefsManager::Store(engine()).GetInt(Key::ClickSound, 0); }
 void Settings::SetClickSoundStatus(int value) { Store(Key::ClickSound, value); }
 
 float Settings::CameraSensivity() const {
-    return engine().prefs().GetFloat(Key::CameraSensivity, kDefaultSensitivity);
+    return PrefsManager::Store(engine()).GetFloat(Key::CameraSensivity, kDefaultSensitivity);
 }
 void Settings::SetCameraSensivity(float value) {
-    engine().prefs().SetFloat(Key::CameraSensivity, value);
-    engine().prefs().Flush();
+    PrefsManager::Store(engine()).SetFloat(Key::CameraSensivity, value);
+    PrefsManager::Store(engine()).Flush();
 }
 
 // ---------------------------------------------------------------- operations
@@ -123,7 +123,7 @@ void Settings::Awake() {
     if (BgSoundStatus() == 1) SwitchMusic(false);
     // Effects switched off stay off after a restart: the listener follows a stored choice (with
     // nothing stored it keeps the engine's full volume).
-    if (engine().prefs().HasKey(Key::SFXSound))
+    if (PrefsManager::Store(engine()).HasKey(Key::SFXSound))
         engine::AudioListener::SetVolume(engine(), static_cast<float>(SFXSoundStatus()));
 }
 

@@ -7,17 +7,13 @@
 
 #include "platform/engine/Engine.h"
 #include "shell/state/AdsHooks.h"
+#include "shell/state/PrefsManager.h"
+#include "shell/state/SavedLayout.h"
 
 namespace castaway {
 
-namespace {
-engine::PrefStore& Prefs() { return engine::Engine::Current().prefs(); }
-
-std::string Numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-}  // namespace
-
 void Constants::DeletePrefs() {
-    auto& prefs = Prefs();
+    auto& prefs = PrefsManager::Store();
     // The consent answer goes back exactly as it was (or stays absent: absent means "not asked").
     auto consent = prefs.Get(Key::isConsentYes);
     // So does the confirmed age: a child's ad requests keep their child-directed treatment.
@@ -29,32 +25,36 @@ void Constants::DeletePrefs() {
     if (age) prefs.Set(Key::PlayerAge, *age);
 }
 
-bool Constants::IsSound() { return Prefs().GetInt(Key::Sound, isSound) != 0; }
+bool Constants::IsSound() { return PrefsManager::Store().GetInt(Key::Sound, isSound) != 0; }
 
-void Constants::IsSound(bool on) { Prefs().SetInt(Key::Sound, on ? 1 : 0); }
+void Constants::IsSound(bool on) { PrefsManager::Store().SetInt(Key::Sound, on ? 1 : 0); }
 
 bool Constants::isLevelLocked(int level) {
     if (level == 0) return false;
-    return Prefs().GetInt(Numbered(levelPref, level), 0) == 0;
+    return PrefsManager::Store().GetInt(saved::Numbered(levelPref, level), 0) == 0;
 }
 
 bool Constants::UnlockNextLevel(int level) {
-    std::string key = Numbered(levelPref, level + 1);
-    if (Prefs().GetInt(key, 0) != 0) return false;
-    Prefs().SetInt(key, 1);
+    std::string key = saved::Numbered(levelPref, level + 1);
+    if (PrefsManager::Store().GetInt(key, 0) != 0) return false;
+    PrefsManager::Store().SetInt(key, 1);
     return true;
 }
 
-int Constants::GetLevelStars(int level) { return Prefs().GetInt(Numbered(levelStarPrefs, level), 0); }
+int Constants::GetLevelStars(int level) {
+    return PrefsManager::Store().GetInt(saved::Numbered(levelStarPrefs, level), 0);
+}
 
-int Constants::playerXP() { return Prefs().GetInt(Key::playerXP, 10); }
+int Constants::playerXP() { return PrefsManager::Store().GetInt(Key::playerXP, 10); }
 
 void Constants::playerXP(int add) {
     // Saturate rather than wrap: a huge reward must not turn the total negative.
-    std::int64_t total = static_cast<std::int64_t>(Prefs().GetInt(Key::playerXP, 0)) + add;
+    std::int64_t total = static_cast<std::int64_t>(PrefsManager::Store().GetInt(Key::playerXP, 0)) + add;
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    Prefs().SetInt(Key::playerXP, static_cast<std::int32_t>(total < lo ? lo : total > hi ? hi : total));
+    PrefsManager::Store().SetInt(Key::playerXP, static_cast<std::int32_t>(total < lo   ? lo
+                                                                          : total > hi ? hi
+                                                                                       : total));
 }
 
 int Constants::playerLevel() {

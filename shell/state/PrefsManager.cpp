@@ -7,7 +7,9 @@
 
 namespace castaway {
 
-engine::PrefStore& PrefsManager::Store() { return engine::Engine::Current().prefs(); }
+engine::PrefStore& PrefsManager::Store() { return Store(engine::Engine::Current()); }
+
+engine::PrefStore& PrefsManager::Store(engine::Engine& engine) { return engine.prefs(); }
 
 int PrefsManager::GetValueFromPref(std::string_view key) { return Store().GetInt(key, 0); }
 

@@ -4,8 +4,9 @@
 #include <string_view>
 
 namespace engine {
+class Engine;
 class PrefStore;
-}
+}  // namespace engine
 
 namespace castaway {
 
@@ -14,8 +15,10 @@ namespace castaway {
 // Holds no state of its own.
 class PrefsManager {
 public:
-    // The running game's store. Game code reaches the store only through here.
+    // The store of the running game, or of a component's own engine (its operations may run
+    // outside the engine's frame). Game code reaches the store only through here.
     static engine::PrefStore& Store();
+    static engine::PrefStore& Store(engine::Engine& engine);
 
     static inline const std::string locked = "Locked";
     static inline const std::string unLocked = "Unlocked";
