@@ -240,4 +240,23 @@ TEST(InventoryController, pickingUpFillsTheBackpackSavesAndLeavesWhatDoesNotFit)
     EXPECT_TRUE(w.e().FindAllOfType<survival::ItemPickup>().empty());
 }
 
+TEST(InventoryController, theFrameworkFillsTheCollectionsTheControllerNames) {
+    InventoryWorld w;
+    const auto& names = w.inventory().collectionNames;
+    EXPECT_EQ(names.backpack, "Inventory");
+    EXPECT_EQ(names.hotbar, "Hotbar");
+    EXPECT_EQ(names.loot, "Loot");
+    // The framework has no names of its own: a pick-up goes wherever the game's controller says.
+    for (const char* backpack : {"Inventory", "Hotbar"}) {
+        SCOPED_TRACE(backpack);
+        w.inventory().collectionNames.backpack = backpack;
+        auto* pickup = w.e().Clone(*w.e().prefabs().Get("item-pickup"))->Get<survival::ItemPickup>();
+        pickup->m_ItemName = "Wood";
+        pickup->m_Amount = 2;
+        EXPECT_EQ(pickup->PickUp(), 2);
+        EXPECT_EQ(w.Holds(backpack, 0), "Wood x2");
+        w.slot(backpack, 0).GetItemHolder()->SetItem(nullptr);
+    }
+}
+
 }  // namespace

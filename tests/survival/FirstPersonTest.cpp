@@ -264,6 +264,28 @@ TEST_F(FirstPersonTest, theLookReadsTheStoredSensitivityAtEveryUpdate) {
     }
 }
 
+TEST_F(FirstPersonTest, theLookReadsTheSensitivityUnderTheKeyTheGameNames) {
+    Ground([](float, float) { return 0; });
+    ASSERT_NE(SpawnPlayer({0, 0.05f, 0}), nullptr);
+    Run(0.1);
+    EXPECT_EQ(look->m_SensitivityKey, "CameraSensivity") << "the player's data names the key";
+    engine.prefs().SetFloat("CameraSensivity", 2);
+    engine.prefs().SetFloat("LookSpeedChoice", 8);
+    struct Case {
+        const char* key;
+        float yawTurn;
+    };
+    // No key named: the framework's default, whatever the store holds.
+    for (const Case& c : {Case{"LookSpeedChoice", 8}, Case{"CameraSensivity", 2}, Case{"", 5}}) {
+        SCOPED_TRACE(c.key);
+        look->m_SensitivityKey = c.key;
+        const float before = look->yaw();
+        input().AddAxisDelta("Mouse X", 1);
+        engine.Step(1.0f / 60);
+        EXPECT_NEAR(look->yaw() - before, c.yawTurn, 1e-4f);
+    }
+}
+
 TEST_F(FirstPersonTest, theLookCarriesOnFromAHeadingOrPitchSetFromOutside) {
     Ground([](float, float) { return 0; });
     ASSERT_NE(SpawnPlayer({0, 0.05f, 0}), nullptr);
