@@ -14,6 +14,7 @@
 #include "platform/survival/NavigationOverlay.h"
 #include "platform/survival/TimeOfDay.h"
 #include "shell/state/Constants.h"
+#include "shell/state/PrefsManager.h"
 
 namespace castaway {
 
@@ -253,7 +254,7 @@ bool ExpectSound(ScenarioRunner& r, const Words& w, std::string& error) {
 bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 2, 2, "print campaign", error)) return false;
     engine::Engine& e = r.engine();
-    auto& prefs = e.prefs();
+    auto& prefs = PrefsManager::Store(e);
     r.out() << "step " << prefs.GetInt(Constants::Key::CurrentLevel, 0) << ", tutorial level "
             << prefs.GetInt(Constants::Key::ToturialLevel, 0) << "\n";
     if (GameManager* gm = GameManager::Instance(e)) {
