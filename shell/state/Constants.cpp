@@ -48,13 +48,12 @@ int Constants::GetLevelStars(int level) {
 int Constants::playerXP() { return PrefsManager::Store().GetInt(Key::playerXP, 10); }
 
 void Constants::playerXP(int add) {
+    auto& prefs = PrefsManager::Store();
     // Saturate rather than wrap: a huge reward must not turn the total negative.
-    std::int64_t total = static_cast<std::int64_t>(PrefsManager::Store().GetInt(Key::playerXP, 0)) + add;
+    const std::int64_t total = static_cast<std::int64_t>(prefs.GetInt(Key::playerXP, 0)) + add;
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    PrefsManager::Store().SetInt(Key::playerXP, static_cast<std::int32_t>(total < lo   ? lo
-                                                                          : total > hi ? hi
-                                                                                       : total));
+    prefs.SetInt(Key::playerXP, static_cast<std::int32_t>(std::clamp(total, lo, hi)));
 }
 
 int Constants::playerLevel() {
