@@ -427,8 +427,9 @@ void AI::RefreshRangeAndCollisions() {
     attackRangeAmt = Now() - attackedTime < 6 ? attackRange * 6 : attackRange;
     physics::PhysicsCollider* capsule = PlayerCapsule();
     if (Player() && Player()->isOnInTree() && !collisionState && capsule) {
+        // Only solid ones: a zone the NPC carries (the mechanic's talk) must still feel the player.
         for (auto& c : colliders)
-            if (c) physics::IgnoreCollision(*c, *capsule);
+            if (c && !c->isTrigger) physics::IgnoreCollision(*c, *capsule);
         collisionState = true;
     }
 }

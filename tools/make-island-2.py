@@ -101,7 +101,7 @@ def guard(prefab,name,x,z,route,key,other,ship=False,colony=None):
     return o
 # What the island gives: driftwood on the beach, the tribe's hides drying in the village (the
 # leather set takes 11, the bow one more), stones, water and coconuts for the way.
-SUPPLIES=[("Driftwood","Wood",10,4,62),("Driftwood 2","Wood",8,-6,58),("Stones","Stone",6,8,56),
+SUPPLIES=[("Driftwood","Wood",10,4,62),("Driftwood 2","Wood",12,-6,58),("Stones","Stone",13,8,56),
  ("Coconuts","Coconut",4,-2,50),("Drying Hides","Leather",8,-18,34),("Drying Hides 2","Leather",6,-12,36),
  ("Water Jar","Water Bottle",3,-14,30),("Coconuts 2","Coconut",4,36,-36),("Water Jar 2","Water Bottle",2,50,-6)]
 def supply(name,item,amount,x,z):
@@ -162,8 +162,8 @@ objects=[
    {"name":"Master Camp Fence %d"%i,"position":P(x,z,1),"components":[{"type":"BoxCollider","size":[1,2,10]},{"type":"Renderer","color":[0.45,0.3,0.2,1]}]}
      for i,(x,z) in enumerate([(-52,-30),(-28,-30)])]+[
    {"name":"Boat","position":P(70,-10,0.6),"components":[{"type":"BoxCollider","size":[2.5,1.2,6]},{"type":"Renderer","color":[0.9,0.9,0.95,1]}]},
-   {"name":"Dock","position":P(62,-8,0.3),"components":[{"type":"BoxCollider","size":[6,0.4,3]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]}]},
- {"name":"Supplies","children":[supply(n,item,amount,x,z) for n,item,amount,x,z in SUPPLIES]},
+   {"name":"Dock","position":P(62,-8,0.3),"components":[{"type":"BoxCollider","size":[6,0.4,3]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]},
+   {"name":"Supplies","children":[supply(n,item,amount,x,z) for n,item,amount,x,z in SUPPLIES]}]},
  {"name":"Indicators","children":[marker("MasterBase",-40,-30,"Master camp",3),marker("BoatBase",66,-10,"Boat base",4),
    marker("BoatHome",70,-10,"Boat",7),marker("Mechanic",30,-50,"Mechanic",5),marker("Dock",62,-8,"Dock",6)]},
  route("Guard Route A",[(-10,18),(-20,30),(-6,40)]), route("Guard Route B",[(12,18),(22,30),(8,40)]),
