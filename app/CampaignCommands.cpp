@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,37 @@ bool ExpectSound(ScenarioRunner& r, const Words& w, std::string& error) {
     return true;
 }
 
+// "wait until PATH shown|gone [SECONDS]": game time passes, a frame at a time, until the object
+// at PATH is on screen (on in the hierarchy) or gone (off, or not there at all), as a player
+// waits for a talk's answers to show or a staged scene to end; at most SECONDS (default 120).
+bool WaitUntil(ScenarioRunner& r, const Words& w, std::string& error) {
+    if (w.size() < 4 || w.size() > 5 || (w[3] != "shown" && w[3] != "gone"))
+        return error = "usage: wait until PATH shown|gone [SECONDS]", false;
+    float limit = 120;
+    if (w.size() == 5 && !NeedFloat(w[4], limit, error)) return false;
+    if (!(limit >= 0 && limit <= ScenarioRunner::kMaxWaitSeconds))
+        return error = "wait until takes at most " + std::to_string(ScenarioRunner::kMaxWaitSeconds) +
+                       " seconds, not " + w[4],
+               false;
+    const bool shown = w[3] == "shown";
+    auto holds = [&] {
+        std::string missing;
+        engine::Object* o = r.Need(w[2], missing);
+        return (o && o->isOnInTree()) == shown;
+    };
+    const int frames = static_cast<int>(std::ceil(limit / ScenarioRunner::kFrame - 1e-3));
+    for (int i = 0;; ++i) {
+        if (holds()) {
+            r.out() << "wait until: " << w[2] << " " << w[3] << " after " << Num(i * ScenarioRunner::kFrame)
+                    << " s\n";
+            return true;
+        }
+        if (i >= frames) break;
+        r.engine().RunFrames(1, ScenarioRunner::kFrame);
+    }
+    return error = w[2] + " was not " + w[3] + " within " + Num(limit) + " s", false;
+}
+
 bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 2, 2, "print campaign", error)) return false;
     engine::Engine& e = r.engine();
@@ -301,6 +333,10 @@ void RegisterCampaignCommands(ScenarioRunner& runner) {
                       "expect animator PATH STATE               the state an animator plays", ExpectAnimator);
     runner.AddCommand("expect sound", "expect sound PATH CLIP [COUNT]           one-shot sounds played",
                       ExpectSound);
+    runner.AddCommand("wait until",
+                      "wait until PATH shown|gone [SECONDS]     let time pass until PATH shows or goes (at "
+                      "most 120 s)",
+                      WaitUntil);
     runner.AddCommand("print campaign", "print campaign   step, objective, popup, tutorial, hour and markers",
                       PrintCampaign);
 }

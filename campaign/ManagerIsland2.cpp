@@ -154,10 +154,21 @@ void ManagerIsland2::SetCamerasEnabled(bool enabled) {
     if (WeaponCamera) WeaponCamera->SetEnabled(enabled);
 }
 
+void ManagerIsland2::Update() {
+    // Most of the chain's moves (the guards, the step zone, the worn set, the follower, the oil
+    // cans) only write the step; its content (the zones that move it on) comes on with it, so
+    // the island plays on without a relaunch.
+    const int s = PrefsManager::GetValueFromPref(Key::CurrentLevelIsland_2);
+    if (s == shownStep_) return;
+    shownStep_ = s;
+    Switch(At(Levels, s), true);
+}
+
 void ManagerIsland2::CheckGameProgress(bool changePlayerPosition) {
     const int s = PrefsManager::GetValueFromPref(Key::CurrentLevelIsland_2);
     engine::Object* group = At(Levels, s);
     Switch(group, true);
+    shownStep_ = s;
     if (changePlayerPosition && group && Player) {
         // Only the place: the player keeps facing the way the last scene left him.
         if (engine::Object* start = group->FindChild("StartPoint"))

@@ -95,6 +95,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -108,6 +109,7 @@ private:
         ~HooksBox();
     };
     HooksBox hooks_;
+    int shownStep_ = -1;  // the step whose content group is on
 };
 
 }  // namespace castaway

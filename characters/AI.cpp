@@ -10,6 +10,7 @@
 #include "platform/npckit/KitRandom.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/survival/EntityDetection.h"
 #include "platform/survival/EntityEventHandler.h"
 #include "platform/survival/FrameworkHooks.h"
 
@@ -312,6 +313,11 @@ void AI::CanSeeTarget() {
     }
     const Vec3 eye = EyePoint();
     if ((factionNum != 1 || playerAttacked) && PlayerCapsule()) {
+        if (!DetectorAllowsPlayer()) {
+            target = nullptr;
+            targetVisible = false;
+            return;
+        }
         if (huntPlayer) {
             target = Player();
             targetEyeHeight = CapsuleHeight() * 0.25f;
@@ -391,6 +397,22 @@ void AI::CanSeeTarget() {
 
 bool AI::SeesPlayer() const { return targetVisible && IsPlayerTarget(); }
 
+bool AI::DetectorAllowsPlayer() {
+    // An NPC that carries the framework's entity detection (the master's camp) goes for the
+    // player its detection counts, and leaves one it no longer counts: its human detector lets
+    // a player in the whole leather set pass as one of its own. A player who hurt it is fought
+    // whatever he wears.
+    survival::EntityDetection* eyes = object().Get<survival::EntityDetection>();
+    if (!eyes || !eyes->isOnAndEnabled() || playerAttacked || huntPlayer || !Player()) return true;
+    if (!eyes->Counts(*Player())) return !IsPlayerTarget();
+    if (!IsPlayerTarget()) {
+        target = Player();
+        targetEyeHeight = CapsuleHeight() * 0.25f;
+        TargetAIComponent = nullptr;
+    }
+    return true;
+}
+
 // ------------------------------------------------------------------ idle modes
 
 void AI::ResolvePlayer() {
@@ -405,8 +427,9 @@ void AI::RefreshRangeAndCollisions() {
     attackRangeAmt = Now() - attackedTime < 6 ? attackRange * 6 : attackRange;
     physics::PhysicsCollider* capsule = PlayerCapsule();
     if (Player() && Player()->isOnInTree() && !collisionState && capsule) {
+        // Only solid ones: a zone the NPC carries (the mechanic's talk) must still feel the player.
         for (auto& c : colliders)
-            if (c) physics::IgnoreCollision(*c, *capsule);
+            if (c && !c->isTrigger) physics::IgnoreCollision(*c, *capsule);
         collisionState = true;
     }
 }

@@ -189,6 +189,8 @@ private:
     void PlayLine(const npckit::SoundClip& clip, float volume);
     void PlayRandom(const std::vector<npckit::SoundClip>& clips, float volume);
     bool HubDecides(const survival::HealthEventData& data);
+    // False when the NPC's entity detection no longer counts the player it is after.
+    bool DetectorAllowsPlayer();
     void FollowStep();
 
     float speedAmt = 1;

@@ -55,8 +55,11 @@ steps[5]["children"].append(zone("BoatBaseZone",64,-10,[8,4,8],[{"type":"Trigger
 steps[6]["children"]+= [
   zone("CatchMechanic",30,-46,[6,3,6],[{"type":"CatchMachanic","machanicAI":"/AIGroup/Mechanic Colony/Mechanic","CutScene_2":"/MechanicChaseScene"}]),
   zone("MechanicStop",44,-30,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":0}]),
-  zone("MechanicEscape",60,-60,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":1}]),
-  zone("MechanicTalk",44,-30,[4,3,4],[{"type":"TriggerHandler","triggerID":3,"ObjectToEnalbe":["/MechanicDialogue"],"ObjectToDisable":["/Indicators/Mechanic"]}])]
+  zone("MechanicEscape",60,-60,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":1}])]
+# The talk after the chase is the mechanic's own second child: it comes on when he runs off and
+# goes where he goes, so the player talks to him where he stops.
+mechanic_talk={"name":"Talk","override":True,"components":[{"type":"TriggerHandler","triggerID":3,
+  "ObjectToEnalbe":["/MechanicDialogue"],"ObjectToDisable":["/Indicators/Mechanic"]}]}
 # step 7: the repair at the dock with the mechanic; step 9: the departure
 steps[7]["children"].append(zone("DockRepair",62,-8,[8,4,8],[{"type":"TriggerHandler","triggerID":4,"ObjectToEnalbe":["/BoatEngineScene"],"ObjectToDisable":["/Indicators/Dock"]}]))
 steps[9]["children"].append(zone("Departure",68,-10,[8,4,10],[{"type":"TriggerHandler","triggerID":5,"ObjectToEnalbe":["/DepartureScene"],"ObjectToDisable":["/Indicators/BoatHome"]}]))
@@ -96,6 +99,14 @@ def guard(prefab,name,x,z,route,key,other,ship=False,colony=None):
     o={"prefab":prefab,"name":name,"position":P(x,z),"components":comps}
     if colony==0: o["tag"]="Master"
     return o
+# What the island gives: driftwood on the beach, the tribe's hides drying in the village (the
+# leather set takes 11, the bow one more), stones, water and coconuts for the way.
+SUPPLIES=[("Driftwood","Wood",10,4,62),("Driftwood 2","Wood",12,-6,58),("Stones","Stone",13,8,56),
+ ("Coconuts","Coconut",4,-2,50),("Drying Hides","Leather",8,-18,34),("Drying Hides 2","Leather",6,-12,36),
+ ("Water Jar","Water Bottle",3,-14,30),("Coconuts 2","Coconut",4,36,-36),("Water Jar 2","Water Bottle",2,50,-6)]
+def supply(name,item,amount,x,z):
+    return {"prefab":"item-pickup","name":name,"position":P(x,z,0.3),
+      "components":[{"type":"ItemPickup","override":True,"m_ItemName":item,"m_Amount":amount}]}
 def route(name,pts):
     return {"name":name,"components":[{"type":"WaypointGroup"}],"children":[{"name":"P%d"%i,"position":P(x,z)} for i,(x,z) in enumerate(pts)]}
 
@@ -151,10 +162,13 @@ objects=[
    {"name":"Master Camp Fence %d"%i,"position":P(x,z,1),"components":[{"type":"BoxCollider","size":[1,2,10]},{"type":"Renderer","color":[0.45,0.3,0.2,1]}]}
      for i,(x,z) in enumerate([(-52,-30),(-28,-30)])]+[
    {"name":"Boat","position":P(70,-10,0.6),"components":[{"type":"BoxCollider","size":[2.5,1.2,6]},{"type":"Renderer","color":[0.9,0.9,0.95,1]}]},
-   {"name":"Dock","position":P(62,-8,0.3),"components":[{"type":"BoxCollider","size":[6,0.4,3]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]}]},
+   {"name":"Dock","position":P(62,-8,0.3),"components":[{"type":"BoxCollider","size":[6,0.4,3]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]},
+   {"name":"Supplies","children":[supply(n,item,amount,x,z) for n,item,amount,x,z in SUPPLIES]}]},
  {"name":"Indicators","children":[marker("MasterBase",-40,-30,"Master camp",3),marker("BoatBase",66,-10,"Boat base",4),
    marker("BoatHome",70,-10,"Boat",7),marker("Mechanic",30,-50,"Mechanic",5),marker("Dock",62,-8,"Dock",6)]},
  route("Guard Route A",[(-10,18),(-20,30),(-6,40)]), route("Guard Route B",[(12,18),(22,30),(8,40)]),
+ # from his colony to the stop point, where he waits to be caught
+ route("Mechanic Route",[(36,-42),(44,-30)]),
  {"name":"AIGroup","children":[
    guard("tribe-guard-bow","Guard A",-10,18,"/Guard Route A","GuardA","GuardB"),
    guard("tribe-guard-spear","Guard B",12,18,"/Guard Route B","GuardB","GuardA"),
@@ -162,8 +176,10 @@ objects=[
    {"name":"Master Camp","children":[
      guard("tribe-guard-spear","Master",-40,-34,None,None,None,colony=0),
      guard("tribe-guard-bow","Camp Guard",-36,-26,None,None,None,colony=1)]},
-   {"name":"Mechanic Colony","children":[{"prefab":"mechanic","name":"Mechanic","active":False,"tag":"Machnic","position":P(30,-50)}]},
-   {"prefab":"mechanic","name":"Mechanic Follower","active":False,"position":P(56,-6)}]},
+   {"name":"Mechanic Colony","children":[{"prefab":"mechanic","name":"Mechanic","active":False,"tag":"Machnic","position":P(30,-50),
+     "components":[{"type":"AI","override":True,"waypointGroup":"/Mechanic Route","patrolOnce":True}],"children":[mechanic_talk]}]},
+   {"prefab":"mechanic","name":"Mechanic Follower","active":False,"position":P(56,-6),
+     "components":[{"type":"AI","override":True,"followPlayer":True}]}]},
  {"name":"OilCans","children":[{"prefab":"item-pickup","name":"Oil Can %d"%i,"position":P(x,z,0.3),
    "components":[{"type":"ItemPickup","override":True,"m_ItemName":"Oil Cans"}]}
    for i,(x,z) in enumerate([(28,-46),(-20,-50),(40,30),(-50,10),(10,-70),(50,50)])]},

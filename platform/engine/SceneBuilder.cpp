@@ -17,8 +17,8 @@ int CountObjects(const nlohmann::json& node) {
     return n;
 }
 
-const char* kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                             "rotation", "scale", "components", "children", "prefab"};
+const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
+                             "scale", "components", "children", "prefab", "override"};
 
 bool IsObjectKey(const std::string& k) {
     for (const char* o : kObjectKeys)
@@ -241,6 +241,28 @@ bool SceneBuilder::BuildOne(const Work& w) {
             return false;
         }
 
+    // {"name": N, "override": true, ...} below a prefab copy is the copy's own child N: its
+    // settings, components and children go onto that child instead of a new object.
+    if (n.contains("override")) {
+        if (!n["override"].is_boolean()) return Fail("\"override\" must be true or false"), false;
+        if (n["override"].get<bool>()) {
+            if (n.contains("prefab")) return Fail("an overriding child cannot name a prefab"), false;
+            if (!n.contains("name") || !n["name"].is_string())
+                return Fail("an overriding child needs the \"name\" of the child it sets"), false;
+            const std::string name = n["name"].get<std::string>();
+            Object* own = nullptr;
+            if (w.parent)
+                for (auto& c : w.parent->children_)
+                    if (c->name == name) {
+                        own = c.get();
+                        break;
+                    }
+            if (!own) return Fail("no child \"" + name + "\" to override"), false;
+            location_ = w.pointer + " (" + own->Path() + ")";
+            return ReadSettings(*own, n) && ReadContents(*own, w);
+        }
+    }
+
     std::unique_ptr<Object> obj;
     if (n.contains("prefab")) {
         if (!n["prefab"].is_string()) {
@@ -268,28 +290,7 @@ bool SceneBuilder::BuildOne(const Work& w) {
         o->name = n["name"].get<std::string>();
     }
     location_ = w.pointer + " (" + (w.parent ? w.parent->Path() : std::string()) + "/" + o->name + ")";
-
-    if (n.contains("tag")) {
-        if (!n["tag"].is_string()) return Fail("\"tag\" must be a text"), false;
-        o->tag = n["tag"].get<std::string>();
-    }
-    if (n.contains("layer")) {
-        if (!n["layer"].is_number_integer() || n["layer"].get<int>() < 0 || n["layer"].get<int>() > 31)
-            return Fail("\"layer\" must be a whole number from 0 to 31"), false;
-        o->layer = n["layer"].get<int>();
-    }
-    if (n.contains("active")) {
-        if (!n["active"].is_boolean()) return Fail("\"active\" must be true or false"), false;
-        o->on_ = n["active"].get<bool>();
-    }
-    if (n.contains("position") && !FieldCodec<Vec3>::Read(o->localPosition, n["position"], *this))
-        return false;
-    if (n.contains("rotation")) {
-        Vec3 euler;
-        if (!FieldCodec<Vec3>::Read(euler, n["rotation"], *this)) return false;
-        o->localRotation = Quat::Euler(euler);
-    }
-    if (n.contains("scale") && !FieldCodec<Vec3>::Read(o->localScale, n["scale"], *this)) return false;
+    if (!ReadSettings(*o, n)) return false;
 
     if (mode_ == Mode::Prefab) o->isTemplate_ = true;
 
@@ -312,7 +313,38 @@ bool SceneBuilder::BuildOne(const Work& w) {
         for (Object* x : all)
             for (auto& c : x->components_) engine_.live_.push_back(c.get());
     }
+    return ReadContents(*o, w);
+}
 
+bool SceneBuilder::ReadSettings(Object& object, const nlohmann::json& n) {
+    Object* o = &object;
+    if (n.contains("tag")) {
+        if (!n["tag"].is_string()) return Fail("\"tag\" must be a text"), false;
+        o->tag = n["tag"].get<std::string>();
+    }
+    if (n.contains("layer")) {
+        if (!n["layer"].is_number_integer() || n["layer"].get<int>() < 0 || n["layer"].get<int>() > 31)
+            return Fail("\"layer\" must be a whole number from 0 to 31"), false;
+        o->layer = n["layer"].get<int>();
+    }
+    if (n.contains("active")) {
+        if (!n["active"].is_boolean()) return Fail("\"active\" must be true or false"), false;
+        o->on_ = n["active"].get<bool>();
+    }
+    if (n.contains("position") && !FieldCodec<Vec3>::Read(o->localPosition, n["position"], *this))
+        return false;
+    if (n.contains("rotation")) {
+        Vec3 euler;
+        if (!FieldCodec<Vec3>::Read(euler, n["rotation"], *this)) return false;
+        o->localRotation = Quat::Euler(euler);
+    }
+    if (n.contains("scale") && !FieldCodec<Vec3>::Read(o->localScale, n["scale"], *this)) return false;
+    return true;
+}
+
+bool SceneBuilder::ReadContents(Object& object, const Work& w) {
+    const nlohmann::json& n = *w.node;
+    Object* o = &object;
     if (n.contains("components")) {
         const auto& comps = n["components"];
         if (!comps.is_array()) return Fail("\"components\" must be a list"), false;

@@ -57,6 +57,8 @@ private:
         std::string pointer;  // where in the document, for messages
     };
     bool BuildOne(const Work& w);
+    bool ReadSettings(Object& o, const nlohmann::json& n);
+    bool ReadContents(Object& o, const Work& w);
     bool ReadComponent(Object& o, const nlohmann::json& c, const std::string& pointer);
     void Discard();
     std::string Where() const;

@@ -79,6 +79,12 @@ void EntityDetection::Detect() {
     if (auto* brain = object().Get<AIBrain>()) brain->SetFact("Player in sight", HasTarget());
 }
 
+bool EntityDetection::Counts(const engine::Object& target) const {
+    for (const auto& v : visible_)
+        if (v.get() == &target) return true;
+    return false;
+}
+
 engine::Object* EntityDetection::RandomTarget() {
     if (visible_.empty()) return nullptr;
     seed_ = seed_ * 1664525u + 1013904223u;

@@ -40,6 +40,8 @@ public:
     engine::Object* RandomTarget();
     engine::Ref<engine::Object> m_LastChasedTarget;
     int VisibleCount() const { return static_cast<int>(visible_.size()); }
+    // The last look counted `target` among the visible targets.
+    bool Counts(const engine::Object& target) const;
 
 private:
     bool Sees(engine::Object& target) const;

@@ -125,6 +125,28 @@ TEST_F(ScenarioFixture, eachFailureNamesFileAndLine) {
         EXPECT_NE(out.find(file + expected), std::string::npos) << expected << "\n" << out;
 }
 
+TEST_F(ScenarioFixture, waitUntilLetsTimePassTillAnObjectShowsOrGoesAndFailsPastItsLimit) {
+    int failures = 0;
+    std::string out =
+        Run("load first\n"
+            "wait until /Canvas/Panel shown\n"
+            "click /Canvas/Panel/CloseBTN\n"
+            "wait until /Canvas/Panel gone 5\n"
+            "wait until /Canvas/Nowhere gone\n"
+            "wait until /Canvas/Hidden shown 2.5\n"
+            "wait until /Canvas/Panel visible\n"
+            "wait until /Canvas/Panel gone 4000\n",
+            &failures);
+    EXPECT_EQ(failures, 3) << out;
+    std::string file = (dir / "test.scn").string();
+    for (const char* expected :
+         {"wait until: /Canvas/Panel shown after 0.00 s", "wait until: /Canvas/Panel gone after",
+          "wait until: /Canvas/Nowhere gone after 0.00 s", ":6: /Canvas/Hidden was not shown within 2.50 s",
+          ":7: usage: wait until PATH shown|gone [SECONDS]", ":8: wait until takes at most"})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+    EXPECT_NE(out.find(file + ":6:"), std::string::npos);
+}
+
 TEST_F(ScenarioFixture, damagedScenesNameTheFileAndTheProblem) {
     int failures = 0;
     std::string out =

@@ -116,7 +116,10 @@ TEST(MechanicDialogue, eachAnswerLeadsToItsOutcome) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         Talk w({{"CurrentLevelIsland_2", 6}});
-        w.At("/Levels/Step6/MechanicTalk")->Get<castaway::TriggerHandler>()->OnTriggerEnter(w.PlayerBody());
+        // Caught and run off, he carries his talk zone to where he stops.
+        engine::Object* talk = w.At("/AIGroup/Mechanic Colony/Mechanic/Talk");
+        talk->SwitchOn(true);
+        talk->Get<castaway::TriggerHandler>()->OnTriggerEnter(w.PlayerBody());
         ASSERT_TRUE(w.Press(std::string("/MechanicDialogue/Dialogue/Answers/") + c.answer));
         auto* mechanic = w.At("/AIGroup/Mechanic Colony/Mechanic");
         const std::string outcome = c.outcome;

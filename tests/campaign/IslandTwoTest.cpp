@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,6 +256,51 @@ TEST(SecondIslandDirector, theLeatherStepReachesThisDirectorsMarkerPopupAndObjec
     EXPECT_TRUE(w.Active("/Indicators/MasterBase"));
     EXPECT_EQ(w.Popup2Text(), "worn");
     EXPECT_EQ(w.d().objectiveTxt[1]->text, "b");
+}
+
+TEST(SecondIslandDirector, aStepWrittenInPlayBringsItsContentOnWithoutARelaunch) {
+    struct Case {
+        const char* what;
+        Seed seed;
+        std::function<void(IslandTwo&)> move;
+        int step;
+        const char* zone;  // the content of the new step that moves the chain on
+    };
+    const Case cases[] = {
+        {"the second guard down",
+         {{"CurrentLevelIsland_2", 1}},
+         [](IslandTwo& w) {
+             w.Kill("/AIGroup/Guard A");
+             w.Kill("/AIGroup/Guard B");
+         },
+         2,
+         "/Levels/Step2/CraftClothZone"},
+        {"the whole leather set worn",
+         {{"CurrentLevelIsland_2", 3}},
+         [](IslandTwo& w) {
+             w.Wear({{"Head Equipment", "Leather Helmet"},
+                     {"Torso Equipment", "Leather Chestplate"},
+                     {"Legs Equipment", "Leather Leggings"},
+                     {"Feet Equipment", "Leather Boots"}});
+         },
+         4,
+         "/Levels/Step4/MasterMeet"},
+        {"the fifth oil can",
+         {{"CurrentLevelIsland_2", 8}, {"OilCansCount", 4}},
+         [](IslandTwo& w) { w.At("/OilCans/Oil Can 0")->Get<survival::ItemPickup>()->PickUp(); },
+         9,
+         "/Levels/Step9/Departure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IslandTwo w(c.seed);
+        w.Seconds(0.1);
+        EXPECT_FALSE(w.Active(c.zone));
+        c.move(w);
+        w.Seconds(0.1);
+        EXPECT_EQ(w.Pref("CurrentLevelIsland_2"), c.step);
+        EXPECT_TRUE(w.Active(c.zone));
+    }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "campaign/TriggerHandler.h"
 #include "characters/AI.h"
 #include "inventory/ControllEnableDisable.h"
+#include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/survival/EntityDetection.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemDatabase.h"
@@ -77,6 +79,42 @@ TEST(MasterCamp, aWeaponHeldInsideUnmasksThePlayerForFiveSecondsAtATime) {
     EXPECT_FALSE(camp.IsActive());
     camp.OnTriggerStay(w.Body("/Player"));
     EXPECT_FALSE(human("Camp Guard"));
+}
+
+TEST(MasterCamp, theCampAttacksAPlayerItSeesThroughAndLeavesOneInTheWholeLeatherSet) {
+    struct Case {
+        const char* what;
+        int pieces;  // leather pieces worn, in kLeather's order
+        const char* hand;
+        bool attacked;
+    };
+    const Case cases[] = {
+        {"in everyday clothes", 0, "", true},
+        {"three pieces short of the set", 3, "", true},
+        {"in the whole leather set", 4, "", false},
+        {"in the set, a weapon in hand", 4, "Wood Spear", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IslandTwo w({{"CurrentLevelIsland_2", 4}});
+        w.Wear({kLeather.begin(), kLeather.begin() + c.pieces});
+        if (*c.hand) w.Hold(c.hand);
+        // Inside the camp, a few steps in front of the camp guard.
+        engine::Object* guard = w.At("/AIGroup/Master Camp/Camp Guard");
+        engine::Object* player = w.At("/Player");
+        player->SetPosition(guard->Position() + guard->Forward() * 4 + engine::Vec3{0, 0.2f, 0});
+        physics::SyncColliders();
+        auto* hub = player->Get<castaway::PlayerEventHandler>();
+        auto* ai = guard->Get<castaway::AI>();
+        w.Seconds(4);
+        EXPECT_EQ(ai->target.get() == player, c.attacked);
+        if (c.attacked) {
+            EXPECT_TRUE(w.Until([&] { return hub->CurrentHealth() < 100; }, 6)) << "the guard strikes";
+        } else {
+            w.Seconds(6);
+            EXPECT_FLOAT_EQ(hub->CurrentHealth(), 100);
+        }
+    }
 }
 
 TEST(StagedZones, theBrokenEngineSceneSendsThePlayerToFindTheMechanic) {
@@ -168,6 +206,8 @@ TEST(MechanicChase, caughtHeTalksLetterByLetterThenRunsAndEscapingFailsTheRun) {
     IslandTwo w({{"CurrentLevelIsland_2", 6}});
     auto& catchZone = w.ZoneAt<castaway::CatchMachanic>("/Levels/Step6/CatchMechanic");
     auto* mechanic = w.At("/AIGroup/Mechanic Colony/Mechanic")->Get<castaway::AI>();
+    const char* talkZone = "/AIGroup/Mechanic Colony/Mechanic/Talk";
+    EXPECT_FALSE(w.Active(talkZone)) << "no talk before the chase";
     catchZone.OnTriggerEnter(w.Body("/Player"));
     EXPECT_EQ(w.Fader(), "FaderBlack");
     w.Seconds(2.05);
@@ -195,8 +235,10 @@ TEST(MechanicChase, caughtHeTalksLetterByLetterThenRunsAndEscapingFailsTheRun) {
     EXPECT_TRUE(mechanic->walkOnPatrol);
     EXPECT_FALSE(mechanic->standWatch);
     EXPECT_TRUE(w.d().PLayerCamera->enabled());
+    EXPECT_FALSE(w.Active(talkZone));
     w.Seconds(1.6);
     EXPECT_FALSE(w.At("/MechanicChaseScene")->isOn());
+    EXPECT_TRUE(w.Active(talkZone)) << "his second child, the talk zone, is live once he runs";
 
     w.ZoneAt<castaway::MachnicnAITrigger>("/Levels/Step6/MechanicStop")
         .OnTriggerEnter(w.Body("/AIGroup/Mechanic Colony/Mechanic"));
@@ -213,7 +255,8 @@ TEST(MechanicChase, theTalkAfterTheCatchMakesHimFollowToTheDock) {
     IslandTwo w({{"CurrentLevelIsland_2", 6}});
     engine::Object* mechanic = w.At("/AIGroup/Mechanic Colony/Mechanic");
     // This island's talk after the catch is the dialogue; the plain typed talk can take its place.
-    auto& zone = w.ZoneAt<castaway::TriggerHandler>("/Levels/Step6/MechanicTalk");
+    auto& zone = w.ZoneAt<castaway::TriggerHandler>("/AIGroup/Mechanic Colony/Mechanic/Talk");
+    zone.object().SwitchOn(true);  // live once he has run off after the catch
     zone.ObjectToEnalbe = {engine::Ref<engine::Object>(w.At("/MechanicTalkScene"))};
     zone.OnTriggerEnter(w.Body("/Player"));
     w.Seconds(1.05);

@@ -147,6 +147,21 @@ TEST_F(NpcTest, aWatchingNpcWalksBackToItsPost) {
     EXPECT_EQ(ai->speedAmount(), 0) << "back at its post it stands";
 }
 
+TEST_F(NpcTest, anNpcNeverPushesThePlayerButAZoneItCarriesStillFeelsHim) {
+    ASSERT_TRUE(Yard(Npc("Mechanic", {0, 0, 6}, R"("standWatch": true)",
+                         R"(, {"type": "BoxCollider", "isTrigger": true, "size": [4, 3, 4]})")));
+    RunSeconds(1.2);
+    Object* npc = At("/Mechanic");
+    auto* body = player()->Get<physics::CharacterController>();
+    engine::Collider* capsule = nullptr;
+    engine::Collider* zone = nullptr;
+    for (auto* c : npc->GetAll<engine::Collider>()) (c->isTrigger ? zone : capsule) = c;
+    ASSERT_TRUE(capsule && zone && body);
+    EXPECT_TRUE(physics::GetIgnoreCollision(*capsule, *body));
+    EXPECT_TRUE(physics::GetIgnoreCollision(*npc->FindChild("Head")->Get<engine::Collider>(), *body));
+    EXPECT_FALSE(physics::GetIgnoreCollision(*zone, *body));
+}
+
 TEST_F(NpcTest, followingRunsFarWalksNearAndStopsBesideThePlayer) {
     ASSERT_TRUE(
         Yard(Npc("Mechanic", {0, 0, 3}, R"("standWatch": true, "followPlayer": true, "walkSpeed": 1.5)")));

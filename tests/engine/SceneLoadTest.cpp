@@ -175,6 +175,32 @@ TEST_F(SceneLoadTest, aPrefabCopySetsFieldsOfItsOwnComponentsThroughAnOverride) 
     EXPECT_THAT(labels("/Plain"), ElementsAre("empty")) << "the template keeps its own value";
 }
 
+TEST_F(SceneLoadTest, aPrefabCopysOwnChildTakesSettingsAndComponentsThroughAnOverride) {
+    content.Write("prefabs/cart.json", R"({"name": "Cart", "children": [
+        {"name": "Wheel"}, {"name": "Seat", "active": false}, {"name": "Lamp"}]})");
+    AddScene("yard", R"({"objects": [
+        {"prefab": "cart", "name": "Mine", "children": [
+          {"name": "Seat", "override": true, "position": [0, 2, 0], "components": [{"type": "Recorder", "label": "seat"}],
+           "children": [{"name": "Cushion"}]},
+          {"name": "Flag"}]},
+        {"prefab": "cart", "name": "Plain"}]})");
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("yard"));
+    Object* mine = engine.FindByPath("/Mine");
+    ASSERT_EQ(mine->childCount(), 4) << "the overriding child adds no object; a plain one is added";
+    EXPECT_EQ(mine->GetChild(1)->name, "Seat");
+    EXPECT_FALSE(mine->GetChild(1)->isOn()) << "what the override leaves unsaid stays the prefab's";
+    EXPECT_EQ(mine->GetChild(1)->localPosition.y, 2);
+    ASSERT_NE(mine->GetChild(1)->Get<Recorder>(), nullptr);
+    EXPECT_EQ(mine->GetChild(1)->Get<Recorder>()->label, "seat");
+    EXPECT_NE(engine.FindByPath("/Mine/Seat/Cushion"), nullptr);
+    EXPECT_EQ(mine->GetChild(3)->name, "Flag");
+    EXPECT_EQ(engine.FindByPath("/Plain/Seat")->Get<Recorder>(), nullptr) << "the template is untouched";
+
+    AddScene("bad", R"({"objects": [{"prefab": "cart", "children": [{"name": "Sail", "override": true}]}]})");
+    EXPECT_FALSE(engine.scenes().LoadSceneNow("bad"));
+    EXPECT_TRUE(engine.log.Contains("no child \"Sail\" to override"));
+}
+
 TEST_F(SceneLoadTest, aBrokenSceneFileNamesTheFileThePlaceAndTheProblemAndTheSceneStays) {
     content.Write("prefabs/barrel.json", R"({"name": "Barrel", "components": [{"type": "Recorder"}]})");
     struct Case {
