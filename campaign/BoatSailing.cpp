@@ -14,6 +14,7 @@ using engine::Vec3;
 void BoatSailing::Reflect(engine::TypeBuilder<BoatSailing>& t) {
     t.Field("boat", &BoatSailing::boat)
         .Field("route", &BoatSailing::route)
+        .Field("goAboard", &BoatSailing::goAboard)
         .Field("riders", &BoatSailing::riders)
         .Field("followCamera", &BoatSailing::followCamera)
         .Field("speed", &BoatSailing::speed)
@@ -34,6 +35,8 @@ void BoatSailing::OnEnable() {
 engine::Routine BoatSailing::Sail() {
     if (!underWay_) {
         if (castOffDelay > 0) co_await engine::Wait{castOffDelay};
+        for (auto& o : goAboard)
+            if (o) o->SwitchOn(false);
         CastOff();
     } else {
         CastOff();  // switched on again mid-voyage: the riders and the camera take their places anew

@@ -14,9 +14,11 @@ namespace castaway {
 
 // The closing scene's voyage home. Once its object is on, the boat casts off after
 // `castOffDelay`, gathers speed up to `speed` and runs from point to point of `route`, its bow
-// turning towards the next point at `turnSpeed`; it stops at the last one. The `riders` (the
-// player's and the mechanic's figures) keep their places on board, and `followCamera` keeps the
-// distance it had from the boat at the cast-off, closing up at `cameraLag` and looking at it.
+// turning towards the next point at `turnSpeed`; it stops at the last one. At the cast-off the
+// `goAboard` objects leave the shore (switched off: the player's own body, whose figure rides
+// in the boat). The `riders` (the player's and the mechanic's figures) keep their places on
+// board, and `followCamera` keeps the distance it had from the boat at the cast-off, closing up
+// at `cameraLag` and looking at it.
 class BoatSailing : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "BoatSailing";
@@ -26,6 +28,7 @@ public:
 
     engine::Ref<engine::Object> boat;
     Objects route;
+    Objects goAboard;
     Objects riders;
     engine::Ref<engine::Object> followCamera;
     float speed = 5;         // metres a second at full speed

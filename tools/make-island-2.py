@@ -151,7 +151,8 @@ MECH_PAGES=[("caught",["Stop, stop! Don't hurt me, I am only the tribe's mechani
 # The closing scene: the repaired boat leaves the dock with the player and the mechanic on board
 # and sails out to sea, its camera following; the departure zone fades it out and shows the
 # complete panel. The boat is the one at the dock (/World/Boat); the route runs off the terrain,
-# on the water line.
+# on the water line. The player's own body leaves the dock as the boat casts off (its figure is
+# aboard), after a scripted walk onto the dock has had time to end.
 BOAT=P(70,-10,0.6)
 WATER=BOAT[1]
 DECK=round(WATER+0.6,3)
@@ -166,13 +167,13 @@ departure_scene=staged("DepartureScene",P(62,-2,4),135,[
    "components":[{"type":"Renderer","color":[0.2,0.2,0.22,1]},
      {"type":"AudioSource","clip":"boat-engine","loop":True,"playOnAwake":True,"spatialBlend":1,"minDistance":3}]},
   {"name":"Route","children":[{"name":"P%d"%i,"position":[x,WATER,z]} for i,(x,z) in enumerate(SAIL_ROUTE)]},
-  {"name":"Caption","components":[{"type":"Canvas","sortingOrder":60},
-   {"type":"BoatTypeWrite","txt":"/DepartureScene/Caption/Text","textTimer":0.05,
+  {"name":"Caption","components":[{"type":"Canvas","sortingOrder":60}],"children":[{"name":"Homeward","components":[
+   {"type":"BoatTypeWrite","txt":"/DepartureScene/Caption/Homeward/Text","textTimer":0.05,
     "story":["The engine holds, and the dock falls behind.","With the mechanic at the stern, the boat heads for home."]}],
-   "children":[{"name":"Text","components":[text("")]}]}],
+   "children":[{"name":"Text","components":[text("")]}]}]}],
   [{"type":"BoatSailing","boat":"/World/Boat","route":["/DepartureScene/Route/P%d"%i for i in range(len(SAIL_ROUTE))],
-    "riders":["/DepartureScene/Player Figure","/DepartureScene/Mechanic Figure","/DepartureScene/Boat Engine"],
-    "followCamera":"/DepartureScene/Camera","speed":5,"acceleration":1,"turnSpeed":40,"castOffDelay":1,"cameraLag":1.5}])
+    "goAboard":["/Player"],"riders":["/DepartureScene/Player Figure","/DepartureScene/Mechanic Figure","/DepartureScene/Boat Engine"],
+    "followCamera":"/DepartureScene/Camera","speed":5,"acceleration":1,"turnSpeed":40,"castOffDelay":2,"cameraLag":1.5}])
 mechanic_dialogue={"name":"MechanicDialogue","active":False,"components":[],"children":[
   {"name":"Camera","tag":"WorldCamera","position":P(40,-34,2),"rotation":[10,30,0],"components":[{"type":"Camera","fieldOfView":60,"farClipPlane":300}]},
   {"name":"Dialogue","components":[{"type":"Canvas","sortingOrder":60},{"type":"MechanicTypeWrite","txt":"/MechanicDialogue/Dialogue/Printer/Text",

@@ -35,12 +35,14 @@ struct Voyage {
     engine::Object* boat = nullptr;
     engine::Object* rider = nullptr;
     engine::Object* camera = nullptr;
+    engine::Object* ashore = nullptr;  // goes aboard at the cast-off
     castaway::BoatSailing* sail = nullptr;
 
     explicit Voyage(const std::vector<Vec3>& points, bool withBoat = true) {
         castaway::RegisterGameTypes(e.registry);
         e.log.StartCapture();
         boat = e.CreateObject("Boat");
+        ashore = e.CreateObject("Ashore");
         root = e.CreateObject("Departure");
         root->SwitchOn(false);
         rider = e.CreateObject("Rider", root);
@@ -55,6 +57,7 @@ struct Voyage {
             sail->route.emplace_back(p);
         }
         sail->riders.emplace_back(rider);
+        sail->goAboard.emplace_back(ashore);
         sail->followCamera = camera;
         sail->speed = 5;
         sail->acceleration = 1;
@@ -70,9 +73,11 @@ TEST(BoatSailing, castsOffGathersSpeedTurnsAtEachPointAndCarriesItsRidersAndCame
     v.e.RunSeconds(0.9);
     EXPECT_FALSE(v.sail->underWay());
     EXPECT_EQ(v.boat->Position(), Vec3(0, 0, 0));
+    EXPECT_TRUE(v.ashore->isOn());
 
     v.e.RunSeconds(1.1);  // one second under way
     EXPECT_TRUE(v.sail->underWay());
+    EXPECT_FALSE(v.ashore->isOn());
     EXPECT_NEAR(v.sail->currentSpeed(), 1.0f, 0.05f);
     EXPECT_NEAR(v.boat->Position().z, 0.5f, 0.1f);
 
@@ -136,8 +141,11 @@ TEST(DepartureScene, theBoatSailsHomeWithBothAboardThenTheCompletePanelLeadsHome
     EXPECT_TRUE(aboard("Player Figure"));
     EXPECT_TRUE(aboard("Mechanic Figure"));
     EXPECT_TRUE(w.At("/DepartureScene/Boat Engine")->Get<engine::AudioSource>()->isPlaying());
+    EXPECT_TRUE(w.At("/Player")->isOn());
+    w.Seconds(1.6);
+    EXPECT_FALSE(w.At("/Player")->isOn()) << "the player's own body leaves the dock at the cast-off";
 
-    w.Seconds(14);  // 15.5 s after the entry, as the picture fades out
+    w.Seconds(12.4);  // 15.5 s after the entry, as the picture fades out
     EXPECT_EQ(w.Fader(), "FaderBlack");
     EXPECT_GT(Vec3::Distance(boat->Position(), dock), 40.0f);
     EXPECT_GT(boat->Position().x, dock.x + 30) << "out to sea, east of the dock";
