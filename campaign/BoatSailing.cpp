@@ -61,8 +61,11 @@ void BoatSailing::CastOff() {
 }
 
 void BoatSailing::Advance(float dt) {
-    currentSpeed_ = std::min(speed, currentSpeed_ + acceleration * dt);
+    // Scene data below zero means a boat that does not move or turn, never one that backs up.
+    currentSpeed_ =
+        std::clamp(currentSpeed_ + std::max(0.0f, acceleration) * dt, 0.0f, std::max(0.0f, speed));
     float step = currentSpeed_ * dt;
+    if (step <= 0) return;  // a boat that makes no way does not answer the helm either
     Vec3 at = boat->Position();
     // A point already under the bow counts as passed; the rest of the step goes on to the next.
     while (next_ < static_cast<int>(route.size())) {
@@ -83,7 +86,7 @@ void BoatSailing::Advance(float dt) {
         const float want = survival::YawOf(Vec3{to.x, 0, to.z});
         const float have = boat->EulerAngles().y;
         float turn = std::remainder(want - have, 360.0f);
-        const float most = turnSpeed * dt;
+        const float most = std::max(0.0f, turnSpeed) * dt;
         turn = std::clamp(turn, -most, most);
         boat->SetRotation(Quat::Euler(0, have + turn, 0));
         break;

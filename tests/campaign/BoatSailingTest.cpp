@@ -125,6 +125,32 @@ TEST(BoatSailing, aLaggingCameraClosesUpAndAVoyageWithoutABoatOnlyWarns) {
     EXPECT_TRUE(v.e.log.Contains("there is no boat to sail"));
 }
 
+TEST(BoatSailing, helmSettingsBelowZeroNeitherBackTheBoatUpNorSpinIt) {
+    struct Case {
+        float speed, acceleration, turnSpeed;
+        bool moves, turns;
+    };
+    const Case cases[] = {
+        {-5, 1, 90, false, false},
+        {5, -1, 90, false, false},
+        {5, 1, -90, true, false},
+        {5, 1, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.acceleration) + " " +
+                     std::to_string(c.turnSpeed));
+        Voyage v({{20, 0, 0}});  // abeam: the bow has to come round 90 degrees
+        v.sail->speed = c.speed;
+        v.sail->acceleration = c.acceleration;
+        v.sail->turnSpeed = c.turnSpeed;
+        v.e.RunSeconds(4);
+        EXPECT_EQ(v.boat->Position().x > 0.1f, c.moves);
+        EXPECT_GE(v.boat->Position().x, 0.0f);
+        EXPECT_NEAR(std::fabs(v.boat->Position().y) + std::fabs(v.boat->Position().z), 0.0f, 0.001f);
+        EXPECT_EQ(Gap(Heading(*v.boat), 0) > 1.0f, c.turns);
+    }
+}
+
 TEST(DepartureScene, theBoatSailsHomeWithBothAboardThenTheCompletePanelLeadsHome) {
     islandtest::IslandTwo w({{"CurrentLevelIsland_2", 9}});
     engine::Object* boat = w.At("/World/Boat");
