@@ -112,7 +112,7 @@ MASTER_PAGES=[
  ("arrest",["You give orders to the master, in his own camp?",
    "No stranger speaks to me like that and walks away.",
    "Guards! Take this one down to the pit."]),
- ("the boat",["A boat... There is one, at the old dock on the east shore.",
+ ("the boat",["A boat, then. There is one at the old dock on the east shore.",
    "It belonged to the people who came before you. They never left.",
    "I will show you the way, if you leave my people in peace.",
    "Will you respect our island until you are gone?"]),
