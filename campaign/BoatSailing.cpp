@@ -35,6 +35,7 @@ void BoatSailing::OnEnable() {
 engine::Routine BoatSailing::Sail() {
     if (!underWay_) {
         if (castOffDelay > 0) co_await engine::Wait{castOffDelay};
+        if (!boat) co_return;  // gone while it waited
         for (auto& o : goAboard)
             if (o) o->SwitchOn(false);
         CastOff();
@@ -56,7 +57,7 @@ void BoatSailing::CastOff() {
     seats_.clear();
     const Quat back = boat->Rotation().Inverse();
     for (auto& r : riders)
-        if (r) seats_.push_back({r.get(), boat->InverseTransformPoint(r->Position()), back * r->Rotation()});
+        if (r) seats_.push_back({r, boat->InverseTransformPoint(r->Position()), back * r->Rotation()});
     if (followCamera) cameraOffset_ = followCamera->Position() - boat->Position();
 }
 
@@ -97,8 +98,10 @@ void BoatSailing::Advance(float dt) {
 void BoatSailing::Carry() {
     const Quat turn = boat->Rotation();
     for (auto& s : seats_) {
-        s.rider->SetPosition(boat->TransformPoint(s.place));
-        s.rider->SetRotation(turn * s.turn);
+        engine::Object* rider = s.rider.get();
+        if (!rider) continue;
+        rider->SetPosition(boat->TransformPoint(s.place));
+        rider->SetRotation(turn * s.turn);
     }
     if (engine::Object* camera = followCamera.get()) {
         const Vec3 wanted = boat->Position() + cameraOffset_;

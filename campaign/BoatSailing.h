@@ -47,9 +47,9 @@ public:
 
 private:
     struct Seat {
-        engine::Object* rider;
-        engine::Vec3 place;  // in the boat's frame
-        engine::Quat turn;   // relative to the boat
+        engine::Ref<engine::Object> rider;  // reads null once the rider is gone
+        engine::Vec3 place;                 // in the boat's frame
+        engine::Quat turn;                  // relative to the boat
     };
 
     void CastOff();

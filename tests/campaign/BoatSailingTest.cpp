@@ -125,6 +125,23 @@ TEST(BoatSailing, aLaggingCameraClosesUpAndAVoyageWithoutABoatOnlyWarns) {
     EXPECT_TRUE(v.e.log.Contains("there is no boat to sail"));
 }
 
+TEST(BoatSailing, aRiderOrTheBoatGoneOnTheWayIsLetGo) {
+    {
+        Voyage v({{0, 0, 50}});
+        v.e.RunSeconds(1.5);
+        v.e.Destroy(v.rider);
+        v.e.RunSeconds(2);
+        EXPECT_GT(v.boat->Position().z, 1.0f) << "the boat sails on without it";
+        EXPECT_TRUE(Faces(*v.camera, v.boat->Position()));
+    }
+    Voyage v({{0, 0, 50}});
+    v.e.RunSeconds(0.5);
+    v.e.Destroy(v.boat);
+    v.e.RunSeconds(2);
+    EXPECT_FALSE(v.sail->underWay());
+    EXPECT_TRUE(v.ashore->isOn()) << "nobody goes aboard a boat that is not there";
+}
+
 TEST(BoatSailing, helmSettingsBelowZeroNeitherBackTheBoatUpNorSpinIt) {
     struct Case {
         float speed, acceleration, turnSpeed;
