@@ -160,7 +160,7 @@ def figure(name,x,z,color):
     return {"name":name,"position":[x,round(DECK+0.9,3),z],"scale":[0.7,0.9,0.7],
             "components":[{"type":"Renderer","mesh":"capsule","color":color}]}
 SAIL_ROUTE=[(78,-14),(96,-24),(122,-36),(150,-48)]
-departure_scene=staged("DepartureScene",P(62,-2,4),135,[
+departure_scene=staged("DepartureScene",[83.4,round(WATER+4,3),-6],-105,[
   figure("Player Figure",BOAT[0],BOAT[2]-0.8,[0.2,0.4,0.8,1]),
   figure("Mechanic Figure",BOAT[0],BOAT[2]-2.2,[0.9,0.5,0.1,1]),
   {"name":"Boat Engine","position":[BOAT[0],round(DECK+0.2,3),BOAT[2]-3.2],"scale":[0.6,0.6,0.5],
