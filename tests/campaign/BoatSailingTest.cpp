@@ -125,6 +125,20 @@ TEST(BoatSailing, aLaggingCameraClosesUpAndAVoyageWithoutABoatOnlyWarns) {
     EXPECT_TRUE(v.e.log.Contains("there is no boat to sail"));
 }
 
+TEST(BoatSailing, switchedOffMidVoyageItHoldsThenSailsOnWithItsRidersAboard) {
+    Voyage v({{0, 0, 50}});
+    v.e.RunSeconds(3);
+    v.root->SwitchOn(false);
+    const float stopped = v.boat->Position().z;
+    v.e.RunSeconds(2);
+    EXPECT_EQ(v.boat->Position().z, stopped);
+    v.root->SwitchOn(true);
+    v.e.RunSeconds(2);
+    EXPECT_GT(v.boat->Position().z, stopped + 1);
+    EXPECT_TRUE(Near(v.boat->InverseTransformPoint(v.rider->Position()), {1, 1, -2}, 0.01f));
+    EXPECT_FALSE(v.ashore->isOn());
+}
+
 TEST(BoatSailing, aRiderOrTheBoatGoneOnTheWayIsLetGo) {
     {
         Voyage v({{0, 0, 50}});
