@@ -3,6 +3,7 @@
 #include "campaign/BeesDamageZone.h"
 #include "campaign/BeesPuzzle.h"
 #include "campaign/BigFootCamera.h"
+#include "campaign/BoatSailing.h"
 #include "campaign/BoatTypeWrite.h"
 #include "campaign/CampaignLootBox.h"
 #include "campaign/CatchMachanic.h"
@@ -55,6 +56,7 @@ void RegisterCampaignTypes(engine::TypeRegistry& registry) {
     registry.Add<TyperWriter>();
     registry.Add<MechanicTypeWrite>();
     registry.Add<BoatTypeWrite>();
+    registry.Add<BoatSailing>();
 }
 
 }  // namespace castaway

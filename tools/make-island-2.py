@@ -114,14 +114,29 @@ def route(name,pts):
 def button(label,target,comp,code):
     return {"name":code+"BTN","components":[{"type":"Button","onClick":[{"target":target,"component":comp,"op":"SelectChoice","args":[code]}]},text(label)]}
 MASTER_PAGES=[
- ("greeting",["So, a stranger dressed as one of my people.","Speak: why did you climb to my camp?"]),
- ("asked for help",["You want to leave my island?","Many have tried. Why should I help you?"]),
- ("arrest",["You threaten the master in his own camp?","Guards! Take this stranger away."]),
- ("the boat",["There is an old boat on the east beach.","Its people left it long ago. Will you respect our island if I show you the way?"]),
- ("the map",["Then follow me. I will bring you the map."]),
- ("sent away",["Words are easy. Go, and come back when you mean them."]),
- ("map handed over",["Here is the map of the island. The boat base is by the dock.","Go in peace, and do not harm my people."]),
- ("not now",["Then leave my camp, stranger. Come back when you know what you want."])]
+ ("greeting",["Stop there, stranger. You wear our leather, but not our face.",
+   "My guards saw your raft on the reef, and two of them never came home.",
+   "I am the master of this island. Why did you climb to my camp?"]),
+ ("asked for help",["Leave? The sea brought you here, and the sea keeps what it takes.",
+   "My people have lived here longer than any boat has lasted.",
+   "You took down my guards and wear our skins. Why should I help you?"]),
+ ("arrest",["You give orders to the master, in his own camp?",
+   "No stranger speaks to me like that and walks away.",
+   "Guards! Take this one down to the pit."]),
+ ("the boat",["A boat, then. There is one at the old dock on the east shore.",
+   "It belonged to the people who came before you. They never left.",
+   "I will show you the way, if you leave my people in peace.",
+   "Will you respect our island until you are gone?"]),
+ ("the map",["Good. Your words are better than your weapons.",
+   "Wait here. I keep the map of the island in my hut, I will bring it."]),
+ ("sent away",["Then you are no better than the sea that brought you.",
+   "Go down from my camp. Come back when your word is worth something."]),
+ ("map handed over",["Here is the map. The dock and the boat base are on the east shore.",
+   "That boat has not sailed for many seasons. Its engine may need skilled hands.",
+   "Take it and go in peace. Harm none of my people on your way."]),
+ ("not now",["Nothing? Nobody climbs my stair for nothing.",
+   "Leave my camp, stranger, and think about what you want from me.",
+   "When you know it, come back and ask."])]
 master_dialogue={"name":"Dialogue","components":[{"type":"Canvas","sortingOrder":60},
   {"type":"TyperWriter","txt":"/MasterScene/Dialogue/Printer/Text","storyStrings":[{"name":n,"story":l} for n,l in MASTER_PAGES],
    "masterAnimator":["/MasterScene/MasterFigure","/MasterScene/MasterFigure"],"Player":"/MasterScene/PlayerFigure",
@@ -135,9 +150,41 @@ master_dialogue={"name":"Dialogue","components":[{"type":"Canvas","sortingOrder"
       button("I only want to go home","/MasterScene/Dialogue","TyperWriter","AB")]},
    {"name":"Answers2","active":False,"children":[button("I will respect it","/MasterScene/Dialogue","TyperWriter","ABA"),
       button("I promise nothing","/MasterScene/Dialogue","TyperWriter","ABB")]}]}
-MECH_PAGES=[("caught",["Don't hurt me! I only fix the tribe's boats.","What do you want from me?"]),
- ("runs",["Fix your boat? Never! Catch me if you can!"]),
- ("follows",["A way home for both of us? Fine, show me the boat.","I will bring my tools."])]
+MECH_PAGES=[("caught",["Stop, stop! Don't hurt me, I am only the tribe's mechanic.",
+   "I keep their boats and their old engines running. I am no warrior.",
+   "You are not one of them, are you? What do you want from me?"]),
+ ("runs",["Your boat? Shouting at me will not fix anything!",
+   "Catch me first, if you can!"]),
+ ("follows",["The old boat at the dock? I know that engine well.",
+   "Take me off this island too, and I will make it run again.",
+   "Lead the way to the dock. I will bring my tools."])]
+
+# The closing scene: the repaired boat leaves the dock with the player and the mechanic on board
+# and sails out to sea, its camera following; the departure zone fades it out and shows the
+# complete panel. The boat is the one at the dock (/World/Boat); the route runs off the terrain,
+# on the water line. The player's own body leaves the dock as the boat casts off (its figure is
+# aboard), after a scripted walk onto the dock has had time to end.
+BOAT=P(70,-10,0.6)
+WATER=BOAT[1]
+DECK=round(WATER+0.6,3)
+def figure(name,x,z,color):
+    return {"name":name,"position":[x,round(DECK+0.9,3),z],"scale":[0.7,0.9,0.7],
+            "components":[{"type":"Renderer","mesh":"capsule","color":color}]}
+SAIL_ROUTE=[(78,-14),(96,-24),(122,-36),(150,-48)]
+departure_scene=staged("DepartureScene",[83.4,round(WATER+4,3),-6],-105,[
+  figure("Player Figure",BOAT[0],BOAT[2]-0.8,[0.2,0.4,0.8,1]),
+  figure("Mechanic Figure",BOAT[0],BOAT[2]-2.2,[0.9,0.5,0.1,1]),
+  {"name":"Boat Engine","position":[BOAT[0],round(DECK+0.2,3),BOAT[2]-3.2],"scale":[0.6,0.6,0.5],
+   "components":[{"type":"Renderer","color":[0.2,0.2,0.22,1]},
+     {"type":"AudioSource","clip":"boat-engine","loop":True,"playOnAwake":True,"spatialBlend":1,"minDistance":3}]},
+  {"name":"Route","children":[{"name":"P%d"%i,"position":[x,WATER,z]} for i,(x,z) in enumerate(SAIL_ROUTE)]},
+  {"name":"Caption","components":[{"type":"Canvas","sortingOrder":60}],"children":[{"name":"Homeward","components":[
+   {"type":"BoatTypeWrite","txt":"/DepartureScene/Caption/Homeward/Text","textTimer":0.05,
+    "story":["The engine holds, and the dock falls behind.","With the mechanic at the stern, the boat heads for home."]}],
+   "children":[{"name":"Text","components":[text("")]}]}]}],
+  [{"type":"BoatSailing","boat":"/World/Boat","route":["/DepartureScene/Route/P%d"%i for i in range(len(SAIL_ROUTE))],
+    "goAboard":["/Player"],"riders":["/DepartureScene/Player Figure","/DepartureScene/Mechanic Figure","/DepartureScene/Boat Engine"],
+    "followCamera":"/DepartureScene/Camera","speed":5,"acceleration":1,"turnSpeed":40,"castOffDelay":2,"cameraLag":1.5}])
 mechanic_dialogue={"name":"MechanicDialogue","active":False,"components":[],"children":[
   {"name":"Camera","tag":"WorldCamera","position":P(40,-34,2),"rotation":[10,30,0],"components":[{"type":"Camera","fieldOfView":60,"farClipPlane":300}]},
   {"name":"Dialogue","components":[{"type":"Canvas","sortingOrder":60},{"type":"MechanicTypeWrite","txt":"/MechanicDialogue/Dialogue/Printer/Text",
@@ -194,7 +241,7 @@ objects=[
    {"type":"BoatTypeWrite","txt":"/BoatEngineScene/Caption/Text","textTimer":0.05,
     "story":["The boat is here, but its motor engine will not start.","Someone who knows engines has to look at it."]}],
    "children":[{"name":"Text","components":[text("")]}]}]),
- staged("DepartureScene",P(60,-4,3),110),
+ departure_scene,
  talk("MechanicChaseScene",["Who are you? You are not one of the tribe!","I fix their boats, I will not fix yours. Catch me if you can!"],1),
  talk("MechanicTalkScene",["All right, all right, you caught me.","Show me the boat, I will get its engine running again."],2),
  {"name":"OpeningFlight","active":False,"tag":"WorldCamera","components":[{"type":"Camera","fieldOfView":60,"farClipPlane":400},
