@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -104,6 +105,10 @@ public:
     }
     // Roots of the active scene, then those of the survivors.
     std::vector<Object*> Roots() const;
+    // Changes whenever what FindAllOfType could answer may have changed (a component attached
+    // or freed, an object moved in the tree or between scenes): a list found once can be kept
+    // until then instead of walking every object again.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Class-wide state of a game type (its Instance cache, pending rewards...), created on
     // first use and gone with the engine.
@@ -176,6 +181,7 @@ private:
     std::unique_ptr<SceneSwitcher> scenes_;
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::vector<Component*> live_;
+    std::uint64_t structureVersion_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Object>> movedObjects_;
