@@ -125,7 +125,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::ComponentAttached(Component& c) {
     if (c.object_->isTemplate_) return;
     live_.push_back(&c);
-    ++structureVersion_;
+    ++joined_[c.type_];
     // Added to an object that is already running: it wakes at once.
     if (c.object_->onInTree_) {
         c.awoken_ = true;
@@ -230,8 +230,10 @@ Object* Engine::Clone(const Object& original, Object* parent) {
     std::vector<Object*> all;
     raw->CollectSubtree(all);
     for (Object* o : all)
-        for (auto& c : o->components_) live_.push_back(c.get());
-    ++structureVersion_;
+        for (auto& c : o->components_) {
+            live_.push_back(c.get());
+            ++joined_[c->type_];
+        }
     raw->RefreshActivation();
     return raw;
 }

@@ -105,10 +105,16 @@ public:
     }
     // Roots of the active scene, then those of the survivors.
     std::vector<Object*> Roots() const;
-    // Changes whenever what FindAllOfType could answer may have changed (a component attached
-    // or freed, an object moved in the tree or between scenes): a list found once can be kept
-    // until then instead of walking every object again.
+    // What FindAllOfType answers changes only when a component joins, or with this version (a
+    // component or object freed, an object moved in the tree or between scenes, a loaded scene
+    // becoming the active one): a list of one type found once can be kept while this and that
+    // type's joinedOfType stay the same, instead of walking every object again.
     std::uint64_t structureVersion() const { return structureVersion_; }
+    // How many components of this registered type (null: of none) have joined so far.
+    std::uint64_t joinedOfType(const TypeInfo* type) const {
+        auto it = joined_.find(type);
+        return it == joined_.end() ? 0 : it->second;
+    }
 
     // Class-wide state of a game type (its Instance cache, pending rewards...), created on
     // first use and gone with the engine.
@@ -182,6 +188,7 @@ private:
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::vector<Component*> live_;
     std::uint64_t structureVersion_ = 0;
+    std::unordered_map<const TypeInfo*, std::uint64_t> joined_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Object>> movedObjects_;

@@ -1,6 +1,7 @@
 #include "platform/survival/ItemCollection.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/engine/Engine.h"
 #include "platform/survival/ItemHolderBase.h"
@@ -167,16 +168,21 @@ namespace {
 // ask for collections by name often, and a walk over every object each time grows with the
 // scene (thousands of objects, one walk per drag handler, per detection, per pickup).
 struct CollectionIndex {
-    std::uint64_t version = ~std::uint64_t{0};
+    // What the list was found under: the engine's structure, and how many collections (and
+    // components of no registered type, which may be collections too) had joined.
+    std::array<std::uint64_t, 3> seen{~std::uint64_t{0}, 0, 0};
     std::vector<engine::Ref<ItemCollection>> all;
 };
 
 const std::vector<engine::Ref<ItemCollection>>& Indexed(engine::Engine& engine) {
     auto& index = engine.Statics<CollectionIndex>();
-    if (index.version != engine.structureVersion()) {
+    const std::array<std::uint64_t, 3> now{
+        engine.structureVersion(), engine.joinedOfType(engine.registry.Find(ItemCollection::TypeName)),
+        engine.joinedOfType(nullptr)};
+    if (index.seen != now) {
         index.all.clear();
         for (ItemCollection* c : engine.FindAllOfType<ItemCollection>(true)) index.all.emplace_back(c);
-        index.version = engine.structureVersion();
+        index.seen = now;
     }
     return index.all;
 }
