@@ -59,6 +59,8 @@ Game::Game(std::filesystem::path contentDir, engine::PrefStore& prefs) {
     // What goes wrong before a front-end looks is kept for it to show.
     engine_->log.StartCapture();
     RegisterGameTypes(engine_->registry);
+    // Made before the first scene loads, so every scene's mesh is made while it loads.
+    navigation::NavigationWorld::Of(*engine_);
     std::error_code code;
     if (!std::filesystem::is_directory(content, code)) {
         engine_->log.Error("The content folder " + content.string() +

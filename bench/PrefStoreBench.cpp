@@ -111,4 +111,40 @@ void BM_ReadInt(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadInt);
 
+// Opening a store of 291 keys that a kill left with its write-ahead log beside it (the log
+// checked as the store's own, then replayed), against opening it after a clean close.
+void BM_OpenStoreOnDisk(benchmark::State& state) {
+    const bool killed = state.range(0) != 0;
+    testsupport::TempFolder folder{"prefstore-bench"};
+    const fs::path source = folder.path() / "source.db";
+    const fs::path path = folder.path() / "prefs.db";
+    engine::Log log;
+    auto writer = engine::OpenSqlitePrefStore(source, log, engine::PrefSync::Normal);
+    if (folder.path().empty() || !writer)
+        return state.SkipWithError("cannot open a store in the temporary folder");
+    for (int k = 0; k < 291; ++k) writer->SetInt("key." + std::to_string(k), k);
+    if (!writer->Flush()) return state.SkipWithError("flush failed");
+    if (!killed) writer.reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(path.string() + suffix));
+        fs::copy_file(source, path);
+        if (killed) fs::copy_file(fs::path(source.string() + "-wal"), fs::path(path.string() + "-wal"));
+        state.ResumeTiming();
+        auto store = engine::OpenSqlitePrefStore(path, log, engine::PrefSync::Normal);
+        if (!store || store->GetInt("key.290") != 290)
+            return state.SkipWithError("the keys did not come back");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(killed ? "with the log of a kill" : "after a clean close");
+}
+BENCHMARK(BM_OpenStoreOnDisk)
+    ->ArgName("killed")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

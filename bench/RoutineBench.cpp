@@ -56,6 +56,22 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume);
 
+// The floor under any scheduler: the same routine resumed straight through its handle, with
+// no routine phase around it (what the compiler's coroutines cost by themselves).
+void BM_BareCoroutineResume(benchmark::State& state) {
+    long resumes = 0;
+    engine::Routine routine = EveryFrame(resumes);
+    engine::Routine::Handle h = routine.Release();
+    h.resume();  // to its first wait
+    for (auto _ : state) {
+        h.resume();
+        benchmark::ClobberMemory();
+    }
+    h.destroy();
+    if (resumes != static_cast<long>(state.iterations())) state.SkipWithError("the routine missed a resume");
+}
+BENCHMARK(BM_BareCoroutineResume);
+
 constexpr int kBatch = 1000;
 
 // Time per call or resume, for the batch benchmarks.
@@ -99,6 +115,23 @@ void BM_RoutineResumeBatch(benchmark::State& state) {
         }
 }
 BENCHMARK(BM_RoutineResumeBatch);
+
+// The floor of the batch: a thousand routines resumed straight through their handles.
+void BM_BareCoroutineResumeBatch(benchmark::State& state) {
+    std::vector<long> resumes(kBatch);
+    std::vector<engine::Routine::Handle> handles;
+    for (long& r : resumes) {
+        handles.push_back(EveryFrame(r).Release());
+        handles.back().resume();
+    }
+    for (auto _ : state) {
+        for (auto h : handles) h.resume();
+        benchmark::ClobberMemory();
+    }
+    state.counters["per resume"] = PerItem();
+    for (auto h : handles) h.destroy();
+}
+BENCHMARK(BM_BareCoroutineResumeBatch);
 
 engine::Routine SecondsEachTime(long& resumes) {
     for (;;) {

@@ -67,4 +67,56 @@ void BM_InventorySaveEverySlotFullOnDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_InventorySaveEverySlotFullOnDisk)->Unit(benchmark::kMillisecond);
 
+// A game with the player and `scenery` plain objects besides.
+std::unique_ptr<castaway::Game> GameWithScenery(benchmark::State& state, engine::PrefStore& store,
+                                                int scenery) {
+    auto game = std::make_unique<castaway::Game>(castaway::DefaultContentDir(), store);
+    engine::Engine& e = game->engine();
+    e.log.enabled = false;
+    engine::Object* player = e.prefabs().Get("player");
+    if (!player) {
+        state.SkipWithError("the player prefab is missing");
+        return nullptr;
+    }
+    e.Clone(*player);
+    engine::Object* scene = e.CreateObject("Scenery");
+    for (int i = 0; i < scenery; ++i) e.CreateObject("Stone " + std::to_string(i), scene);
+    e.Step();
+    return game;
+}
+
+// Finding a collection by name (pickups, detection, the hotbar do it) among thousands of objects.
+void BM_FindCollectionAmongObjects(benchmark::State& state) {
+    auto store = engine::PrefStore::InMemory();
+    auto game = GameWithScenery(state, *store, static_cast<int>(state.range(0)));
+    if (!game) return;
+    engine::Engine& e = game->engine();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(survival::ItemCollectionRegistry::Find(e, "Feet Equipment"));
+    state.counters["objects"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FindCollectionAmongObjects)->Arg(1000)->Arg(4000);
+
+// Copies of the player joining a scene of 4,000 objects in one frame: each copy's drag handler
+// finds every collection as it starts.
+void BM_PlayerCopiesJoining(benchmark::State& state) {
+    const int copies = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = engine::PrefStore::InMemory();
+        auto game = GameWithScenery(state, *store, 4000);
+        if (!game) return;
+        engine::Engine& e = game->engine();
+        engine::Object* player = e.prefabs().Get("player");
+        for (int i = 0; i < copies; ++i) e.Clone(*player);
+        state.ResumeTiming();
+        e.Step();  // every copy starts
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["copies"] = copies;
+}
+BENCHMARK(BM_PlayerCopiesJoining)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,5 +114,42 @@ BENCHMARK(BM_HundredAgentsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond
 // The same with 20, 100 and 500 agents: the crowd's cost should follow the count.
 void BM_AgentsFrame(benchmark::State& state) { AgentsFrame(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_AgentsFrame)->Arg(20)->Arg(100)->Arg(500)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// A background load of the test island from a scene without scenery, as the loading screen
+// does it, without a mesh cache: "worstFrameMs" is the longest frame the game thread ran
+// meanwhile (the mesh used to be built inside the switching frame), "frames" how many frames
+// the load took. Arg 0 waits for the mesh in the switching frame, as headless runs do; arg 1
+// waits over frames, as a shown window does.
+void BM_LoadTestIslandInTheBackground(benchmark::State& state) {
+    auto e =
+        std::make_unique<engine::Engine>(engine::EngineOptions{.contentDir = castaway::DefaultContentDir()});
+    castaway::RegisterGameTypes(e->registry);
+    e->log.enabled = false;
+    navigation::NavigationWorld& world = navigation::NavigationWorld::Of(*e);
+    if (!e->scenes().LoadBuildList()) return state.SkipWithError("no build list");
+    e->scenes().waitForGatesOverFrames = state.range(0) != 0;
+    double worst = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e->scenes().LoadSceneNow("survival-test");
+        state.ResumeTiming();
+        auto op = e->scenes().LoadSceneAsync("test-island");
+        while (op && !op->isDone()) {
+            const auto start = std::chrono::steady_clock::now();
+            e->Step();
+            worst = std::max(
+                worst,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ++frames;
+        }
+        if (!navigation::HasNavMesh(*e)) state.SkipWithError("the island has no mesh");
+    }
+    state.counters["worstFrameMs"] = worst;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["prepared"] = world.preparedCount();
+    state.counters["builds"] = world.buildCount();
+}
+BENCHMARK(BM_LoadTestIslandInTheBackground)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

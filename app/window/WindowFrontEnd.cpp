@@ -128,7 +128,11 @@ WindowFrontEnd::WindowFrontEnd(engine::Engine& engine, WindowOptions options, Se
       options_(std::move(options)),
       recorder_(recorder),
       impl_(std::make_unique<Impl>()),
-      panels_(std::make_unique<WidgetPanels>(engine, recorder)) {}
+      panels_(std::make_unique<WidgetPanels>(engine, recorder)) {
+    // A shown window keeps drawing the loading screen while a scene's navigation mesh builds;
+    // a recorded or hidden one waits at once, so a replay or a frame count lands where it did.
+    engine_.scenes().waitForGatesOverFrames = !recorder_ && !options_.hidden;
+}
 
 WindowFrontEnd::~WindowFrontEnd() {
     Impl& m = *impl_;

@@ -125,6 +125,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::ComponentAttached(Component& c) {
     if (c.object_->isTemplate_) return;
     live_.push_back(&c);
+    ++joined_[c.type_];
     // Added to an object that is already running: it wakes at once.
     if (c.object_->onInTree_) {
         c.awoken_ = true;
@@ -229,7 +230,10 @@ Object* Engine::Clone(const Object& original, Object* parent) {
     std::vector<Object*> all;
     raw->CollectSubtree(all);
     for (Object* o : all)
-        for (auto& c : o->components_) live_.push_back(c.get());
+        for (auto& c : o->components_) {
+            live_.push_back(c.get());
+            ++joined_[c->type_];
+        }
     raw->RefreshActivation();
     return raw;
 }
@@ -337,6 +341,7 @@ void Engine::TeardownComponents(Object& o, std::vector<Component*>& dead) {
 }
 
 void Engine::Free(std::vector<std::unique_ptr<Object>>& owned, std::vector<Component*>& dead) {
+    if (!dead.empty() || !owned.empty()) ++structureVersion_;
     if (!dead.empty()) {
         std::erase_if(live_, [](Component* c) { return c->destroyed_; });
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
@@ -371,6 +376,7 @@ void Engine::DestroyQueued() {
             if (it != list.end()) {
                 ownedComps.push_back(std::move(*it));
                 list.erase(it);
+                ++structureVersion_;
             }
         }
 
@@ -387,6 +393,7 @@ void Engine::DestroyQueued() {
             if (it != from->end()) {
                 owned.push_back(std::move(*it));
                 from->erase(it);
+                ++structureVersion_;
             }
         }
         Free(owned, dead);
@@ -415,6 +422,7 @@ void Engine::KeepAcrossScenes(Object* object) {
     object->localPosition = wp;
     object->localRotation = wr;
     keep.roots_.push_back(std::move(self));
+    ++structureVersion_;
     object->RefreshActivation();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -104,6 +105,16 @@ public:
     }
     // Roots of the active scene, then those of the survivors.
     std::vector<Object*> Roots() const;
+    // What FindAllOfType answers changes only when a component joins, or with this version (a
+    // component or object freed, an object moved in the tree or between scenes, a loaded scene
+    // becoming the active one): a list of one type found once can be kept while this and that
+    // type's joinedOfType stay the same, instead of walking every object again.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    // How many components of this registered type (null: of none) have joined so far.
+    std::uint64_t joinedOfType(const TypeInfo* type) const {
+        auto it = joined_.find(type);
+        return it == joined_.end() ? 0 : it->second;
+    }
 
     // Class-wide state of a game type (its Instance cache, pending rewards...), created on
     // first use and gone with the engine.
@@ -176,6 +187,8 @@ private:
     std::unique_ptr<SceneSwitcher> scenes_;
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::vector<Component*> live_;
+    std::uint64_t structureVersion_ = 0;
+    std::unordered_map<const TypeInfo*, std::uint64_t> joined_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Object>> movedObjects_;

@@ -151,6 +151,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
     }
+    ++engine_->structureVersion_;
     NoteMoved();
     RefreshActivation();
 }

@@ -187,14 +187,18 @@ public:
     double RealNow() const { return *realTime_; }
 
 private:
-    struct Entry {
-        // What the routine phase reads for every entry comes first.
+    // What the routine phase reads for every entry, kept apart from the rest so a frame's
+    // walk over thousands of routines touches as few cache lines as it can: two to a line.
+    struct Hot {
         Routine::Handle coroutine;  // a routine, or a delayed call (null)
         long frame = 0;             // routine: the frame of its last step
+        double due = 0;             // delayed call: when
         bool dead = false;
         bool running = false;  // routine: being resumed (it cannot be freed now)
+    };
+    // The rest of an entry, at the same index.
+    struct Cold {
         std::uint64_t id = 0;
-        double due = 0;  // delayed call: when
         double repeat = 0;
         Component* owner = nullptr;
         std::function<void()> call;  // a delayed call
@@ -203,17 +207,19 @@ private:
 
     // Whether a routine's wait is over; `frame`, `now` and `realNow` are this phase's.
     bool Ready(std::size_t index, long frame, double now, double realNow);
-    bool ConditionHolds(std::size_t index);  // a WaitUntil; a failing condition kills the routine
-    void Resume(std::size_t index);          // runs a routine one step; marks it dead when it ends
+    std::size_t Add(Component* owner, std::string_view name, Routine::Handle coroutine);
+    bool ConditionHolds(std::size_t index);      // a WaitUntil; a failing condition kills the routine
+    void Resume(std::size_t index, long frame);  // runs a routine one step; marks it dead when it ends
     void Finished(std::size_t index);
     void RunCall(std::size_t index);
-    void Kill(Entry& e);
+    void Kill(std::size_t index);
     void Compact();
 
     const double* time_;
     const double* realTime_;
     const long* frame_;
-    std::vector<Entry> entries_;
+    std::vector<Hot> hot_;
+    std::vector<Cold> cold_;
     std::unordered_set<std::uint64_t> live_;
     std::uint64_t nextId_ = 1;
     bool needsCompact_ = false;

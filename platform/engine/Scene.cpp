@@ -11,6 +11,8 @@ struct SceneSwitcher::Load {
     int buildIndex = -1;
     std::filesystem::path file;
     std::unique_ptr<SceneBuilder> builder;
+    bool announced = false;
+    std::vector<std::function<bool(bool)>> gates;
 };
 
 SceneSwitcher::SceneSwitcher(Engine& engine) : engine_(engine) {
@@ -131,8 +133,21 @@ bool SceneSwitcher::LoadSceneNow(std::string_view name) {
     return SwitchNow(*load);
 }
 
+bool SceneSwitcher::GatesDone(Load& load, bool wait) {
+    if (load.builder->failed()) return true;  // Activate reports it
+    if (!load.announced) {
+        load.announced = true;
+        PendingScene pending{load.name, load.builder->settings(), load.builder->roots(), {}};
+        sceneBuilt.Raise(pending);
+        load.gates = std::move(pending.gates);
+    }
+    std::erase_if(load.gates, [wait](const std::function<bool(bool)>& gate) { return gate(wait); });
+    return load.gates.empty();
+}
+
 bool SceneSwitcher::SwitchNow(Load& load) {
     load.builder->Step(0);
+    GatesDone(load, true);
     if (!Activate(load)) return false;
     // A switch at once replaces whatever was loading in the background.
     auto cancelled = std::move(async_);
@@ -169,6 +184,7 @@ bool SceneSwitcher::Activate(Load& load) {
         r->scene_ = active_.get();
         active_->roots_.push_back(std::move(r));
     }
+    ++engine_.structureVersion_;
     active_->live_ = true;
     engine_.time.timeSinceLevelLoad = 0;
     std::vector<Object*> snapshot;
@@ -193,6 +209,8 @@ void SceneSwitcher::EndOfFrame() {
         op->progress_ = 0.9f * load->builder->progress();
         return;
     }
+    op->progress_ = 0.9f;
+    if (!GatesDone(*load, !waitForGatesOverFrames)) return;
     auto keepLoad = std::move(load);
     auto keepOp = op;
     async_.erase(async_.begin());

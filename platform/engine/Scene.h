@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -52,6 +53,18 @@ private:
     std::string sceneName_;
 };
 
+// A scene whose objects are all built but none switched on yet, announced before it replaces
+// the active one, so work it needs (its navigation mesh, say) can start on another thread
+// while the loading screen is still up. The switch waits until every gate reads done.
+struct PendingScene {
+    const std::string& name;
+    const nlohmann::json& settings;
+    const std::vector<std::unique_ptr<Object>>& roots;
+    // Each is asked once a frame whether its work is done; with `wait` true it finishes the work
+    // before answering (always true).
+    std::vector<std::function<bool(bool wait)>> gates;
+};
+
 class SceneSwitcher {
 public:
     explicit SceneSwitcher(Engine& engine);
@@ -84,6 +97,12 @@ public:
 
     Event<Scene&, Scene&> activeSceneChanged;  // (previous, new)
     Event<Scene&> sceneLoaded;
+    // Raised when a scene's objects are built, before any is switched on (see PendingScene).
+    Event<PendingScene&> sceneBuilt;
+    // Front-ends on the real clock set it: a background load then waits out its scene's gates
+    // over frames, the loading screen moving meanwhile. Otherwise (the simulated clock) the
+    // switch waits for them at once, so a run takes the same frames every time.
+    bool waitForGatesOverFrames = false;
     // Raised just before a scene is replaced, while all of it still stands.
     Event<Scene&> sceneLeaving;
 
@@ -94,6 +113,8 @@ private:
     struct Load;
     std::unique_ptr<Load> Prepare(std::string_view name);
     bool Activate(Load& load);
+    // Announces a built scene once; true when its gates are all done (`wait`: finish them now).
+    bool GatesDone(Load& load, bool wait);
     bool SwitchNow(Load& load);
 
     Engine& engine_;

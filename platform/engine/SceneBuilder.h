@@ -35,6 +35,8 @@ public:
 
     // The built roots; the builder keeps nothing afterwards.
     std::vector<std::unique_ptr<Object>> TakeRoots();
+    // The built roots, still the builder's.
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
 
     // --- LoadContext ---
     void Defer(std::function<bool(LoadContext&)> resolve) override;

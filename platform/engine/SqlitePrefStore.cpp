@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -45,6 +46,18 @@ constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, type, value) 
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+// The store's own bookkeeping: which store a file is ("id", random, set once) and how many
+// flushes it has taken ("flushes"). Every flush counts itself, so every write-ahead log carries
+// the store's id and count, and a log that belongs to another store, or is older than the
+// file, is told apart from the store's own.
+constexpr const char* kCreateMeta =
+    "CREATE TABLE IF NOT EXISTS store_meta(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+    "WITHOUT ROWID";
+constexpr const char* kSeedMeta =
+    "INSERT OR IGNORE INTO store_meta(name, value) VALUES('id', random()), ('flushes', 0)";
+constexpr const char* kCountFlush = "UPDATE store_meta SET value = value + 1 WHERE name = 'flushes'";
+constexpr const char* kSelectId = "SELECT value FROM store_meta WHERE name = 'id'";
+constexpr const char* kSelectFlushes = "SELECT value FROM store_meta WHERE name = 'flushes'";
 static_assert(kApplicationId == 1129535321, "kSetApplicationId must spell the same number");
 static_assert(kSchemaVersion == 1, "kSetSchemaVersion must spell the same number");
 
@@ -191,8 +204,8 @@ std::optional<Problem> VerifyOrCreate(sqlite3* db) {
     if (objects == 0 && (applicationId == 0 || applicationId == kApplicationId)) {
         // A new or zero-length file. One transaction, so a kill leaves it empty, never half made.
         int code = SQLITE_OK;
-        for (const char* sql :
-             {"BEGIN IMMEDIATE", kCreateTable, kSetApplicationId, kSetSchemaVersion, "COMMIT"}) {
+        for (const char* sql : {"BEGIN IMMEDIATE", kCreateTable, kCreateMeta, kSeedMeta, kSetApplicationId,
+                                kSetSchemaVersion, "COMMIT"}) {
             code = Run(db, sql);
             if (code != SQLITE_OK) {
                 break;
@@ -221,7 +234,24 @@ std::optional<Problem> VerifyOrCreate(sqlite3* db) {
     if (auto problem = CheckTableShape(db)) {
         return problem;
     }
-    return QuickCheck(db);
+    if (auto problem = QuickCheck(db)) {
+        return problem;
+    }
+    // Stores made before the bookkeeping get it now; an up-to-date one changes nothing here.
+    for (const char* sql : {"BEGIN IMMEDIATE", kCreateMeta, kSeedMeta, "COMMIT"}) {
+        if (int code = Run(db, sql); code != SQLITE_OK) {
+            Problem problem = FromSqlite(db, code);
+            if (sqlite3_get_autocommit(db) == 0) {
+                Run(db, "ROLLBACK");
+            }
+            // A store_meta table of another shape is a file we do not understand.
+            if ((code & 0xff) == SQLITE_ERROR) {
+                problem = {true, "its store_meta table cannot be used: " + problem.reason};
+            }
+            return problem;
+        }
+    }
+    return std::nullopt;
 }
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
@@ -246,6 +276,145 @@ bool StartsAsDatabase(const fs::path& path) {
     const std::size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     return got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
+// Which store one state of a file is, by its own bookkeeping.
+struct Lineage {
+    enum class Kind {
+        Known,      // id and flush count read
+        NotOurs,    // readable as far as SQLite goes, but without our bookkeeping, or damaged
+        Uncertain,  // could not look (I/O, memory, a lock): no verdict
+    };
+    Kind kind = Kind::Uncertain;
+    std::int64_t id = 0;
+    std::int64_t flushes = 0;
+};
+
+Lineage ReadLineage(const fs::path& file) {
+    auto verdict = [](int code) {
+        const int primary = code & 0xff;
+        return IsDamage(code) || primary == SQLITE_ERROR ? Lineage{Lineage::Kind::NotOurs}
+                                                         : Lineage{Lineage::Kind::Uncertain};
+    };
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database db(raw);
+    if (code != SQLITE_OK) {
+        return verdict(code);
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    // A look only: closing must not fold the log into the file.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Lineage lineage{Lineage::Kind::Known};
+    for (auto [sql, out] : {std::pair{kSelectId, &lineage.id}, std::pair{kSelectFlushes, &lineage.flushes}}) {
+        Statement statement = Prepare(db.get(), sql, 0, code);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(statement.get());
+        }
+        if (code == SQLITE_DONE) {
+            return {Lineage::Kind::NotOurs};  // no such row: not kept by this store
+        }
+        if (code != SQLITE_ROW) {
+            return verdict(code);
+        }
+        *out = sqlite3_column_int64(statement.get(), 0);
+    }
+    return lineage;
+}
+
+// A private folder for copies of a store, gone with this object.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "castaway-store-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            fs::remove_all(path_, ignored);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Why the write-ahead log beside the store at `path` is not the store's own, or nothing when it
+// is (or when we cannot tell: then SQLite replays it, as a log after a kill must be). Only
+// copies are opened, so neither file changes here. The file alone and the file with the log
+// replayed must be the same store, and the log must not take it back to fewer flushes.
+std::optional<std::string> ForeignLog(const fs::path& path) {
+    ScratchFolder scratch;
+    if (scratch.path().empty()) {
+        return std::nullopt;
+    }
+    const fs::path alone = scratch.path() / "alone.db";
+    const fs::path replayed = scratch.path() / "replayed.db";
+    std::error_code error;
+    fs::copy_file(path, alone, error);
+    if (!error) {
+        fs::copy_file(path, replayed, error);
+    }
+    if (!error) {
+        fs::copy_file(WithSuffix(path, "-wal"), WithSuffix(replayed, "-wal"), error);
+    }
+    if (error) {
+        return std::nullopt;
+    }
+    const Lineage file = ReadLineage(alone);
+    if (file.kind != Lineage::Kind::Known) {
+        // An older store without the bookkeeping, or one a kill left mid-checkpoint: trust the log.
+        return std::nullopt;
+    }
+    const Lineage withLog = ReadLineage(replayed);
+    switch (withLog.kind) {
+        case Lineage::Kind::Uncertain:
+            return std::nullopt;
+        case Lineage::Kind::NotOurs:
+            return std::string("replayed, it leaves no store of ours");
+        case Lineage::Kind::Known:
+            break;
+    }
+    if (withLog.id != file.id) {
+        return std::string("it was written for another store");
+    }
+    if (withLog.flushes < file.flushes) {
+        return "it is older than the store (" + std::to_string(withLog.flushes) + " flushes against " +
+               std::to_string(file.flushes) + ")";
+    }
+    return std::nullopt;
+}
+
+// Moves the log (and its index) beside `path` to the first free "<path>-wal.foreign-<n>"; the
+// place it went, or nothing (with `error`).
+std::optional<fs::path> SetLogAside(const fs::path& path, std::string& error) {
+    constexpr int kMaxAttempts = 10000;
+    for (int n = 1; n <= kMaxAttempts; ++n) {
+        const std::string tail = ".foreign-" + std::to_string(n);
+        const fs::path log = WithSuffix(WithSuffix(path, "-wal"), tail);
+        const fs::path index = WithSuffix(WithSuffix(path, "-shm"), tail);
+        std::error_code code;
+        if (fs::exists(fs::symlink_status(log, code)) || fs::exists(fs::symlink_status(index, code))) {
+            continue;
+        }
+        fs::rename(WithSuffix(path, "-wal"), log, code);
+        if (code) {
+            error = "cannot move it: " + code.message();
+            return std::nullopt;
+        }
+        // The index only describes the log; it goes with it (a missing one is rebuilt).
+        fs::rename(WithSuffix(path, "-shm"), index, code);
+        return log;
+    }
+    error = "every name up to .foreign-" + std::to_string(kMaxAttempts) + " is taken";
+    return std::nullopt;
 }
 
 class SqlitePrefStore final : public PrefStore {
@@ -277,6 +446,22 @@ public:
         // SQLite would delete a log beside an empty database file; such a pair is not ours to clear.
         if (fs::exists(status) && FileSize(path) == 0 && FileSize(WithSuffix(path, "-wal")).value_or(0) > 0) {
             return {nullptr, {true, "it is empty but has a write-ahead log beside it"}};
+        }
+
+        // A log left beside the file is replayed into it on open: only the store's own may be.
+        if (fs::exists(status) && FileSize(WithSuffix(path, "-wal")).value_or(0) > 0) {
+            if (std::optional<std::string> why = ForeignLog(path)) {
+                std::string error;
+                if (std::optional<fs::path> movedTo = SetLogAside(path, error)) {
+                    log.Warning("Preference store " + path.string() +
+                                ": the write-ahead log beside it is not its own (" + *why +
+                                "); moved it to " + movedTo->string() + " and kept the store as it was");
+                } else {
+                    return {nullptr,
+                            {false, "the write-ahead log beside it is not its own (" + *why +
+                                        ") and could not be moved aside (" + error + ")"}};
+                }
+            }
         }
 
         sqlite3* raw = nullptr;
@@ -352,6 +537,9 @@ protected:
         if (code == SQLITE_OK && deleteAll) {
             code = Step(deleteAll_.get());
         }
+        if (code == SQLITE_OK) {
+            code = Step(countFlush_.get());
+        }
         for (auto it = changes.begin(); code == SQLITE_OK && it != changes.end(); ++it) {
             const auto& [key, value] = *it;
             code = value ? Upsert(key, *value) : Delete(key);
@@ -421,9 +609,9 @@ private:
             Statement& statement;
             const char* sql;
         };
-        const Entry entries[] = {{begin_, "BEGIN IMMEDIATE"}, {commit_, "COMMIT"},
-                                 {rollback_, "ROLLBACK"},     {upsert_, kUpsert},
-                                 {delete_, kDeleteOne},       {deleteAll_, kDeleteAll}};
+        const Entry entries[] = {{begin_, "BEGIN IMMEDIATE"}, {commit_, "COMMIT"},   {rollback_, "ROLLBACK"},
+                                 {upsert_, kUpsert},          {delete_, kDeleteOne}, {deleteAll_, kDeleteAll},
+                                 {countFlush_, kCountFlush}};
         for (const Entry& entry : entries) {
             int code = SQLITE_OK;
             entry.statement = Prepare(db_.get(), entry.sql, SQLITE_PREPARE_PERSISTENT, code);
@@ -538,7 +726,7 @@ private:
     Log& log_;
     // Declared before the statements so they are finalised first.
     Database db_;
-    Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_;
+    Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_, countFlush_;
 
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWanted_;

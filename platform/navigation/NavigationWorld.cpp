@@ -3,9 +3,12 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
@@ -60,10 +63,11 @@ std::string Text(engine::Vec3 v) {
 void NavigationWorld::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 NavigationWorld::NavigationWorld(engine::Engine& engine) : engine_(engine) {
-    // The scene manager goes before the engine's class-wide state, so this subscription is
-    // never left pointing at a dead world.
+    // The scene manager goes before the engine's class-wide state, so these subscriptions (and
+    // the gates of loads under way) are never left pointing at a dead world.
     engine_.scenes().activeSceneChanged.Subscribe(
         [this](engine::Scene&, engine::Scene& now) { OnSceneChanged(now); });
+    engine_.scenes().sceneBuilt.Subscribe([this](engine::PendingScene& pending) { OnSceneBuilt(pending); });
 }
 
 NavigationWorld::~NavigationWorld() {
@@ -83,7 +87,8 @@ NavigationWorld* NavigationWorld::Find(engine::Engine& engine) { return engine.S
 // ------------------------------------------------------------------ the mesh
 
 const NavMesh* NavigationWorld::mesh() {
-    if (builtFor_ != &engine_.scenes().activeScene()) BuildFromActiveScene();
+    engine::Scene& active = engine_.scenes().activeScene();
+    if (builtFor_ != &active && !AdoptPrepared(active)) BuildFromActiveScene();
     return mesh_.get();
 }
 
@@ -105,36 +110,51 @@ bool NavigationWorld::BuildFrom(const physics::TriangleSoup& soup, const NavMesh
     return Build(soup, settings, builtFor_->name);
 }
 
-bool NavigationWorld::Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
-                            const std::string& sceneName) {
-    std::string error;
-    std::unique_ptr<NavMesh> built;
-    const std::string key =
-        soup.indices.empty() || cacheFolder_.empty() ? std::string() : NavMesh::Key(soup, settings);
+NavigationWorld::Made NavigationWorld::Make(const physics::TriangleSoup& soup,
+                                            const NavMeshSettings& settings,
+                                            const std::filesystem::path& cacheFolder) {
+    Made made;
+    if (soup.indices.empty()) return made;
+    const std::string key = cacheFolder.empty() ? std::string() : NavMesh::Key(soup, settings);
     if (!key.empty()) {
-        if (auto cached = FromCache(key, settings)) {
-            ++cacheHits_;
-            SetMesh(std::move(cached));
-            return true;
+        made.mesh = FromCache(cacheFolder, key, settings, made.cacheNote);
+        if (made.mesh) {
+            made.fromCache = true;
+            return made;
         }
     }
-    ++buildCount_;
-    if (!soup.indices.empty()) {
-        built = NavMesh::Build(soup, settings, error);
-        if (built && !key.empty()) ToCache(key, *built);
-        // A scene with scenery but nothing to walk on is worth a line; one with no scenery
-        // (menus, loading screens) is not.
-        if (!built)
-            engine_.log.Warning("No navigation mesh for scene '" + sceneName + "': " + error);
-        else if (!error.empty())
-            engine_.log.Warning("Navigation mesh for scene '" + sceneName + "': " + error);
+    made.built = true;
+    made.mesh = NavMesh::Build(soup, settings, made.error);
+    if (made.mesh && !key.empty()) ToCache(cacheFolder, key, *made.mesh);
+    return made;
+}
+
+bool NavigationWorld::Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
+                            const std::string& sceneName) {
+    return Install(Make(soup, settings, cacheFolder_), sceneName);
+}
+
+bool NavigationWorld::Install(Made made, const std::string& sceneName) {
+    if (!made.cacheNote.empty()) engine_.log.Warning(made.cacheNote);
+    if (made.fromCache) {
+        ++cacheHits_;
+    } else {
+        ++buildCount_;
     }
-    SetMesh(std::move(built));
+    // A scene with scenery but nothing to walk on is worth a line; one with no scenery
+    // (menus, loading screens) is not.
+    if (made.built && !made.mesh)
+        engine_.log.Warning("No navigation mesh for scene '" + sceneName + "': " + made.error);
+    else if (made.built && !made.error.empty())
+        engine_.log.Warning("Navigation mesh for scene '" + sceneName + "': " + made.error);
+    SetMesh(std::move(made.mesh));
     return mesh_ != nullptr;
 }
 
-std::unique_ptr<NavMesh> NavigationWorld::FromCache(const std::string& key, const NavMeshSettings& settings) {
-    const std::filesystem::path file = cacheFolder_ / (key + ".navmesh");
+std::unique_ptr<NavMesh> NavigationWorld::FromCache(const std::filesystem::path& folder,
+                                                    const std::string& key, const NavMeshSettings& settings,
+                                                    std::string& note) {
+    const std::filesystem::path file = folder / (key + ".navmesh");
     std::error_code code;
     if (!std::filesystem::is_regular_file(file, code)) return nullptr;
     std::ifstream in(file, std::ios::binary);
@@ -143,17 +163,21 @@ std::unique_ptr<NavMesh> NavigationWorld::FromCache(const std::string& key, cons
     auto mesh = NavMesh::FromBytes(bytes, settings, error);
     if (!mesh) {
         // A damaged cache entry is only a slower start: build again and replace it.
-        engine_.log.Warning("Navigation mesh cache " + file.string() + " is not used: " + error);
+        note = "Navigation mesh cache " + file.string() + " is not used: " + error;
         std::filesystem::remove(file, code);
     }
     return mesh;
 }
 
-void NavigationWorld::ToCache(const std::string& key, const NavMesh& mesh) {
+void NavigationWorld::ToCache(const std::filesystem::path& folder, const std::string& key,
+                              const NavMesh& mesh) {
     std::error_code code;
-    std::filesystem::create_directories(cacheFolder_, code);
-    const std::filesystem::path file = cacheFolder_ / (key + ".navmesh");
-    const std::filesystem::path temp = cacheFolder_ / (key + ".navmesh.part");
+    std::filesystem::create_directories(folder, code);
+    const std::filesystem::path file = folder / (key + ".navmesh");
+    // Each writer has its own part file: a worker and the game thread may write the same key.
+    const std::filesystem::path temp =
+        folder /
+        (key + ".navmesh.part-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         const std::string bytes = mesh.ToBytes();
@@ -168,6 +192,58 @@ void NavigationWorld::ToCache(const std::string& key, const NavMesh& mesh) {
     if (code) std::filesystem::remove(temp, code);
 }
 
+// ------------------------------------------------------------------ meshes for loading scenes
+
+void NavigationWorld::OnSceneBuilt(engine::PendingScene& pending) {
+    Retire();
+    // The settings' faults are told once, when the scene becomes the active one.
+    engine::Log quiet;
+    quiet.enabled = false;
+    auto prepared = std::make_unique<Prepared>();
+    prepared->sceneName = pending.name;
+    prepared->settings = NavMeshSettings::FromSceneSettings(pending.settings, quiet);
+    auto soup = std::make_shared<physics::TriangleSoup>(
+        physics::CollectStaticGeometry(engine_, pending.roots, prepared->settings.layerMask));
+    if (soup->indices.empty()) return;  // nothing to walk on: nothing worth a thread
+    prepared->soup = soup;
+    // The worker gets copies of everything it reads; it never touches the engine.
+    prepared->job = std::async(std::launch::async,
+                               [soup, settings = prepared->settings, folder = cacheFolder_, hold = hold_] {
+                                   if (hold.valid()) hold.wait();
+                                   return Make(*soup, settings, folder);
+                               });
+    prepared_ = std::move(prepared);
+    const Prepared* which = prepared_.get();
+    pending.gates.push_back([this, which](bool wait) { return PreparedDone(which, wait); });
+}
+
+bool NavigationWorld::PreparedDone(const Prepared* which, bool wait) {
+    if (prepared_.get() != which || prepared_->made) return true;
+    if (!wait && prepared_->job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    prepared_->made = prepared_->job.get();
+    return true;
+}
+
+bool NavigationWorld::AdoptPrepared(const engine::Scene& scene) {
+    if (!prepared_ || prepared_->sceneName != scene.name) return false;
+    std::unique_ptr<Prepared> prepared = std::move(prepared_);
+    Made made = prepared->made ? std::move(*prepared->made) : prepared->job.get();
+    builtFor_ = &scene;
+    builtSettings_ = prepared->settings;
+    builtFrom_ = *prepared->soup;
+    ++preparedCount_;
+    Install(std::move(made), scene.name);
+    return true;
+}
+
+void NavigationWorld::Retire() {
+    if (prepared_ && prepared_->job.valid()) retired_.push_back(std::move(prepared_->job));
+    prepared_.reset();
+    std::erase_if(retired_, [](std::future<Made>& job) {
+        return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
 void NavigationWorld::Clear() {
     builtFor_ = &engine_.scenes().activeScene();
     builtFrom_ = {};
@@ -175,6 +251,10 @@ void NavigationWorld::Clear() {
 }
 
 void NavigationWorld::OnSceneChanged(engine::Scene& scene) {
+    // The mesh made while the scene loaded, unless an agent took it already; one made for a
+    // load that was given up is dropped.
+    if (builtFor_ != &scene) AdoptPrepared(scene);
+    Retire();
     NavMeshSettings settings = NavMeshSettings::FromSceneSettings(scene.settings, engine_.log);
     physics::TriangleSoup soup = physics::CollectStaticGeometry(engine_, settings.layerMask);
     // An agent may have asked for the mesh while the scene was still switching its objects

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ struct dtCrowdAgent;
 namespace engine {
 class Engine;
 class Scene;
+struct PendingScene;
 }  // namespace engine
 
 namespace navigation {
@@ -23,10 +26,12 @@ namespace navigation {
 class NavAgent;
 
 // The navigation of one engine: the active scene's mesh and the crowd that moves its agents.
-// Kept in the engine's class-wide state, so engines never share a mesh. The mesh is built
-// when a scene becomes active (or on first use, for a world made mid-scene) from the static
-// solid colliders on the scene's layer mask, with the agent of the scene's "navigation"
-// settings.
+// Kept in the engine's class-wide state, so engines never share a mesh. The mesh is made from
+// the static solid colliders on the scene's layer mask, with the agent of the scene's
+// "navigation" settings. A loaded scene's mesh is built (or read from the cache) on a worker
+// thread as soon as the scene's objects exist, while the loading screen is still up; the scene
+// replaces the active one only when its mesh is ready, so its agents find it from their first
+// frame. A world made mid-scene builds on first use, on the game thread.
 class NavigationWorld {
 public:
     explicit NavigationWorld(engine::Engine& engine);
@@ -62,6 +67,10 @@ public:
     void SetCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     // How many meshes came from the cache instead of being built.
     int cacheHits() const { return cacheHits_; }
+    // How many meshes were made on a worker while their scene loaded.
+    int preparedCount() const { return preparedCount_; }
+    // Worker builds wait for `release` before they start (tests hold a build while frames run).
+    void HoldBuilds(std::shared_future<void> release) { hold_ = std::move(release); }
 
     // Moves every agent once per engine frame; each agent's Update calls it and the first
     // call of a frame does the work.
@@ -78,12 +87,39 @@ private:
         void operator()(dtCrowd* crowd) const;
     };
 
+    // What making a mesh gave; made on any thread, it touches no engine state.
+    struct Made {
+        std::unique_ptr<NavMesh> mesh;
+        std::string error;      // why there is none, or what was wrong with it
+        std::string cacheNote;  // a damaged cache entry that was dropped
+        bool fromCache = false;
+        bool built = false;  // Recast ran (a walkable soup and no cache entry)
+    };
+    // A mesh being made for a scene that is still loading.
+    struct Prepared {
+        std::string sceneName;
+        NavMeshSettings settings;
+        std::shared_ptr<const physics::TriangleSoup> soup;
+        std::future<Made> job;
+        std::optional<Made> made;
+    };
+    static Made Make(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
+                     const std::filesystem::path& cacheFolder);
+    static std::unique_ptr<NavMesh> FromCache(const std::filesystem::path& folder, const std::string& key,
+                                              const NavMeshSettings& settings, std::string& note);
+    static void ToCache(const std::filesystem::path& folder, const std::string& key, const NavMesh& mesh);
+
+    void OnSceneBuilt(engine::PendingScene& pending);
     void OnSceneChanged(engine::Scene& scene);
+    // The loading scene's gate: whether its mesh is ready (`wait`: until it is).
+    bool PreparedDone(const Prepared* which, bool wait);
+    // Takes the mesh prepared for `scene`, waiting for it if need be; false when none was.
+    bool AdoptPrepared(const engine::Scene& scene);
+    void Retire();
     bool Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
                const std::string& sceneName);
+    bool Install(Made made, const std::string& sceneName);
     void SetMesh(std::unique_ptr<NavMesh> mesh);
-    std::unique_ptr<NavMesh> FromCache(const std::string& key, const NavMeshSettings& settings);
-    void ToCache(const std::string& key, const NavMesh& mesh);
     // A new crowd over the current mesh with every agent placed again (and sent on to its
     // destination); `keepVelocity` carries their speed over when only the crowd grows.
     void RebuildCrowd(int capacity, float maxRadius, bool keepVelocity);
@@ -114,7 +150,12 @@ private:
     physics::TriangleSoup builtFrom_;  // the triangles it was built from
     int buildCount_ = 0;
     int cacheHits_ = 0;
+    int preparedCount_ = 0;
     std::filesystem::path cacheFolder_;
+    std::shared_future<void> hold_;
+    std::unique_ptr<Prepared> prepared_;
+    // Work for loads that were given up; finished before the world goes.
+    std::vector<std::future<Made>> retired_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int crowdCapacity_ = 0;
     float crowdMaxRadius_ = 0;

@@ -72,6 +72,17 @@ void Terrain::Reflect(engine::TypeBuilder<Terrain>& t) {
 }
 
 void Terrain::Awake() {
+    awake_ = true;
+    // Samples asked for before the object first switched on (a loading scene's geometry,
+    // collected for its navigation mesh) were read then.
+    if (readBeforeAwake_) {
+        readBeforeAwake_ = false;
+        return;
+    }
+    ReadSamples();
+}
+
+void Terrain::ReadSamples() {
     if (!heightmap.empty()) {
         LoadHeightmap(heightmap);
     } else if (!heights.empty() || columns != 0 || rows != 0) {
@@ -122,6 +133,11 @@ bool Terrain::LoadHeightmap(const std::string& name) {
 
 void Terrain::EnsureSamples() const {
     if (!grid_.empty()) return;
+    if (!awake_ && !readBeforeAwake_ && owner()) {
+        readBeforeAwake_ = true;
+        const_cast<Terrain*>(this)->ReadSamples();
+        if (!grid_.empty()) return;
+    }
     grid_.assign(4, 0.0f);
     sampleColumns_ = 2;
     sampleRows_ = 2;

@@ -62,6 +62,7 @@ private:
     engine::Vec3 Sample(int column, int row) const;
     float Grid(int column, int row) const;
     void EnsureSamples() const;
+    void ReadSamples();
     void Range(float& low, float& high) const;
 
     // Sample heights, 0 to 1 of size.y, row by row; a flat grid when nothing gave any.
@@ -69,6 +70,8 @@ private:
     mutable int sampleColumns_ = 0;
     mutable int sampleRows_ = 0;
     int revision_ = 0;
+    bool awake_ = false;
+    mutable bool readBeforeAwake_ = false;
 };
 
 }  // namespace physics

@@ -594,6 +594,102 @@ private:
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
+// The files of a store that is still open, copied as they stand: what a kill -9 leaves behind.
+void CopyAsKilled(const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::copy_file(WithSuffix(from, "-wal"), WithSuffix(to, "-wal"), fs::copy_options::overwrite_existing);
+}
+
+// A store with something to lose: 291 keys "key.N" holding N, and "gold", flushed.
+void FillAndFlush(PrefStore& store, int gold) {
+    for (int i = 0; i < 291; ++i) {
+        store.SetInt("key." + std::to_string(i), i);
+    }
+    store.SetInt("gold", gold);
+    EXPECT_TRUE(store.Flush());
+}
+
+// A log beside a store file is replayed into it only when it is the store's own: a log of
+// another store, or one from earlier in this store's life, is set aside with a warning and the
+// store opens with the keys its file holds; a kill's own log still replays.
+TEST_F(PrefStoreFileTest, OnlyTheStoresOwnWriteAheadLogIsReplayed) {
+    struct Case {
+        const char* name;
+        // Leaves a store at `path` with a log beside it; returns the gold the store should hold.
+        std::function<int(const fs::path& path, const fs::path& spare)> make;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"ItsOwnLogAfterAKill",
+         [](const fs::path& path, const fs::path& spare) {
+             Log log;
+             auto store = PrefStore::OpenFile(spare, log);
+             store->SetInt("gold", 5);
+             EXPECT_TRUE(store->Flush());
+             store->SetInt("gold", 9);
+             EXPECT_TRUE(store->Flush());
+             CopyAsKilled(spare, path);
+             return 9;
+         },
+         false},
+        {"TheLogOfAnotherStore",
+         [](const fs::path& path, const fs::path& spare) {
+             Log log;
+             FillAndFlush(*PrefStore::OpenFile(path, log), 3);
+             auto other = PrefStore::OpenFile(spare, log);
+             other->SetInt("gold", 700);
+             other->SetInt("key.1", -1);
+             EXPECT_TRUE(other->Flush());
+             fs::copy_file(WithSuffix(spare, "-wal"), WithSuffix(path, "-wal"));
+             return 3;
+         },
+         true},
+        {"AnOlderLogOfTheSameStore",
+         [](const fs::path& path, const fs::path& spare) {
+             Log log;
+             auto store = PrefStore::OpenFile(path, log);
+             FillAndFlush(*store, 1);
+             fs::copy_file(WithSuffix(path, "-wal"), spare);
+             store->SetInt("gold", 2);
+             EXPECT_TRUE(store->Flush());
+             store.reset();  // closing folds the log into the file and removes it
+             EXPECT_FALSE(fs::exists(WithSuffix(path, "-wal")));
+             fs::copy_file(spare, WithSuffix(path, "-wal"));
+             return 2;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder folder{"prefstore-wal-test"};
+        const fs::path path = folder.path() / "prefs.db";
+        const int gold = c.make(path, folder.path() / "spare.db");
+        ASSERT_TRUE(fs::exists(WithSuffix(path, "-wal")));
+        const std::string logBytes = ReadBytes(WithSuffix(path, "-wal"));
+
+        Log log;
+        log.StartCapture();
+        auto store = PrefStore::OpenFile(path, log);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("gold"), gold);
+        const fs::path aside = WithSuffix(path, "-wal.foreign-1");
+        EXPECT_EQ(fs::exists(aside), c.setAside);
+        EXPECT_EQ(HasLine(log, LogLevel::Warning, {path.string(), "not its own", aside.string()}),
+                  c.setAside);
+        EXPECT_FALSE(fs::exists(WithSuffix(path, ".damaged-1")));
+        if (c.setAside) {
+            EXPECT_TRUE(ReadBytes(aside) == logBytes) << "the log set aside is not the one that was there";
+            EXPECT_EQ(store->GetInt("key.1"), 1);
+            EXPECT_EQ(store->Entries().size(), 292u);
+        }
+        // Whatever happened to the log, the store goes on saving.
+        store->SetInt("gold", 11);
+        ASSERT_TRUE(store->Flush());
+        store.reset();
+        EXPECT_EQ(PrefStore::OpenFile(path, log)->GetInt("gold"), 11);
+    }
+}
+
 TEST(PrefStorePathTest, DefaultPathFollowsAnAbsoluteXdgDataHomeElseHome) {
     struct Case {
         const char* xdg;

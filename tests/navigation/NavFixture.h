@@ -73,6 +73,18 @@ inline float PathLength(const std::vector<Vec3>& corners) {
 
 inline float Horizontal(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Asks, as it is switched on, whether the agent beside it stands on the mesh: what an NPC's
+// behaviour does before the agent's own activation hook has run.
+class MeshAsker : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "MeshAsker";
+    static void Reflect(engine::TypeBuilder<MeshAsker>&) {}
+    void OnEnable() override {
+        if (auto* agent = object().Get<NavAgent>()) onMesh = agent->isOnNavMesh();
+    }
+    bool onMesh = false;
+};
+
 // An engine with the navigation (and physics) types; tests hand the navigation their own
 // triangles or load a scene.
 class NavTest : public ::testing::Test {

@@ -9,18 +9,6 @@
 namespace navtest {
 namespace {
 
-// Asks, as it is switched on, whether the agent beside it stands on the mesh: what an NPC's
-// behaviour does before the agent's own activation hook has run.
-class MeshAsker : public engine::Component {
-public:
-    static constexpr std::string_view TypeName = "MeshAsker";
-    static void Reflect(engine::TypeBuilder<MeshAsker>&) {}
-    void OnEnable() override {
-        if (auto* agent = object().Get<NavAgent>()) onMesh = agent->isOnNavMesh();
-    }
-    bool onMesh = false;
-};
-
 // A 40 by 40 yard of one box collider with a wall across it, and a walker declared as data.
 const char* kYard = R"({
   "settings": {"navigation": {"agentRadius": 0.5, "agentHeight": 1.8}},
