@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/engine/SceneBuilder.h"
 #include "shell/AdsHooks.h"
 #include "shell/Constants.h"
@@ -79,13 +80,7 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
 
 // ---------------------------------------------------------------- class-wide state
 
-AdsManager* AdsManager::Instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    if (!e) return nullptr;
-    auto& s = e->Statics<Statics>();
-    if (!s.instance) s.instance = e->FindOfType<AdsManager>();
-    return s.instance.get();
-}
+AdsManager* AdsManager::Instance() { return engine::InstanceCache<AdsManager>::Find(); }
 
 namespace {
 // The game of the calling thread: the network's worker has no current engine of its own, but
@@ -196,8 +191,7 @@ void AdsManager::OnDestroy() {
         engine().scenes().activeSceneChanged.Unsubscribe(sceneChangedSubscription_);
     sceneChangedSubscription_ = 0;
     ClearHooks();
-    auto& s = engine().Statics<Statics>();
-    if (s.instance.get() == this) s.instance = nullptr;
+    engine::InstanceCache<AdsManager>::Release(*this);
     // The network must not call back into a manager that is gone.
     if (interstitialAd) interstitialAd->Destroy();
     if (rewardedAd) rewardedAd->Destroy();

@@ -1,17 +1,12 @@
 #include "services/RateUS_Popup.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "services/OutsideLinks.h"
 #include "shell/AdsHooks.h"
 #include "shell/Constants.h"
 
 namespace castaway {
-
-namespace {
-struct RateStatics {
-    engine::Ref<RateUS_Popup> instance;
-};
-}  // namespace
 
 void RateUS_Popup::Reflect(engine::TypeBuilder<RateUS_Popup>& t) {
     t.Field("displayPopupAfter", &RateUS_Popup::displayPopupAfter)
@@ -22,10 +17,7 @@ void RateUS_Popup::Reflect(engine::TypeBuilder<RateUS_Popup>& t) {
         .Op("btnNoClick", &RateUS_Popup::btnNoClick);
 }
 
-RateUS_Popup* RateUS_Popup::instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? e->Statics<RateStatics>().instance.get() : nullptr;
-}
+RateUS_Popup* RateUS_Popup::instance() { return engine::InstanceCache<RateUS_Popup>::Held(); }
 
 bool RateUS_Popup::isRated() {
     return engine::Engine::Current().prefs().GetInt(Constants::Key::isRated, 0) == 1;
@@ -36,12 +28,11 @@ void RateUS_Popup::SetIsRated(bool rated) {
 }
 
 void RateUS_Popup::Awake() {
-    auto& s = engine().Statics<RateStatics>();
-    if (s.instance && s.instance.get() != this) {
+    // The first one stays across scenes; a later copy goes.
+    if (!engine::InstanceCache<RateUS_Popup>::Claim(*this)) {
         engine().Destroy(owner());
         return;
     }
-    s.instance = this;
     engine().KeepAcrossScenes(&object());
     engine::Ref<RateUS_Popup> self(this);
     AdsHooks::Current().CheckRateUS = [self] {
@@ -50,9 +41,7 @@ void RateUS_Popup::Awake() {
 }
 
 void RateUS_Popup::OnDestroy() {
-    auto& s = engine().Statics<RateStatics>();
-    if (s.instance.get() != this) return;
-    s.instance = nullptr;
+    if (!engine::InstanceCache<RateUS_Popup>::Release(*this)) return;
     AdsHooks::Current().CheckRateUS = nullptr;
 }
 
