@@ -82,22 +82,12 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
 
 AdsManager* AdsManager::Instance() { return engine::InstanceCache<AdsManager>::Find(); }
 
-namespace {
-// The game of the calling thread: the network's worker has no current engine of its own, but
-// knows the game whose ads it serves.
-engine::Engine* CallingGame() {
-    if (engine::Engine* e = engine::Engine::TryCurrent()) return e;
-    ads::AdsRuntime* rt = ads::AdsRuntime::Current();
-    return rt ? rt->engine() : nullptr;
-}
-}  // namespace
-
 std::string AdsManager::rewardType() {
-    engine::Engine* e = CallingGame();
+    engine::Engine* e = ads::AdsRuntime::CallingGame();
     return e ? e->Statics<Statics>().reward->Get().first : std::string();
 }
 int AdsManager::rewardAmount() {
-    engine::Engine* e = CallingGame();
+    engine::Engine* e = ads::AdsRuntime::CallingGame();
     return e ? e->Statics<Statics>().reward->Get().second : 0;
 }
 

@@ -1,6 +1,6 @@
 #include "services/MainThreadHandleWork.h"
 
-#include "platform/ads/MainThreadDispatcher.h"
+#include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InstanceCache.h"
 #include "services/AdsManager.h"
@@ -9,9 +9,11 @@
 namespace castaway {
 
 namespace {
-// Game work queued off the main thread has no log of its own to complain to: a game with no
-// dispatcher queue simply has nothing listening.
-void Queue(ads::DispatchQueue::Task task) { ads::MainThreadDispatcher::Enqueue(std::move(task)); }
+// Onto the game's main-thread queue, from whichever thread the network called back on. A thread
+// of no game has no log to complain to: nothing listens, and the work is dropped.
+void Queue(engine::DispatchQueue::RoutineWork task) {
+    if (ads::AdsRuntime* rt = ads::AdsRuntime::Current()) rt->mainThread().PushRoutine(std::move(task));
+}
 }  // namespace
 
 void MainThreadHandleWork::Reflect(engine::TypeBuilder<MainThreadHandleWork>&) {}
