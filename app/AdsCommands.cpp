@@ -214,27 +214,44 @@ bool PrintSignals(ScenarioRunner& r, const std::vector<std::string>& w, std::str
 }  // namespace
 
 void RegisterAdsCommands(ScenarioRunner& runner) {
-    runner.AddCommand("expect signal",
-                      "expect signal NAME VALUE                  the time scale, request configuration or a "
-                      "consent signal sent (print signals lists them)",
-                      ExpectSignal);
-    runner.AddCommand("print signals", "", PrintSignals);
-    runner.AddCommand("ads",
-                      "ads fill FORMAT on|off | outcome FORMAT completed|closed|failed | latency SECONDS | "
-                      "showtime SECONDS | error FORMAT load|show \"TEXT\"   the simulated ad network",
-                      AdsCommand);
+    runner.BeginSection("Ads and analytics commands");
+    runner.AddCommand(
+        "ads",
+        {{R"(`ads fill FORMAT on|off`)",
+          R"(loads of that format succeed or find no ad (from the next request on))"},
+         {R"(`ads outcome FORMAT completed|closed|failed`)",
+          R"(a shown ad is watched to the end (rewarded formats reward), closed before the reward, or fails to open)"},
+         {R"(`ads latency SECONDS`)", R"(time from a request to its answer)"},
+         {R"(`ads showtime SECONDS`)", R"(how long a full-screen ad covers the screen)"},
+         {R"(`ads error FORMAT load|show "TEXT"`)", R"(the network's message for a failed load or show)"}},
+        AdsCommand);
     runner.AddCommand("expect event",
-                      "expect event NAME [COUNT] | expect noevent NAME   analytics events sent", ExpectEvent);
-    runner.AddCommand("expect noevent", "", ExpectNoEvent);
-    runner.AddCommand("expect requests",
-                      "expect requests FORMAT COUNT              loads asked of the ad network",
-                      ExpectRequests);
+                      {{R"(`expect event NAME [COUNT]`)",
+                        R"(an analytics event of that name was sent (exactly COUNT times))"}},
+                      ExpectEvent);
+    runner.AddCommand("expect noevent", {{R"(`expect noevent NAME`)", R"(none was sent)"}}, ExpectNoEvent);
+    runner.AddCommand(
+        "expect requests",
+        {{R"(`expect requests FORMAT COUNT`)", R"(the network was asked for that many loads of the format)"}},
+        ExpectRequests);
     runner.AddCommand("expect ad-on-screen",
-                      "expect ad-on-screen FORMAT|none           what covers the screen", ExpectOnScreen);
+                      {{R"(`expect ad-on-screen FORMAT|none`)",
+                        R"(what covers the screen (`banner`: a banner is showing))"}},
+                      ExpectOnScreen);
+    runner.AddCommand(
+        "expect signal",
+        {{R"(`expect signal NAME VALUE`)",
+          R"(what the game set or sent: `time-scale`; the request configuration's `child-directed` (`true`, `false`, `unspecified`) and `test-devices`; the adapters' `consent`, `do_not_sell`, `gdpr-consent`, `us-privacy`, `has-user-consent`, `do-not-sell`, `age-restricted`, `gdpr.consent`, `privacy.consent` (`unset` when never sent))"}},
+        ExpectSignal);
+    runner.AddCommand("print signals", {{R"(`print signals`)", R"(every one of those with its value)"}},
+                      PrintSignals);
     runner.AddCommand("print events",
-                      "print events | print ads                  analytics events; the ad network",
+                      {{R"(`print events`)", R"(the analytics events sent, with their game time)"}},
                       PrintEvents);
-    runner.AddCommand("print ads", "", PrintAds);
+    runner.AddCommand(
+        "print ads",
+        {{R"(`print ads`)", R"(the network's settings, requests per format and what is on screen)"}},
+        PrintAds);
 }
 
 }  // namespace castaway

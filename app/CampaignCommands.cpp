@@ -318,27 +318,48 @@ bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterCampaignCommands(ScenarioRunner& runner) {
-    runner.AddCommand("expect objective",
-                      "expect objective heading \"TEXT\" | line N \"TEXT\" | done N | todo N | icon N   the "
-                      "objective panel",
-                      ExpectObjective);
-    runner.AddCommand("expect popup",
-                      "expect popup \"TEXT\" [ad|noad] | expect popup none   the message popup", ExpectPopup);
-    runner.AddCommand("expect tutorial", "expect tutorial PANEL|none               the tutorial panel shown",
+    runner.BeginSection("Campaign commands");
+    runner.AddCommand(
+        "expect objective",
+        {{R"(`expect objective heading "TEXT"`, `expect objective line N "TEXT"`)",
+          R"(the objective panel's heading, its line N (1 to 3))"},
+         {R"(`expect objective done N`, `expect objective todo N`)",
+          R"(exactly the first N "done" markers are on; the first N "to do" markers are gone and the rest shown)"},
+         {R"(`expect objective icon N`)", R"(the panel shows objective icon N)"}},
+        ExpectObjective);
+    runner.AddCommand(
+        "expect popup",
+        {{R"(`expect popup "TEXT" [ad|noad]`, `expect popup none`)",
+          R"(the message popup is up with that text (and its continue button asks for an interstitial or not); no popup is up)"}},
+        ExpectPopup);
+    runner.AddCommand("expect tutorial",
+                      {{R"(`expect tutorial PANEL|none`)", R"(which tutorial panel is shown)"}},
                       ExpectTutorial);
-    runner.AddCommand("expect hour", "expect hour N [stopped|running]          the time of day", ExpectHour);
-    runner.AddCommand("expect marker", "expect marker PATH true|false            a navigation arrow to PATH",
+    runner.AddCommand("expect hour",
+                      {{R"(`expect hour N [stopped|running]`)",
+                        R"(the time of day stands at hour N (and is stopped or running))"}},
+                      ExpectHour);
+    runner.AddCommand("expect marker",
+                      {{R"(`expect marker PATH true|false`)",
+                        R"(the navigation overlay shows an arrow to the object at PATH)"}},
                       ExpectMarker);
     runner.AddCommand("expect animator",
-                      "expect animator PATH STATE               the state an animator plays", ExpectAnimator);
-    runner.AddCommand("expect sound", "expect sound PATH CLIP [COUNT]           one-shot sounds played",
+                      {{R"(`expect animator PATH STATE`)", R"(the animator at PATH plays STATE)"}},
+                      ExpectAnimator);
+    runner.AddCommand("expect sound",
+                      {{R"(`expect sound PATH CLIP [COUNT]`)",
+                        R"(the audio source at PATH played the one-shot CLIP (COUNT times))"}},
                       ExpectSound);
-    runner.AddCommand("wait until",
-                      "wait until PATH shown|gone [SECONDS]     let time pass until PATH shows or goes (at "
-                      "most 120 s)",
-                      WaitUntil);
-    runner.AddCommand("print campaign", "print campaign   step, objective, popup, tutorial, hour and markers",
-                      PrintCampaign);
+    runner.AddCommand(
+        "wait until",
+        {{R"(`wait until PATH shown|gone [SECONDS]`)",
+          R"(let game time pass, frame by frame, until the object at PATH is on screen (on in the hierarchy) or gone (off or not there), as a player waits for a talk's answers or the end of a staged scene; fails after SECONDS (default 120))"}},
+        WaitUntil);
+    runner.AddCommand(
+        "print campaign",
+        {{R"(`print campaign`)",
+          R"(the step, tutorial level, objective and markers, popup, tutorial panel, hour and navigation arrows)"}},
+        PrintCampaign);
 }
 
 }  // namespace castaway

@@ -30,6 +30,7 @@ constexpr const char* kUsage =
        castaway [options] prefs reset         delete every key
        castaway [options] events              list the analytics events recorded
        castaway pack FOLDER OUT [NAME [VERSION]]  build a content package from a folder
+       castaway help [--markdown]             the scenario commands (--markdown: as the README's tables)
 options:
   --store PATH     the preference store file (default: the player's data folder;
                    scripts use a fresh in-memory store unless this is given)
@@ -63,6 +64,10 @@ written at once.
 )"},
     {"events", R"(usage: castaway [options] events
 Lists the analytics events recorded beside the store, with their game time.
+)"},
+    {"help", R"(usage: castaway help [--markdown]
+Lists every scenario command with what it does; --markdown writes them as the README's command
+tables, one under each heading.
 )"},
     {"pack", R"(usage: castaway pack FOLDER OUT [NAME [VERSION]]
 Builds a content package from the scene and prefab files of FOLDER into the file OUT; NAME and
@@ -335,6 +340,18 @@ int RunFrontEnd(const Options& o, const FrontEnd& frontEnd, std::ostream& out, s
     return frontEnd(args, out, err);
 }
 
+int RunHelp(const std::vector<std::string>& rest, std::ostream& out, std::ostream& err) {
+    bool markdown = rest.size() == 2 && rest[1] == "--markdown";
+    if (rest.size() > 2 || (rest.size() == 2 && !markdown)) {
+        err << "usage: castaway help [--markdown]\n";
+        return 2;
+    }
+    engine::Engine engine;
+    ScenarioRunner runner(engine, out);
+    out << (markdown ? runner.HelpMarkdown() : runner.Help() + "\n");
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
@@ -365,6 +382,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (o.rest[0] == "prefs") return RunPrefs(o, out, err);
     if (o.rest[0] == "events") return RunEvents(o, out, err);
     if (o.rest[0] == "pack") return RunPack(o.rest, out, err);
+    if (o.rest[0] == "help") return RunHelp(o.rest, out, err);
     if (auto it = frontEnds.find(o.rest[0]); it != frontEnds.end())
         return RunFrontEnd(o, it->second, out, err, content);
     err << "castaway: unknown command " << o.rest[0] << "\n" << kUsage;

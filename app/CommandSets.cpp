@@ -3,6 +3,7 @@
 namespace castaway {
 
 void RegisterCommandSets(ScenarioRunner& runner) {
+    RegisterCoreCommands(runner);
     RegisterAdsCommands(runner);
     RegisterInventoryCommands(runner);
     RegisterCraftingCommands(runner);

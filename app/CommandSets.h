@@ -4,8 +4,9 @@ namespace castaway {
 
 class ScenarioRunner;
 
-// Each command set lives in its own file beside the runner and adds its commands (and help lines)
-// through ScenarioRunner::AddCommand.
+// Each command set lives in its own file beside the runner and adds its commands, with the rows
+// that document them in `help` and the README, through ScenarioRunner::AddCommand.
+void RegisterCoreCommands(ScenarioRunner& runner);       // CoreCommands.cpp: load, wait, expect...
 void RegisterAdsCommands(ScenarioRunner& runner);        // AdsCommands.cpp
 void RegisterInventoryCommands(ScenarioRunner& runner);  // InventoryCommands.cpp
 void RegisterCraftingCommands(ScenarioRunner& runner);   // CraftingCommands.cpp

@@ -195,8 +195,9 @@ std::string CompactScreen(engine::Engine& engine) {
 }
 
 void RegisterConsoleCommands(ScenarioRunner& runner) {
-    runner.AddCommand(
-        "press", "press N                                  press button N of the console's screen", Press);
+    runner.BeginSection("The scenario language");
+    runner.AddCommand("press", {{R"(`press N`)", R"(press button (or toggle) N of the console's screen)"}},
+                      Press);
 }
 
 }  // namespace castaway

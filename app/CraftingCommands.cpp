@@ -321,25 +321,52 @@ bool PrintBuildings(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterCraftingCommands(ScenarioRunner& runner) {
-    runner.AddCommand("craft", "craft ITEM COUNT [refused] | craft cancel INDEX   ask the crafting queue",
-                      Craft);
-    runner.AddCommand("expect queue",
-                      "expect queue COUNT | expect queue INDEX \"TEXT\"   entries, countdown text",
-                      ExpectQueue);
-    runner.AddCommand("print queue", "print queue   the crafting entries in the order they run", PrintQueue);
+    runner.BeginSection("Crafting and building commands");
     runner.AddCommand(
-        "build", "build CATEGORY PIECE X Y Z HEADING   choose a piece on the wheel and place it", BuildPiece);
-    runner.AddCommand("build wheel", "build wheel open|close   start or stop choosing a buildable",
-                      BuildWheel);
-    runner.AddCommand("build destroy", "build destroy TYPE INDEX   destroy a recorded piece", BuildDestroy);
-    runner.AddCommand("expect pieces", "expect pieces TYPE COUNT   placed pieces of that type in the world",
-                      ExpectPieces);
-    runner.AddCommand("expect piece", "expect piece TYPE INDEX X Y Z HEADING   where a recorded piece stands",
+        "craft",
+        {{R"(`craft ITEM COUNT`)",
+          R"(ask the crafting queue for COUNT of ITEM; fails when it is refused (`craft ITEM COUNT refused` expects the refusal))"},
+         {R"(`craft cancel INDEX`)",
+          R"(press the cancel button of queue entry INDEX: the unmade units' ingredients come back)"}},
+        Craft);
+    runner.AddCommand("expect queue",
+                      {{R"(`expect queue COUNT`)", R"(the queue holds COUNT entries)"},
+                       {R"(`expect queue INDEX "TEXT"`)",
+                        "entry INDEX reads TEXT (\"5s (x3)\": seconds left of this unit, units left)"}},
+                      ExpectQueue);
+    runner.AddCommand(
+        "print queue",
+        {{R"(`print queue`)", R"(every entry: item, countdown text, progress, crafting or waiting)"}},
+        PrintQueue);
+    runner.AddCommand(
+        "build",
+        {{R"(`build CATEGORY PIECE X Y Z HEADING`)",
+          R"(choose the piece on the building wheel and place it at X Y Z turned HEADING degrees)"}},
+        BuildPiece);
+    runner.AddCommand(
+        "build wheel",
+        {{R"(`build wheel open|close`)",
+          R"(start or stop choosing a buildable (the wheel opens only with a building tool in hand and the inventory closed))"}},
+        BuildWheel);
+    runner.AddCommand(
+        "build destroy",
+        {{R"(`build destroy TYPE INDEX`)", R"(destroy the saved piece of that type name with that index)"}},
+        BuildDestroy);
+    runner.AddCommand(
+        "expect pieces",
+        {{R"(`expect pieces TYPE COUNT`)", R"(COUNT placed pieces of that type name stand in the world)"}},
+        ExpectPieces);
+    runner.AddCommand("expect piece",
+                      {{R"(`expect piece TYPE INDEX X Y Z HEADING`)",
+                        R"(the saved piece of that type and index stands there, turned so)"}},
                       ExpectPiece);
     runner.AddCommand("expect wheel",
-                      "expect wheel open|closed|refused   the building wheel (refused: tries to open it)",
+                      {{R"(`expect wheel open|closed|refused`)",
+                        R"(the building wheel is open or closed; `refused`: trying to open it is refused)"}},
                       ExpectWheel);
-    runner.AddCommand("print buildings", "print buildings   every building group and its pieces",
+    runner.AddCommand("print buildings",
+                      {{R"(`print buildings`)",
+                        R"(every building group, its pieces, where they stand and what each rests on)"}},
                       PrintBuildings);
 }
 

@@ -6,7 +6,6 @@
 #include "characters/CharacterTypes.h"
 #include "inventory/CraftingTypes.h"
 #include "inventory/InventoryTypes.h"
-#include "platform/ads/AdsTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -24,7 +23,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     survival::RegisterSurvivalTypes(registry);
     survival::RegisterCraftingBuildingTypes(registry);
     survival::RegisterFirstPersonTypes(registry);
-    ads::RegisterAdsTypes(registry);
     RegisterShellTypes(registry);
     RegisterServiceTypes(registry);
     RegisterInventoryTypes(registry);

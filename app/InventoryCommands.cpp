@@ -5,6 +5,7 @@
 #include "app/CommandSets.h"
 #include "app/CommandWords.h"
 #include "app/ScenarioRunner.h"
+#include "inventory/CharacterEquipment.h"
 #include "inventory/InventoryController.h"
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Engine.h"
@@ -147,38 +148,12 @@ bool Drop(ScenarioRunner& r, const Words& w, std::string& error) {
 
 bool Equip(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 2, 2, "equip ITEM", error)) return false;
-    InventoryController* c = NeedInventory(error);
-    if (!c || !c->Database())
-        return error = error.empty() ? "the inventory has no item database" : error, false;
-    auto definition = c->Database()->GetItemByName(w[1]);
-    if (!definition) return error = "no item named \"" + w[1] + "\"", false;
-    // Worn from the backpack when it is there, else a new one.
-    survival::ItemRecord::Ptr item;
-    survival::ItemHolderBase* from = nullptr;
-    if (auto* backpack = survival::ItemCollectionRegistry::Find(r.engine(), "Inventory"))
-        for (survival::SlotBase* s : backpack->Slots())
-            if (s->HasItem() && s->CurrentItem()->Name() == w[1]) {
-                from = s->GetItemHolder();
-                item = s->CurrentItem();
-                break;
-            }
-    if (!item) item = survival::ItemRecord::Make(definition, 1);
-    for (const auto& name : c->m_EquipmentList) {
-        survival::ItemCollection* part = survival::ItemCollectionRegistry::Find(r.engine(), name);
-        survival::SlotBase* s = part ? part->GetSlot(0) : nullptr;
-        if (!s || !s->GetItemHolder() || s->HasItem() || !s->AllowsItem(*item)) continue;
-        if (from && item->CurrentInStack() > 1) {
-            int removed = 0;
-            from->RemoveFromStack(1, removed);
-            item = item->Clone(1);
-        } else if (from) {
-            from->SetItem(nullptr);
-        }
-        s->GetItemHolder()->SetItem(item);
-        r.out() << "wearing " << w[1] << " in " << name << "\n";
-        return true;
-    }
-    return error = "no free equipment slot takes \"" + w[1] + "\"", false;
+    auto* body = r.engine().FindOfType<CharacterEquipment>(true);
+    if (!body) return error = "there is no player's body (CharacterEquipment) in the scene", false;
+    std::string wornIn = body->Wear(w[1], error);
+    if (wornIn.empty()) return false;
+    r.out() << "wearing " << w[1] << " in " << wornIn << "\n";
+    return true;
 }
 
 bool Player(ScenarioRunner& r, const Words& w, std::string& error) {
@@ -270,31 +245,56 @@ bool PrintInventory(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterInventoryCommands(ScenarioRunner& runner) {
-    runner.AddCommand("inventory add",
-                      "inventory add ITEM COUNT [COLLECTION]   add items (default: the backpack)", Add);
+    runner.BeginSection("Inventory commands");
     runner.AddCommand(
-        "inventory open", "inventory open | inventory close   request the inventory state",
+        "inventory add",
+        {{R"(`inventory add ITEM COUNT [COLLECTION]`)",
+          R"(add through the inventory controller (default: the backpack) and print how many went in; an unknown item or collection is an error)"}},
+        Add);
+    runner.AddCommand(
+        "inventory open",
+        {{R"(`inventory open`, `inventory close`)",
+          R"(request the state as the inventory button does and print whether it was accepted (a request within 0.5 s of the last accepted one is refused, and saves anyway))"}},
         [](ScenarioRunner& r, const Words& w, std::string& e) { return SetState(r, w, true, e); });
-    runner.AddCommand("inventory close", "", [](ScenarioRunner& r, const Words& w, std::string& e) {
+    runner.AddCommand("inventory close", {}, [](ScenarioRunner& r, const Words& w, std::string& e) {
         return SetState(r, w, false, e);
     });
     runner.AddCommand(
-        "drag", "drag COLLECTION SLOT (COLLECTION SLOT | outside) [split]   drag an item and release it",
+        "drag",
+        {{R"(`drag COLLECTION SLOT COLLECTION SLOT [split]`)",
+          R"(press on a slot, drag and release over another (`split`: with the split key held, half the stack))"},
+         {R"(`drag COLLECTION SLOT outside [split]`)",
+          R"(release outside every slot: the drop popup opens and waits)"}},
         Drag);
     runner.AddCommand(
-        "drop", "drop COLLECTION SLOT confirm|cancel   drag an item out of the GUI and answer the popup",
+        "drop",
+        {{R"(`drop COLLECTION SLOT confirm|cancel`)", R"(drag out of the GUI and answer the drop popup)"}},
         Drop);
-    runner.AddCommand("equip", "equip ITEM   wear an item (from the backpack when it is there)", Equip);
-    runner.AddCommand("player hit", "player hit DAMAGE   hurt the player as the game's damage sources do",
+    runner.AddCommand(
+        "equip",
+        {{R"(`equip ITEM`)",
+          R"(wear an item in the first free equipment slot that takes it (taken from the backpack when it is there))"}},
+        Equip);
+    runner.AddCommand(
+        "player hit",
+        {{R"(`player hit DAMAGE`)",
+          R"(a health change of -DAMAGE as the game's damage sources send it; prints the health)"}},
+        Player);
+    runner.AddCommand("player die", {{R"(`player die`)", R"(send the player's final `Death` message)"}},
                       Player);
-    runner.AddCommand("player die", "player die   send the player's final death message", Player);
-    runner.AddCommand("expect slot", "expect slot COLLECTION SLOT (ITEM COUNT [DURABILITY] | empty)",
+    runner.AddCommand("expect slot",
+                      {{R"(`expect slot COLLECTION SLOT ITEM COUNT [DURABILITY]`)",
+                        R"(that slot holds COUNT of ITEM (and its current durability))"},
+                       {R"(`expect slot COLLECTION SLOT empty`)", R"(that slot holds nothing)"}},
                       ExpectSlot);
-    runner.AddCommand("expect count", "expect count ITEM N   items of that name in the backpack",
-                      ExpectCount);
-    runner.AddCommand("expect inventory", "expect inventory open|closed", ExpectInventory);
-    runner.AddCommand("print inventory", "print inventory   every collection and what its slots hold",
-                      PrintInventory);
+    runner.AddCommand("expect count",
+                      {{R"(`expect count ITEM N`)", R"(the backpack holds N of ITEM in all)"}}, ExpectCount);
+    runner.AddCommand("expect inventory", {{R"(`expect inventory open|closed`)", R"(the inventory state)"}},
+                      ExpectInventory);
+    runner.AddCommand(
+        "print inventory",
+        {{R"(`print inventory`)", R"(every collection and what its slots hold, durability included)"}},
+        PrintInventory);
 }
 
 }  // namespace castaway

@@ -364,30 +364,48 @@ bool PrintPlayer(ScenarioRunner& r, const std::vector<std::string>& w, std::stri
 }  // namespace
 
 void RegisterMovementCommands(ScenarioRunner& runner) {
-    runner.AddCommand("input",
-                      "input axis NAME VALUE | input key KEY down|up | input mouse DX DY | input release",
-                      InputCommand);
+    runner.BeginSection("Movement commands");
     runner.AddCommand(
-        "walk", "walk PATH | walk X Y Z                   walk the player there over the navigation mesh",
+        "input",
+        {{R"(`input axis NAME VALUE`)",
+          R"(hold an input axis at VALUE until set again (`Horizontal`, `Vertical`, `"Mouse X"`, `"Mouse Y"`))"},
+         {R"(`input key KEY down|up`)",
+          R"(press or release a key (`w`, `space`, `"left shift"`, `e`...; case does not matter); W/A/S/D and the arrow keys also push the movement axes)"},
+         {R"(`input mouse DX DY`)", R"(move the mouse for one frame (`Mouse X`, `Mouse Y`))"},
+         {R"(`input release`)", R"(let go of every key and held axis)"}},
+        InputCommand);
+    runner.AddCommand(
+        "walk",
+        {{R"(`walk PATH` or `walk X Y Z`)",
+          R"(steer the player over the navigation mesh, by feeding the movement axes at walking speed, to the point X Y Z (which must be walkable, within 0.5 horizontally) or to the walkable point nearest the object at PATH, until it stands there (the frames it takes run inside the command, which prints how long it took); fails saying why and where it stopped when the place is off the mesh, cut off from the player, or not reached in time (twice the path's walking time plus 5 s, or no progress through three plans of the way))"}},
         Walk);
-    runner.AddCommand("teleport", "teleport X Y Z                           put the player's feet there",
+    runner.AddCommand("teleport", {{R"(`teleport X Y Z`)", R"(put the player's feet at X Y Z, at rest)"}},
                       Teleport);
     runner.AddCommand(
         "look",
-        "look YAW PITCH | look at PATH|X Y Z      face a heading (pitch up positive), or the object or point",
+        {{R"(`look YAW PITCH`)",
+          R"(face heading YAW (degrees, 0 along +z, 90 along +x) with PITCH up (positive) or down, held within the look's limits)"},
+         {R"(`look at PATH` or `look at X Y Z`)",
+          R"(turn as a player turns the mouse, until the centre of the view (from the world camera) points at the object's place or the point, held within the look's limits)"}},
         Look);
-    runner.AddCommand("expect near",
-                      "expect near PATH DISTANCE                the player within DISTANCE of PATH",
-                      ExpectNear);
-    runner.AddCommand("expect position", "expect position PATH X Y Z TOLERANCE", ExpectPosition);
+    runner.AddCommand(
+        "expect near",
+        {{R"(`expect near PATH DISTANCE`)", R"(the player stands within DISTANCE of the object at PATH)"}},
+        ExpectNear);
+    runner.AddCommand(
+        "expect position",
+        {{R"(`expect position PATH X Y Z TOLERANCE`)", R"(the object at PATH is within TOLERANCE of X Y Z)"}},
+        ExpectPosition);
     runner.AddCommand(
         "expect looking",
-        "expect looking PATH|nothing              the centre of the view falls on PATH within reach",
+        {{R"(`expect looking PATH|nothing`)",
+          R"(the centre of the player's view falls on the object at PATH (or on nothing) within reach)"}},
         ExpectLooking);
-    runner.AddCommand("print player",
-                      "print player                             where the player is, how it moves, its "
-                      "vitals, hand and view",
-                      PrintPlayer);
+    runner.AddCommand(
+        "print player",
+        {{R"(`print player`)",
+          R"(where the player is, its heading and pitch, whether it is on the ground or climbing, its speed; its health, thirst, hunger and stamina (and whether it sleeps), the item in hand with its hotbar slot, and what the interaction ray meets)"}},
+        PrintPlayer);
 }
 
 }  // namespace castaway

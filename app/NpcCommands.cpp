@@ -152,19 +152,33 @@ bool PrintNpcs(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterNpcCommands(ScenarioRunner& runner) {
-    runner.AddCommand("npc",
-                      "npc place PREFAB NAME X Y Z [HEADING] | npc hit PATH DAMAGE [by player|PATH] [on "
-                      "PART] | npc use PATH",
-                      [](ScenarioRunner& r, const Words& w, std::string& error) {
-                          if (w.size() >= 2 && w[1] == "place") return Place(r, w, error);
-                          if (w.size() >= 2 && w[1] == "hit") return Hit(r, w, error);
-                          if (w.size() >= 2 && w[1] == "use") return Use(r, w, error);
-                          return error = "usage: npc place|hit|use ...", false;
-                      });
-    runner.AddCommand("expect npc", "expect npc PATH mode|target|hp|sees-player VALUE", ExpectNpc);
-    runner.AddCommand("print npcs",
-                      "print npcs                               every NPC: mode, hit points, place, target",
-                      PrintNpcs);
+    runner.BeginSection("NPC commands");
+    runner.AddCommand(
+        "npc",
+        {{R"(`npc place PREFAB NAME X Y Z [HEADING]`)",
+          R"(copy an NPC prefab (`tribe-guard-bow`, `tribe-guard-spear`, `wave-hunter`, `mechanic`, `night-monster`, `wild-boar`) to X Y Z turned HEADING degrees, named NAME)"},
+         {R"(`npc hit PATH DAMAGE [by player|PATH] [on PART]`)",
+          R"(a health change of -DAMAGE on the NPC's hub; prints its hit points)"},
+         {R"(`npc use PATH`)",
+          R"(the use command on the NPC (a friendly one that follows on use toggles following))"}},
+        [](ScenarioRunner& r, const Words& w, std::string& error) {
+            if (w.size() >= 2 && w[1] == "place") return Place(r, w, error);
+            if (w.size() >= 2 && w[1] == "hit") return Hit(r, w, error);
+            if (w.size() >= 2 && w[1] == "use") return Use(r, w, error);
+            return error = "usage: npc place|hit|use ...", false;
+        });
+    runner.AddCommand(
+        "expect npc",
+        {{R"(`expect npc PATH mode MODE`)", R"(the NPC's mode)"},
+         {R"(`expect npc PATH target player|none|PATH`)", R"(whom it is after)"},
+         {R"(`expect npc PATH hp N`)", R"(its hit points)"},
+         {R"(`expect npc PATH sees-player true|false`)", R"(its last sight check saw the player)"}},
+        ExpectNpc);
+    runner.AddCommand(
+        "print npcs",
+        {{R"(`print npcs`)",
+          R"(every NPC: mode, hit points, place, faction, target, whether it sees the player, hides or hunts)"}},
+        PrintNpcs);
 }
 
 }  // namespace castaway

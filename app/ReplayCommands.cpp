@@ -23,9 +23,11 @@ bool Step(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterReplayCommands(ScenarioRunner& runner) {
+    runner.BeginSection("The scenario language");
     runner.AddCommand(
         "step",
-        "step SECONDS [COUNT]                     run COUNT frames of SECONDS each (recorded sessions)",
+        {{R"(`step SECONDS [COUNT]`)",
+          R"(run COUNT frames (default 1) of SECONDS each, as a recorded session's real frames were)"}},
         Step);
 }
 

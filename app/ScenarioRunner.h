@@ -35,21 +35,48 @@ public:
     int RunFile(const std::filesystem::path& path);
 
     bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
     int failures() const { return failures_; }
-    std::string Help() const;
 
-    // Command sets beyond the core language (ads, inventory, movement...) register here. The key is
+    // One row of the command tables (`help`'s and the README's): the command's forms as Markdown
+    // code, and what it does.
+    struct CommandRow {
+        std::string usage;
+        std::string text;
+    };
+    // A README heading and the rows of its command table, in the order they were registered.
+    struct Section {
+        std::string title;
+        std::vector<CommandRow> rows;
+    };
+
+    // Every command registers here, the core language's like the sets' (CommandSets.h). The key is
     // one word ("drag") or two ("expect event", "print inventory"); two-word keys are tried first.
-    // The handler gets every word of the line and reports a failure through `error`.
+    // The handler gets every word of the line and reports a failure through `error`. A key that
+    // shares another key's row (the second of "inventory open|close") registers with none.
     using Command =
         std::function<bool(ScenarioRunner&, const std::vector<std::string>& words, std::string& error)>;
-    void AddCommand(const std::string& key, std::string helpLine, Command command);
+    void AddCommand(const std::string& key, std::vector<CommandRow> rows, Command command);
+    // The section the commands registered next are documented under.
+    void BeginSection(std::string title);
+    const std::vector<Section>& sections() const { return sections_; }
+    std::vector<std::string> Keys() const;
+
+    // Every command and what it does, for the console.
+    std::string Help() const;
+    // The README's command tables, one per section under its heading.
+    std::string HelpMarkdown() const;
+    // The usage of "print": everything it can show.
+    std::string PrintUsage() const;
 
     engine::Engine& engine() { return engine_; }
     std::ostream& out() { return out_; }
     // Lookups for command handlers: null with `error` set when the thing is not there.
     engine::Object* Need(const std::string& path, std::string& error);
     engine::Component* NeedComponent(const std::string& path, const std::string& type, std::string& error);
+    const engine::FieldInfo* NeedField(const std::string& path, const std::string& type,
+                                       const std::string& field, engine::Component*& component,
+                                       std::string& error);
 
     // Seconds per simulated frame for `wait`.
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -58,20 +85,14 @@ public:
 
 private:
     bool Execute(const std::vector<std::string>& w, std::string& error);
-    bool Expect(const std::vector<std::string>& w, std::string& error);
-    bool Prefs(const std::vector<std::string>& w, std::string& error);
-    bool Print(const std::vector<std::string>& w, std::string& error);
-    const engine::FieldInfo* NeedField(const std::string& path, const std::string& type,
-                                       const std::string& field, engine::Component*& component,
-                                       std::string& error);
 
     engine::Engine& engine_;
     std::ostream& out_;
     bool quit_ = false;
     int failures_ = 0;
     std::map<std::string, Command, std::less<>> commands_;
-    std::string PrintUsage() const;
-    std::vector<std::string> extraHelp_;
+    std::vector<Section> sections_;
+    std::size_t section_ = 0;
 };
 
 }  // namespace castaway

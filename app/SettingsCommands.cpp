@@ -186,27 +186,47 @@ bool ExpectCache(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterSettingsCommands(ScenarioRunner& runner) {
-    runner.AddCommand("toggle", "toggle PATH                     press a toggle as a player would",
-                      PressToggle);
-    runner.AddCommand("slide", "slide PATH VALUE                move a slider as a player would", Slide);
-    runner.AddCommand("expect playing", "expect playing PATH true|false  a sound source is heard playing",
-                      ExpectPlaying);
-    runner.AddCommand("expect sounds", "expect sounds PATH COUNT        one-shot sounds played by a source",
-                      ExpectSounds);
-    runner.AddCommand("expect volume", "expect volume VALUE             the listener's volume", ExpectVolume);
-    runner.AddCommand("expect quality", "expect quality LEVEL            the engine's quality level",
-                      ExpectQuality);
-    runner.AddCommand("expect opened", "expect opened URL|nothing       the last outside address opened",
-                      ExpectOpened);
+    runner.BeginSection("Settings, links and downloads commands");
     runner.AddCommand(
-        "apps", "apps installed PACKAGE yes|no   what the desktop's installed-apps stand-in answers", Apps);
+        "toggle",
+        {{R"(`toggle PATH`)", R"(press a toggle as a player would (visible, interactable, not covered))"}},
+        PressToggle);
+    runner.AddCommand("slide", {{R"(`slide PATH VALUE`)", R"(move a slider as a player would)"}}, Slide);
+    runner.AddCommand("expect playing",
+                      {{R"(`expect playing PATH true|false`)",
+                        R"(the sound source at PATH is heard playing (switched off counts as silent))"}},
+                      ExpectPlaying);
+    runner.AddCommand("expect sounds",
+                      {{R"(`expect sounds PATH COUNT`)",
+                        R"(the sound source at PATH played COUNT one-shot sounds (clicks))"}},
+                      ExpectSounds);
+    runner.AddCommand(
+        "expect volume",
+        {{R"(`expect volume VALUE`)", R"(the listener's volume (the effects switch sets 0 or 1))"}},
+        ExpectVolume);
+    runner.AddCommand(
+        "expect quality",
+        {{R"(`expect quality LEVEL`)", R"(the engine's quality level (0 low, 1 medium, 2 high))"}},
+        ExpectQuality);
+    runner.AddCommand(
+        "expect opened",
+        {{R"(`expect opened URL|nothing`)", R"(the last outside address opened is URL (or none was))"}},
+        ExpectOpened);
+    runner.AddCommand("apps",
+                      {{R"(`apps installed PACKAGE yes|no`)",
+                        R"(what the desktop's installed-apps stand-in answers for PACKAGE)"}},
+                      Apps);
     runner.AddCommand(
         "downloads",
-        "downloads wait [SECONDS] | clear | limit NAME VALUE   let the package lists finish; empty "
-        "the cache; change a limit",
+        {{R"(`downloads wait [SECONDS]`)",
+          R"(run frames until every package list in the scene is through (at most SECONDS of real time, default 10))"},
+         {R"(`downloads clear`)", R"(empty the download cache)"},
+         {R"(`downloads limit NAME VALUE`)",
+          R"(change one of the download limits of `content/config/downloads.json` (`maxBytes`, `lowSpeedSeconds`...) for the rest of the run)"}},
         Downloads);
     runner.AddCommand("expect cache-entries",
-                      "expect cache-entries COUNT      packages in the download cache", ExpectCache);
+                      {{R"(`expect cache-entries COUNT`)", R"(the download cache holds COUNT packages)"}},
+                      ExpectCache);
 }
 
 }  // namespace castaway

@@ -300,39 +300,56 @@ bool ExpectBurning(ScenarioRunner& r, const Words& w, std::string& error) {
 }  // namespace
 
 void RegisterSurvivalCommands(ScenarioRunner& runner) {
+    runner.BeginSection("Survival commands");
+    runner.AddCommand("select",
+                      {{R"(`select 1..6|next|previous`)",
+                        R"(choose a hotbar slot (a number presses its key); prints the item in hand)"}},
+                      Select);
     runner.AddCommand(
-        "select",
-        "select 1..6|next|previous                 choose a hotbar slot: its item comes into the hand",
-        Select);
-    runner.AddCommand("use",
-                      "use [primary|secondary] [refused]          use the item in hand (swing, shoot, eat, "
-                      "build, place; aim)",
-                      Use);
-    runner.AddCommand("interact",
-                      "interact | interact hold SECONDS          use what the centre of the view meets",
-                      Interact);
+        "use",
+        {{R"(`use [primary|secondary] [refused]`)",
+          R"(use the item in hand (secondary: aim a weapon) and let the use's time pass; fails when it is refused (`refused` expects that))"}},
+        Use);
     runner.AddCommand(
-        "sleep", "sleep                                      sleep in the bed in view until the player wakes",
+        "interact",
+        {{R"(`interact`)",
+          R"(use what the interaction ray meets; fails when it meets nothing that can be used)"},
+         {R"(`interact hold SECONDS`)", R"(hold the interact control down that long)"}},
+        Interact);
+    runner.AddCommand(
+        "sleep",
+        {{R"(`sleep`)", R"(interact with the sleeping bag in view and sleep until the player wakes)"}},
         Sleep);
-    runner.AddCommand("expect vital", "expect vital NAME VALUE [TOL] | NAME below|above VALUE", ExpectVital);
-    runner.AddCommand("expect equipped", "expect equipped ITEM|nothing", ExpectEquipped);
-    runner.AddCommand("expect buttons",
-                      "expect buttons on|off on|off on|off on|off   the four item-action buttons",
-                      ExpectButtons);
-    runner.AddCommand("expect weapon", "expect weapon true|false                   the player holds a weapon",
-                      ExpectWeapon);
-    runner.AddCommand("expect ray",
-                      "expect ray PATH|nothing                    what the interaction ray meets", ExpectRay);
+    runner.AddCommand("expect vital",
+                      {{R"(`expect vital health|thirst|hunger|stamina VALUE [TOLERANCE]`)",
+                        R"(the hub's value (within 0.01, or TOLERANCE))"},
+                       {R"(`expect vital NAME below|above VALUE`)", R"(the value is below or above VALUE)"}},
+                      ExpectVital);
+    runner.AddCommand("expect equipped",
+                      {{R"(`expect equipped ITEM|nothing`)",
+                        R"(the item in hand (the hand and the hub's `EquippedItem` agree))"}},
+                      ExpectEquipped);
     runner.AddCommand(
-        "expect close",
-        "expect close true|false                    the player is too close to what it looks at",
-        ExpectClose);
+        "expect buttons",
+        {{R"(`expect buttons on|off on|off on|off on|off`)", R"(the four item-action buttons of the HUD)"}},
+        ExpectButtons);
+    runner.AddCommand("expect weapon",
+                      {{R"(`expect weapon true|false`)", R"(`ControllEnableDisable.isPlayerHaveWeapon`)"}},
+                      ExpectWeapon);
+    runner.AddCommand(
+        "expect ray",
+        {{R"(`expect ray PATH|nothing`)", R"(what the interaction ray's record (`RaycastData`) holds)"}},
+        ExpectRay);
+    runner.AddCommand("expect close", {{R"(`expect close true|false`)", R"(the hub's `IsCloseToAnObject`)"}},
+                      ExpectClose);
     runner.AddCommand("expect continue",
-                      "expect continue open|closed                the continue offer after a death",
+                      {{R"(`expect continue open|closed`)", R"(the continue offer after a death)"}},
                       ExpectContinue);
-    runner.AddCommand("expect hud", "expect hud playing|paused|failed|loading|complete", ExpectHud);
+    runner.AddCommand(
+        "expect hud",
+        {{R"(`expect hud playing|paused|failed|loading|complete`)", R"(which HUD panel shows)"}}, ExpectHud);
     runner.AddCommand("expect burning",
-                      "expect burning PATH true|false             a campfire or furnace burns",
+                      {{R"(`expect burning PATH true|false`)", R"(the campfire or furnace at PATH burns)"}},
                       ExpectBurning);
 }
 

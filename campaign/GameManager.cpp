@@ -7,6 +7,7 @@
 #include "campaign/PopUpHandler.h"
 #include "inventory/Slot.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/EntityEventHandler.h"
 #include "platform/survival/InventoryControllerBase.h"
@@ -73,25 +74,11 @@ GameManager::HooksBox::~HooksBox() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
-    t.Field("Player", &GameManager::Player)
-        .Field("Levels", &GameManager::Levels)
-        .Field("HUDNavigation", &GameManager::HUDNavigation)
-        .Field("mainCanvas", &GameManager::mainCanvas)
-        .Field("PopUpMessage", &GameManager::PopUpMessage)
+    t.Base<IslandDirector>()
         .Field("PlayerControll", &GameManager::PlayerControll)
         .Field("ObjectiveHighLight", &GameManager::ObjectiveHighLight)
         .Field("LoadingPanel", &GameManager::LoadingPanel)
         .Field("PlaceItem", &GameManager::PlaceItem)
-        .Field("PLayerCamera", &GameManager::PLayerCamera)
-        .Field("WeaponCamera", &GameManager::WeaponCamera)
-        .Field("StartCameraAnimation", &GameManager::StartCameraAnimation)
-        .Field("AIGroup", &GameManager::AIGroup)
-        .Field("ObjectiveHeading", &GameManager::ObjectiveHeading)
-        .Field("objectiveCurrentIcon", &GameManager::objectiveCurrentIcon)
-        .Field("objectiveTxt", &GameManager::objectiveTxt)
-        .Field("objectiveImage", &GameManager::objectiveImage)
-        .Field("ObjectiveCompleted", &GameManager::ObjectiveCompleted)
-        .Field("ObjectiveRemaining", &GameManager::ObjectiveRemaining)
         .Field("ToturialParentObject", &GameManager::ToturialParentObject)
         .Field("toturial", &GameManager::toturial)
         .Field("HealingTree", &GameManager::HealingTree)
@@ -99,16 +86,10 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Field("BigFootAI", &GameManager::BigFootAI)
         .Field("campFireIndicator", &GameManager::campFireIndicator)
         .Field("RaftObj", &GameManager::RaftObj)
-        .Field("screenFader", &GameManager::screenFader)
         .Field("timeOfDay", &GameManager::timeOfDay)
-        .Op("CheckGameProgress", &GameManager::CheckGameProgress)
-        .Op("UpdateObjective", &GameManager::UpdateObjective)
-        .Op("MessagePopUp", &GameManager::MessagePopUp)
-        .Op("ShowMessagePop", &GameManager::ShowMessagePop)
         .Op("DisablePopUp", &GameManager::DisablePopUp)
         .Op("DemagePlayer", &GameManager::DemagePlayer)
         .Op("StartRaftAnim", &GameManager::StartRaftAnim)
-        .Op("CameraAnimationDisable", &GameManager::CameraAnimationDisable)
         .Op("BigFootCutScene", &GameManager::BigFootCutScene)
         .Op("StartBigFootCutScene", &GameManager::StartBigFootCutScene)
         .Op("BigFootSceneEnds", &GameManager::BigFootSceneEnds)
@@ -121,9 +102,9 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Op("TutComplete", &GameManager::TutComplete);
 }
 
-GameManager* GameManager::Instance(engine::Engine& e) { return director::Find<GameManager>(e); }
+GameManager* GameManager::Instance(engine::Engine& e) { return engine::InstanceCache<GameManager>::Find(e); }
 
-GameManager* GameManager::Instance() { return director::Find<GameManager>(); }
+GameManager* GameManager::Instance() { return engine::InstanceCache<GameManager>::Find(); }
 
 const GameManager::StepRow* GameManager::Step(int step) {
     if (step < 0 || step >= static_cast<int>(kSteps.size())) return nullptr;
@@ -154,7 +135,7 @@ void GameManager::OnDestroy() {
     auto& slotHooks = engine().Statics<SlotCampaignHooks>();
     slotHooks.switchOnTutorialPanel = nullptr;
     slotHooks.showTutorialPopup = nullptr;
-    director::Forget(engine(), this);
+    engine::InstanceCache<GameManager>::Release(*this);
 }
 
 void GameManager::LogEvent(const std::string& name) {
@@ -242,22 +223,10 @@ void GameManager::CameraAnimationDisable() {
 void GameManager::UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
                                   const std::string& objective_1, const std::string& objective_2,
                                   const std::string& objective_3) {
-    director::FillObjective(*this, iconIndex, heading, totalComplete, objective_1, objective_2, objective_3);
+    IslandDirector::UpdateObjective(iconIndex, heading, totalComplete, objective_1, objective_2, objective_3);
     Switch(ObjectiveHighLight.get(), true);
     auto& ads = AdsHooks::Current();
     if (ads.CheckRateUS) ads.CheckRateUS();
-}
-
-void GameManager::MessagePopUp(int delay, int index, const std::string& message, bool showAd) {
-    StartRoutine(ShowMessagePop(delay, index, message, showAd));
-}
-
-engine::Routine GameManager::ShowMessagePop(int delay, int index, std::string message, bool showAd) {
-    co_await engine::Wait{static_cast<double>(delay)};
-    Switch(PopUpMessage.get(), true);
-    SetHudAlpha(0);
-    if (PopUpMessage)
-        if (auto* handler = PopUpMessage->Get<PopUpHandler>()) handler->ShowMessage(index, message, showAd);
 }
 
 void GameManager::DisablePopUp() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/IslandDirector.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -24,32 +25,15 @@ class IslandOneFrameworkHooks;
 // step's content, places the player and shows the step's popup and objective. It owns the
 // objective panel and the message popup every campaign piece of the island uses, the tutorial
 // routine, the monster cut scene and the raft that ends the island.
-class GameManager : public engine::Component {
+class GameManager : public IslandDirector {
 public:
     static constexpr std::string_view TypeName = "GameManager";
     static void Reflect(engine::TypeBuilder<GameManager>& t);
 
-    using Objects = std::vector<engine::Ref<engine::Object>>;
-
-    engine::Ref<engine::Object> Player;
-    Objects Levels;                             // one content group per step 0 to 7, each with a "StartPoint"
-    engine::Ref<engine::Object> HUDNavigation;  // navigation markers: a canvas with a canvas group
-    engine::Ref<engine::Object> mainCanvas;     // the in-game HUD (its canvas group)
-    engine::Ref<engine::Object> PopUpMessage;   // carries the PopUpHandler
-    Objects PlayerControll;                     // the player's control groups
+    Objects PlayerControll;  // the player's control groups
     engine::Ref<engine::Object> ObjectiveHighLight;
     engine::Ref<engine::Object> LoadingPanel;
     engine::Ref<engine::Object> PlaceItem;  // hint shown until the first successful action
-    engine::Ref<engine::Camera> PLayerCamera;
-    engine::Ref<engine::Camera> WeaponCamera;
-    engine::Ref<engine::Object> StartCameraAnimation;
-    engine::Ref<engine::Object> AIGroup;
-    engine::Ref<engine::Text> ObjectiveHeading;
-    engine::Ref<engine::Image> objectiveCurrentIcon;
-    std::vector<engine::Ref<engine::Text>> objectiveTxt;  // lines 1 to 3
-    std::vector<int> objectiveImage;                      // icon pictures by index
-    Objects ObjectiveCompleted;
-    Objects ObjectiveRemaining;
     engine::Ref<engine::Object> ToturialParentObject;
     Objects toturial;  // panels 0 to 16
     engine::Ref<engine::Object> HealingTree;
@@ -57,7 +41,6 @@ public:
     engine::Ref<engine::Object> BigFootAI;
     engine::Ref<engine::Object> campFireIndicator;
     engine::Ref<engine::Object> RaftObj;
-    engine::Ref<engine::Animator> screenFader;
     engine::Ref<survival::TimeOfDay> timeOfDay;
 
     GameManager() = default;
@@ -69,18 +52,17 @@ public:
     static GameManager* Instance(engine::Engine& engine);
 
     // --- the chain ---
-    void CheckGameProgress(bool changePlayerPosition);
+    void CheckGameProgress(bool changePlayerPosition) override;
+    // The panel as every director fills it, then the highlight and the rating prompt's count.
     void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
                          const std::string& objective_1, const std::string& objective_2,
-                         const std::string& objective_3);
-    void MessagePopUp(int delay, int index, const std::string& message, bool showAd);
-    engine::Routine ShowMessagePop(int delay, int index, std::string message, bool showAd);
+                         const std::string& objective_3) override;
     void DisablePopUp();
     static void EnableDisableObject(const Objects& objects, bool isActive, int index, bool isSingleIndex);
     void DemagePlayer();
     void StartRaftAnim();
     engine::Routine GameComplete();
-    void CameraAnimationDisable();
+    void CameraAnimationDisable() override;
 
     // --- the monster scene ---
     engine::Routine BigFootCutScene(int index);
@@ -124,6 +106,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+protected:
+    void PopUpShown() override { SetHudAlpha(0); }
 
 private:
     void SetCanvasAlpha(engine::Object* o, float alpha);

@@ -8,6 +8,7 @@
 #include "campaign/PopUpHandler.h"
 #include "inventory/Slot.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
@@ -61,22 +62,7 @@ ManagerIsland2::HooksBox::~HooksBox() = default;
 ManagerIsland2::~ManagerIsland2() = default;
 
 void ManagerIsland2::Reflect(engine::TypeBuilder<ManagerIsland2>& t) {
-    t.Field("Player", &ManagerIsland2::Player)
-        .Field("PLayerCamera", &ManagerIsland2::PLayerCamera)
-        .Field("WeaponCamera", &ManagerIsland2::WeaponCamera)
-        .Field("Levels", &ManagerIsland2::Levels)
-        .Field("StartCameraAnimation", &ManagerIsland2::StartCameraAnimation)
-        .Field("AIGroup", &ManagerIsland2::AIGroup)
-        .Field("HUDNavigation", &ManagerIsland2::HUDNavigation)
-        .Field("mainCanvas", &ManagerIsland2::mainCanvas)
-        .Field("PopUpMessage", &ManagerIsland2::PopUpMessage)
-        .Field("screenFader", &ManagerIsland2::screenFader)
-        .Field("ObjectiveHeading", &ManagerIsland2::ObjectiveHeading)
-        .Field("objectiveCurrentIcon", &ManagerIsland2::objectiveCurrentIcon)
-        .Field("objectiveTxt", &ManagerIsland2::objectiveTxt)
-        .Field("objectiveImage", &ManagerIsland2::objectiveImage)
-        .Field("ObjectiveCompleted", &ManagerIsland2::ObjectiveCompleted)
-        .Field("ObjectiveRemaining", &ManagerIsland2::ObjectiveRemaining)
+    t.Base<IslandDirector>()
         .Field("masterBaseIndicator", &ManagerIsland2::masterBaseIndicator)
         .Field("BoatIndicator", &ManagerIsland2::BoatIndicator)
         .Field("BoatIndicatorGameComplete", &ManagerIsland2::BoatIndicatorGameComplete)
@@ -84,19 +70,16 @@ void ManagerIsland2::Reflect(engine::TypeBuilder<ManagerIsland2>& t) {
         .Field("machanicBoatIndicator", &ManagerIsland2::machanicBoatIndicator)
         .Field("machanicAI", &ManagerIsland2::machanicAI)
         .Field("machanicfollower", &ManagerIsland2::machanicfollower)
-        .Op("CheckGameProgress", &ManagerIsland2::CheckGameProgress)
-        .Op("UpdateObjective", &ManagerIsland2::UpdateObjective)
-        .Op("MessagePopUp", &ManagerIsland2::MessagePopUp)
-        .Op("ShowMessagePop", &ManagerIsland2::ShowMessagePop)
-        .Op("CameraAnimationDisable", &ManagerIsland2::CameraAnimationDisable)
         .Op("MasterSceneComplete", &ManagerIsland2::MasterSceneComplete)
         .Op("EnableDisableCanvas", &ManagerIsland2::EnableDisableCanvas)
         .Op("CollectOilCansObjective", &ManagerIsland2::CollectOilCansObjective);
 }
 
-ManagerIsland2* ManagerIsland2::Instance(engine::Engine& e) { return director::Find<ManagerIsland2>(e); }
+ManagerIsland2* ManagerIsland2::Instance(engine::Engine& e) {
+    return engine::InstanceCache<ManagerIsland2>::Find(e);
+}
 
-ManagerIsland2* ManagerIsland2::Instance() { return director::Find<ManagerIsland2>(); }
+ManagerIsland2* ManagerIsland2::Instance() { return engine::InstanceCache<ManagerIsland2>::Find(); }
 
 const ManagerIsland2::StepRow* ManagerIsland2::Step(int step) {
     if (step < 0 || step >= static_cast<int>(kSteps.size())) return nullptr;
@@ -136,7 +119,7 @@ void ManagerIsland2::OnDestroy() {
     slot.switchOnMasterBaseMarker = nullptr;
     slot.messagePopUp = nullptr;
     slot.updateObjective = nullptr;
-    director::Forget(engine(), this);
+    engine::InstanceCache<ManagerIsland2>::Release(*this);
 }
 
 void ManagerIsland2::LogEvent(const std::string& name) {
@@ -209,23 +192,6 @@ void ManagerIsland2::CheckGameProgress(bool changePlayerPosition) {
             break;
     }
     if (row->event) LogEvent(row->event);
-}
-
-void ManagerIsland2::UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
-                                     const std::string& objective_1, const std::string& objective_2,
-                                     const std::string& objective_3) {
-    director::FillObjective(*this, iconIndex, heading, totalComplete, objective_1, objective_2, objective_3);
-}
-
-void ManagerIsland2::MessagePopUp(int delay, int index, const std::string& message, bool showAd) {
-    StartRoutine(ShowMessagePop(delay, index, message, showAd));
-}
-
-engine::Routine ManagerIsland2::ShowMessagePop(int delay, int index, std::string message, bool showAd) {
-    co_await engine::Wait{static_cast<double>(delay)};
-    Switch(PopUpMessage.get(), true);
-    if (PopUpMessage)
-        if (auto* handler = PopUpMessage->Get<PopUpHandler>()) handler->ShowMessage(index, message, showAd);
 }
 
 void ManagerIsland2::CameraAnimationDisable() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/IslandDirector.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -23,29 +24,11 @@ class IslandTwoFrameworkHooks;
 // step's content, places the player and shows the step's objective, popup and markers. Its
 // objective panel and popup follow the first island's, without the highlight, the rating count
 // and the HUD hiding behind the popup.
-class ManagerIsland2 : public engine::Component {
+class ManagerIsland2 : public IslandDirector {
 public:
     static constexpr std::string_view TypeName = "ManagerIsland2";
     static void Reflect(engine::TypeBuilder<ManagerIsland2>& t);
 
-    using Objects = std::vector<engine::Ref<engine::Object>>;
-
-    engine::Ref<engine::Object> Player;
-    engine::Ref<engine::Camera> PLayerCamera;
-    engine::Ref<engine::Camera> WeaponCamera;
-    Objects Levels;  // one content group per step 0 to 9, each with a "StartPoint"
-    engine::Ref<engine::Object> StartCameraAnimation;
-    engine::Ref<engine::Object> AIGroup;
-    engine::Ref<engine::Object> HUDNavigation;
-    engine::Ref<engine::Object> mainCanvas;
-    engine::Ref<engine::Object> PopUpMessage;
-    engine::Ref<engine::Animator> screenFader;
-    engine::Ref<engine::Text> ObjectiveHeading;
-    engine::Ref<engine::Image> objectiveCurrentIcon;
-    std::vector<engine::Ref<engine::Text>> objectiveTxt;
-    std::vector<int> objectiveImage;
-    Objects ObjectiveCompleted;
-    Objects ObjectiveRemaining;
     engine::Ref<engine::Object> masterBaseIndicator;
     engine::Ref<engine::Object> BoatIndicator;
     engine::Ref<engine::Object> BoatIndicatorGameComplete;
@@ -61,13 +44,8 @@ public:
     static ManagerIsland2* Instance();
     static ManagerIsland2* Instance(engine::Engine& engine);
 
-    void CheckGameProgress(bool changePlayerPosition);
-    void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
-                         const std::string& objective_1, const std::string& objective_2,
-                         const std::string& objective_3);
-    void MessagePopUp(int delay, int index, const std::string& message, bool showAd);
-    engine::Routine ShowMessagePop(int delay, int index, std::string message, bool showAd);
-    void CameraAnimationDisable();
+    void CheckGameProgress(bool changePlayerPosition) override;
+    void CameraAnimationDisable() override;
     void MasterSceneComplete();
     void EnableDisableCanvas(bool check, float alpha);
     void CollectOilCansObjective();

@@ -12,7 +12,7 @@
 namespace castaway {
 
 void Chase::Reflect(engine::TypeBuilder<Chase>& t) {
-    ReflectAction(t);
+    t.Base<survival::AIAction>();
     t.Field("m_InitialScreamAudio", &Chase::m_InitialScreamAudio)
         .Field("m_ScreamingAudio", &Chase::m_ScreamingAudio)
         .Field("m_ScreamInterval", &Chase::m_ScreamInterval);

@@ -3,6 +3,7 @@
 #include "characters/ContinueOffer.h"
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/physics/Physics.h"
 #include "platform/survival/FirstPersonController.h"
 #include "platform/survival/LookController.h"
@@ -14,10 +15,6 @@
 namespace castaway {
 
 namespace {
-
-struct DeathStatics {
-    engine::Ref<PlayerDeathHandler> instance;
-};
 
 constexpr int kOfferSeconds = 10;
 constexpr int kMaxContinues = 3;
@@ -45,10 +42,7 @@ void PlayerDeathHandler::Reflect(engine::TypeBuilder<PlayerDeathHandler>& t) {
 }
 
 PlayerDeathHandler* PlayerDeathHandler::Instance(engine::Engine& engine) {
-    auto& s = engine.Statics<DeathStatics>();
-    if (PlayerDeathHandler* h = s.instance.get(); h && !h->owner()->destroyPending()) return h;
-    s.instance = engine.FindOfType<PlayerDeathHandler>(true);
-    return s.instance.get();
+    return engine::InstanceCache<PlayerDeathHandler>::Find(engine, true);
 }
 PlayerDeathHandler* PlayerDeathHandler::Instance() { return Instance(engine::Engine::Current()); }
 

@@ -3,15 +3,10 @@
 #include "characters/AI.h"
 #include "characters/Player.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/npckit/KitRandom.h"
 
 namespace castaway {
-
-namespace {
-struct SharedWave {
-    engine::Ref<WaveController> current;
-};
-}  // namespace
 
 void WaveController::Reflect(engine::TypeBuilder<WaveController>& t) {
     t.Field("enemy", &WaveController::enemy)
@@ -21,12 +16,9 @@ void WaveController::Reflect(engine::TypeBuilder<WaveController>& t) {
         .Op("EnemyCount", &WaveController::EnemyCount);
 }
 
-void WaveController::Awake() { engine().Statics<SharedWave>().current = this; }
+void WaveController::Awake() { engine::InstanceCache<WaveController>::Hold(*this); }
 
-void WaveController::OnDestroy() {
-    auto& shared = engine().Statics<SharedWave>();
-    if (shared.current.get() == this) shared.current = nullptr;
-}
+void WaveController::OnDestroy() { engine::InstanceCache<WaveController>::Release(*this); }
 
 void WaveController::Start() {
     if (!player)
@@ -35,7 +27,7 @@ void WaveController::Start() {
 }
 
 WaveController* WaveController::Shared(engine::Engine& engine) {
-    return engine.Statics<SharedWave>().current.get();
+    return engine::InstanceCache<WaveController>::Held(engine);
 }
 
 engine::Routine WaveController::SpawnEnemy() {

@@ -3,7 +3,9 @@
 #include "inventory/InventoryController.h"
 #include "inventory/StartupItems.h"
 #include "platform/engine/Engine.h"
+#include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemHolderBase.h"
+#include "platform/survival/SlotBase.h"
 
 namespace castaway {
 
@@ -64,6 +66,38 @@ void CharacterEquipment::HandleUnderwear(survival::ItemHolderBase*) {
     for (const auto& piece : m_EquipmentPieces)
         if (CoversUnderwear(piece.CorrespondingHolder.get())) return;
     m_Underwear->SwitchOn(true);
+}
+
+std::string CharacterEquipment::Wear(const std::string& itemName, std::string& why) {
+    InventoryController* inventory = InventoryController::Instance();
+    if (!inventory || !inventory->Database()) return why = "there is no inventory with an item database", "";
+    auto definition = inventory->Database()->GetItemByName(itemName);
+    if (!definition) return why = "no item named \"" + itemName + "\"", "";
+    survival::ItemRecord::Ptr item;
+    survival::ItemHolderBase* from = nullptr;
+    if (auto* backpack = survival::ItemCollectionRegistry::Find(engine(), "Inventory"))
+        for (survival::SlotBase* s : backpack->Slots())
+            if (s->HasItem() && s->CurrentItem()->Name() == itemName) {
+                from = s->GetItemHolder();
+                item = s->CurrentItem();
+                break;
+            }
+    if (!item) item = survival::ItemRecord::Make(definition, 1);
+    for (const auto& name : inventory->m_EquipmentList) {
+        survival::ItemCollection* part = survival::ItemCollectionRegistry::Find(engine(), name);
+        survival::SlotBase* s = part ? part->GetSlot(0) : nullptr;
+        if (!s || !s->GetItemHolder() || s->HasItem() || !s->AllowsItem(*item)) continue;
+        if (from && item->CurrentInStack() > 1) {
+            int removed = 0;
+            from->RemoveFromStack(1, removed);
+            item = item->Clone(1);
+        } else if (from) {
+            from->SetItem(nullptr);
+        }
+        s->GetItemHolder()->SetItem(item);
+        return name;
+    }
+    return why = "no free equipment slot takes \"" + itemName + "\"", "";
 }
 
 }  // namespace castaway

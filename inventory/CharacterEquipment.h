@@ -44,6 +44,11 @@ public:
     void On_EquipmentChanged(survival::ItemHolderBase* holder);
     void HandleUnderwear(survival::ItemHolderBase* holder);
 
+    // Puts one `itemName` on, in the first equipment collection whose free slot takes it: one
+    // off the backpack's stack when the backpack holds it, else a new one. The collection's
+    // name, or empty with the reason in `why`.
+    std::string Wear(const std::string& itemName, std::string& why);
+
 private:
     engine::Ref<survival::InventoryControllerBase> inventory_;
     int listener_ = 0;

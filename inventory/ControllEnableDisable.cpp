@@ -6,6 +6,7 @@
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/GuiController.h"
@@ -18,7 +19,6 @@ namespace castaway {
 namespace {
 
 struct HudStatics {
-    engine::Ref<ControllEnableDisable> instance;
     bool isPlayerHaveWeapon = false;
 };
 
@@ -72,7 +72,7 @@ void ControllEnableDisable::Reflect(engine::TypeBuilder<ControllEnableDisable>& 
 }
 
 ControllEnableDisable* ControllEnableDisable::Instance(engine::Engine& engine) {
-    return engine.Statics<HudStatics>().instance.get();
+    return engine::InstanceCache<ControllEnableDisable>::Held(engine);
 }
 ControllEnableDisable* ControllEnableDisable::Instance() { return Instance(engine::Engine::Current()); }
 bool ControllEnableDisable::isPlayerHaveWeapon(engine::Engine& engine) {
@@ -81,7 +81,7 @@ bool ControllEnableDisable::isPlayerHaveWeapon(engine::Engine& engine) {
 bool ControllEnableDisable::isPlayerHaveWeapon() { return isPlayerHaveWeapon(engine::Engine::Current()); }
 
 void ControllEnableDisable::Awake() {
-    engine().Statics<HudStatics>().instance = this;
+    engine::InstanceCache<ControllEnableDisable>::Hold(*this);
     // A new scene starts playing, whatever the last one ended in.
     SetPaused(false);
     toolListener_ = survival::FrameworkHooks::Current().toolActivated.Add(

@@ -31,7 +31,7 @@ const survival::SlotBase* SlotAt(const engine::Object* hovered) {
 }  // namespace
 
 void Slot::Reflect(engine::TypeBuilder<Slot>& t) {
-    ReflectSelectable(t);
+    t.Base<engine::Selectable>();
     t.Field("m_ItemIcon", &Slot::m_ItemIcon)
         .Field("m_StackDisplayer", &Slot::m_StackDisplayer)
         .Field("m_RecipeName", &Slot::m_RecipeName)

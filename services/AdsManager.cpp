@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/engine/SceneBuilder.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
@@ -80,30 +81,14 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
 
 // ---------------------------------------------------------------- class-wide state
 
-AdsManager* AdsManager::Instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    if (!e) return nullptr;
-    auto& s = e->Statics<Statics>();
-    if (!s.instance) s.instance = e->FindOfType<AdsManager>();
-    return s.instance.get();
-}
-
-namespace {
-// The game of the calling thread: the network's worker has no current engine of its own, but
-// knows the game whose ads it serves.
-engine::Engine* CallingGame() {
-    if (engine::Engine* e = engine::Engine::TryCurrent()) return e;
-    ads::AdsRuntime* rt = ads::AdsRuntime::Current();
-    return rt ? rt->engine() : nullptr;
-}
-}  // namespace
+AdsManager* AdsManager::Instance() { return engine::InstanceCache<AdsManager>::Find(); }
 
 std::string AdsManager::rewardType() {
-    engine::Engine* e = CallingGame();
+    engine::Engine* e = ads::AdsRuntime::CallingGame();
     return e ? e->Statics<Statics>().reward->Get().first : std::string();
 }
 int AdsManager::rewardAmount() {
-    engine::Engine* e = CallingGame();
+    engine::Engine* e = ads::AdsRuntime::CallingGame();
     return e ? e->Statics<Statics>().reward->Get().second : 0;
 }
 
@@ -201,8 +186,7 @@ void AdsManager::OnDestroy() {
         engine().scenes().activeSceneChanged.Unsubscribe(sceneChangedSubscription_);
     sceneChangedSubscription_ = 0;
     ClearHooks();
-    auto& s = engine().Statics<Statics>();
-    if (s.instance.get() == this) s.instance = nullptr;
+    engine::InstanceCache<AdsManager>::Release(*this);
     // The network must not call back into a manager that is gone.
     if (interstitialAd) interstitialAd->Destroy();
     if (rewardedAd) rewardedAd->Destroy();

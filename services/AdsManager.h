@@ -170,7 +170,6 @@ private:
         }
     };
     struct Statics {
-        engine::Ref<AdsManager> instance;
         std::shared_ptr<RewardSlot> reward = std::make_shared<RewardSlot>();
     };
 

@@ -1,15 +1,10 @@
 #include "services/DelayAdsDisplayer.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "services/AdsManager.h"
 
 namespace castaway {
-
-namespace {
-struct DelayAdsDisplayerStatics {
-    engine::Ref<DelayAdsDisplayer> instance;
-};
-}  // namespace
 
 void DelayAdsDisplayer::Reflect(engine::TypeBuilder<DelayAdsDisplayer>& t) {
     t.Field("popup", &DelayAdsDisplayer::popup)
@@ -18,20 +13,14 @@ void DelayAdsDisplayer::Reflect(engine::TypeBuilder<DelayAdsDisplayer>& t) {
         .Op("ShowDelayAd", &DelayAdsDisplayer::ShowDelayAdByIndex);
 }
 
-DelayAdsDisplayer* DelayAdsDisplayer::instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? e->Statics<DelayAdsDisplayerStatics>().instance.get() : nullptr;
-}
+DelayAdsDisplayer* DelayAdsDisplayer::instance() { return engine::InstanceCache<DelayAdsDisplayer>::Held(); }
 
 void DelayAdsDisplayer::Awake() {
-    engine().Statics<DelayAdsDisplayerStatics>().instance = this;
+    engine::InstanceCache<DelayAdsDisplayer>::Hold(*this);
     if (!owner()->parent()) engine().KeepAcrossScenes(owner());
 }
 
-void DelayAdsDisplayer::OnDestroy() {
-    auto& s = engine().Statics<DelayAdsDisplayerStatics>();
-    if (s.instance.get() == this) s.instance = nullptr;
-}
+void DelayAdsDisplayer::OnDestroy() { engine::InstanceCache<DelayAdsDisplayer>::Release(*this); }
 
 void DelayAdsDisplayer::ShowDelayAd(AdType adType, float Delay, bool /*flag*/) {
     StartRoutine(showDelayed(adType, Delay), "showDelayed");

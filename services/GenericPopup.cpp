@@ -3,17 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
 namespace castaway {
-
-namespace {
-struct GenericPopupStatics {
-    engine::Ref<GenericPopup> instance;
-};
-}  // namespace
 
 void GenericPopup::Reflect(engine::TypeBuilder<GenericPopup>& t) {
     t.Field("startAudioSource", &GenericPopup::startAudioSource)
@@ -22,13 +17,10 @@ void GenericPopup::Reflect(engine::TypeBuilder<GenericPopup>& t) {
         .Op("BtnOkClick", &GenericPopup::BtnOkClick);
 }
 
-GenericPopup* GenericPopup::instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? e->Statics<GenericPopupStatics>().instance.get() : nullptr;
-}
+GenericPopup* GenericPopup::instance() { return engine::InstanceCache<GenericPopup>::Held(); }
 
 void GenericPopup::Awake() {
-    engine().Statics<GenericPopupStatics>().instance = this;
+    engine::InstanceCache<GenericPopup>::Hold(*this);
     if (!owner()->parent()) engine().KeepAcrossScenes(owner());
     for (auto& p : popups) {
         if (p.panel) p.panel->SwitchOn(false);
@@ -47,9 +39,7 @@ void GenericPopup::Awake() {
 }
 
 void GenericPopup::OnDestroy() {
-    auto& statics = engine().Statics<GenericPopupStatics>();
-    if (statics.instance.get() != this) return;
-    statics.instance = nullptr;
+    if (!engine::InstanceCache<GenericPopup>::Release(*this)) return;
     RewardHooks::Current().ShowPopup = nullptr;
 }
 

@@ -1,35 +1,30 @@
 #include "services/MainThreadHandleWork.h"
 
-#include "platform/ads/MainThreadDispatcher.h"
+#include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "services/AdsManager.h"
 #include "shell/state/Constants.h"
 
 namespace castaway {
 
 namespace {
-struct MainThreadHandleWorkStatics {
-    engine::Ref<MainThreadHandleWork> instance;
-};
-
-// Game work queued off the main thread has no log of its own to complain to: a game with no
-// dispatcher queue simply has nothing listening.
-void Queue(ads::DispatchQueue::Task task) { ads::MainThreadDispatcher::Enqueue(std::move(task)); }
+// Onto the game's main-thread queue, from whichever thread the network called back on. A thread
+// of no game has no log to complain to: nothing listens, and the work is dropped.
+void Queue(engine::DispatchQueue::RoutineWork task) {
+    if (ads::AdsRuntime* rt = ads::AdsRuntime::Current()) rt->mainThread().PushRoutine(std::move(task));
+}
 }  // namespace
 
 void MainThreadHandleWork::Reflect(engine::TypeBuilder<MainThreadHandleWork>&) {}
 
 MainThreadHandleWork* MainThreadHandleWork::instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? e->Statics<MainThreadHandleWorkStatics>().instance.get() : nullptr;
+    return engine::InstanceCache<MainThreadHandleWork>::Held();
 }
 
-void MainThreadHandleWork::Awake() { engine().Statics<MainThreadHandleWorkStatics>().instance = this; }
+void MainThreadHandleWork::Awake() { engine::InstanceCache<MainThreadHandleWork>::Hold(*this); }
 
-void MainThreadHandleWork::OnDestroy() {
-    auto& statics = engine().Statics<MainThreadHandleWorkStatics>();
-    if (statics.instance.get() == this) statics.instance = nullptr;
-}
+void MainThreadHandleWork::OnDestroy() { engine::InstanceCache<MainThreadHandleWork>::Release(*this); }
 
 void MainThreadHandleWork::GiveReward(std::string _rewardType, int _reward) {
     Queue([type = std::move(_rewardType), _reward] { return RewardOnMain(type, _reward); });

@@ -1,18 +1,13 @@
 #include "services/RateUS_Popup.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "services/OutsideLinks.h"
 #include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
 namespace castaway {
-
-namespace {
-struct RateStatics {
-    engine::Ref<RateUS_Popup> instance;
-};
-}  // namespace
 
 void RateUS_Popup::Reflect(engine::TypeBuilder<RateUS_Popup>& t) {
     t.Field("displayPopupAfter", &RateUS_Popup::displayPopupAfter)
@@ -23,10 +18,7 @@ void RateUS_Popup::Reflect(engine::TypeBuilder<RateUS_Popup>& t) {
         .Op("btnNoClick", &RateUS_Popup::btnNoClick);
 }
 
-RateUS_Popup* RateUS_Popup::instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? e->Statics<RateStatics>().instance.get() : nullptr;
-}
+RateUS_Popup* RateUS_Popup::instance() { return engine::InstanceCache<RateUS_Popup>::Held(); }
 
 bool RateUS_Popup::isRated() { return PrefsManager::Store().GetInt(Constants::Key::isRated, 0) == 1; }
 
@@ -35,12 +27,11 @@ void RateUS_Popup::SetIsRated(bool rated) {
 }
 
 void RateUS_Popup::Awake() {
-    auto& s = engine().Statics<RateStatics>();
-    if (s.instance && s.instance.get() != this) {
+    // The first one stays across scenes; a later copy goes.
+    if (!engine::InstanceCache<RateUS_Popup>::Claim(*this)) {
         engine().Destroy(owner());
         return;
     }
-    s.instance = this;
     engine().KeepAcrossScenes(&object());
     engine::Ref<RateUS_Popup> self(this);
     AdsHooks::Current().CheckRateUS = [self] {
@@ -49,9 +40,7 @@ void RateUS_Popup::Awake() {
 }
 
 void RateUS_Popup::OnDestroy() {
-    auto& s = engine().Statics<RateStatics>();
-    if (s.instance.get() != this) return;
-    s.instance = nullptr;
+    if (!engine::InstanceCache<RateUS_Popup>::Release(*this)) return;
     AdsHooks::Current().CheckRateUS = nullptr;
 }
 

@@ -43,15 +43,14 @@ public:
     // the whole screen width.
     virtual AdSize AnchoredAdaptiveBannerSize(ScreenOrientation orientation, int width) = 0;
 
-    // The network's own main-thread runner: `task` runs on the main thread at the next frame.
+    // The network's own main-thread runner: `task` runs on the main thread at the next frame,
+    // through the game's main-thread dispatcher.
     virtual void RunOnMainThread(std::function<void()> task) = 0;
 
     // --- driven by the game's main thread each frame ---
     // The game's clock (unscaled seconds since launch): a network that simulates time fires
     // what is due. Callbacks still arrive on the network's own thread.
     virtual void OnFrame(double seconds) = 0;
-    // Runs the tasks handed to RunOnMainThread.
-    virtual void RunMainThreadTasks() = 0;
 
     // True while a full-screen ad (interstitial, rewarded, app-open) covers the screen. Main thread.
     virtual bool FullScreenAdOnScreen() const = 0;

@@ -1,8 +1,8 @@
 #include "platform/ads/AdsRuntime.h"
 
-#include "platform/ads/MainThreadDispatcher.h"
 #include "platform/ads/SimulatedNetwork.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MainThreadDispatcher.h"
 
 namespace ads {
 
@@ -15,6 +15,13 @@ AdsRuntime& AdsRuntime::Of(engine::Engine& engine) {
     AdsRuntime& rt = engine.Statics<AdsRuntime>();
     if (!rt.engine_) {
         rt.engine_ = &engine;
+        rt.mainThread_ = engine::MainThreadDispatcher::Queue(engine);
+        // Each dispatcher round first gives the network the game's clock, so the callbacks that
+        // fall due hand their main-thread work over in time for the same round.
+        AdsRuntime* self = &rt;
+        rt.frameTick_ = rt.mainThread_->AddRoundStart([self] {
+            if (self->network_) self->network_->OnFrame(self->engine_->time.unscaledTime);
+        });
         // Events go beside the preference store; a store in memory keeps them in memory too.
         auto location = engine.prefs().Location();
         if (!location.empty()) rt.analytics_.SetFolder(location.parent_path());
@@ -28,7 +35,15 @@ AdsRuntime* AdsRuntime::Current() {
     return nullptr;
 }
 
-AdsRuntime::~AdsRuntime() { network_.reset(); }
+engine::Engine* AdsRuntime::CallingGame() {
+    if (engine::Engine* e = engine::Engine::TryCurrent()) return e;
+    return t_bound ? t_bound->engine_ : nullptr;
+}
+
+AdsRuntime::~AdsRuntime() {
+    network_.reset();
+    if (mainThread_) mainThread_->RemoveRoundStart(frameTick_);
+}
 
 void AdsRuntime::BindThisThread() { t_bound = this; }
 
@@ -52,6 +67,7 @@ SimulatedNetwork& AdsRuntime::InstallSimulated(const SimulatedSettings& settings
     hooks.onError = [e](const std::string& text) {
         if (e) e->log.Error(text);
     };
+    hooks.mainThread = mainThread_;
     auto sim = std::make_unique<SimulatedNetwork>(settings, std::move(hooks));
     SimulatedNetwork& ref = *sim;
     InstallNetwork(std::move(sim));
@@ -63,7 +79,7 @@ SimulatedNetwork* AdsRuntime::simulated() { return dynamic_cast<SimulatedNetwork
 void AdsRuntime::InstallNetwork(std::unique_ptr<AdNetwork> network) {
     network_ = std::move(network);
     if (network_ && engine_) {
-        MainThreadDispatcher::Ensure(*engine_);
+        engine::MainThreadDispatcher::Ensure(*engine_);
         // Nothing under a full-screen ad takes a press.
         engine_->app.screenCovered = [this] { return network_ && network_->FullScreenAdOnScreen(); };
     }

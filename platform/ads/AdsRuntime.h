@@ -4,8 +4,8 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/Analytics.h"
-#include "platform/ads/DispatchQueue.h"
 #include "platform/ads/MediationAdapters.h"
+#include "platform/engine/DispatchQueue.h"
 
 namespace engine {
 class Engine;
@@ -17,8 +17,9 @@ class SimulatedNetwork;
 struct SimulatedSettings;
 
 // What the ad layer keeps for one game: the network, its mediation adapters' signals, the
-// analytics record and the main-thread queue. It lives in the engine's class-wide state, so
-// every engine (every test) starts without ads state and two games never share it.
+// analytics record and the game's main-thread queue (the engine's dispatcher runs it). It lives in the
+// engine's class-wide state, so every engine (every test) starts without ads state and two games never share
+// it.
 class AdsRuntime {
 public:
     // Settings of the simulated network, under the content folder.
@@ -28,6 +29,8 @@ public:
     // The runtime of the calling thread: the ad network's worker knows its game; any other
     // thread goes by its current engine. Null when the thread belongs to no game.
     static AdsRuntime* Current();
+    // The game of the calling thread, by the same rule; null for a thread of no game.
+    static engine::Engine* CallingGame();
 
     AdsRuntime() = default;
     ~AdsRuntime();
@@ -47,7 +50,8 @@ public:
 
     MediationAdapters& adapters() { return adapters_; }
     Analytics& analytics() { return analytics_; }
-    DispatchQueue& dispatch() { return dispatch_; }
+    // The game's main-thread queue; safe to push to from any thread.
+    engine::DispatchQueue& mainThread() { return *mainThread_; }
     engine::Engine* engine() const { return engine_; }
 
     // Binds the calling thread to this runtime (the network's worker does it when it starts).
@@ -57,7 +61,8 @@ private:
     engine::Engine* engine_ = nullptr;
     MediationAdapters adapters_;
     Analytics analytics_;
-    DispatchQueue dispatch_;
+    std::shared_ptr<engine::DispatchQueue> mainThread_;
+    int frameTick_ = 0;
     // Last, so that it goes first: its worker may still hold callbacks into the rest.
     std::unique_ptr<AdNetwork> network_;
 };

@@ -172,7 +172,7 @@ struct SimulatedNetwork::Core {
     std::uint64_t ticksDone = 0;
     bool stop = false;
 
-    std::vector<std::function<void()>> mainTasks;
+    std::shared_ptr<engine::DispatchQueue> mainThread;
     std::vector<LoadRecord> requests;
     std::optional<Screen> screen;
     std::vector<std::weak_ptr<BannerView>> banners;
@@ -184,7 +184,7 @@ struct SimulatedNetwork::Core {
         jobs.push_back({now + std::max(0.0, delay), nextSeq++, std::move(run)});
         cv.notify_all();
     }
-    void MainTask(std::function<void()> task) { mainTasks.push_back(std::move(task)); }
+    void MainTask(std::function<void()> task) { mainThread->Push(std::move(task)); }
     void Report(const std::string& text) {
         if (hooks.onError) hooks.onError(text);
     }
@@ -379,6 +379,8 @@ SimulatedNetwork::SimulatedNetwork(SimulatedSettings settings, Hooks hooks)
     : core_(std::make_shared<Core>()) {
     core_->settings = std::move(settings);
     core_->hooks = std::move(hooks);
+    core_->mainThread =
+        core_->hooks.mainThread ? core_->hooks.mainThread : std::make_shared<engine::DispatchQueue>();
     worker_ = std::thread([core = core_] {
         if (core->hooks.onWorkerStart) core->hooks.onWorkerStart();
         std::unique_lock lock(core->mutex);
@@ -422,12 +424,12 @@ SimulatedNetwork::~SimulatedNetwork() {
     }
     worker_.join();
     std::vector<Core::Job> jobs;
-    std::vector<std::function<void()>> tasks;
     {
         std::lock_guard lock(core_->mutex);
         jobs.swap(core_->jobs);
-        tasks.swap(core_->mainTasks);
     }
+    // Work on a queue of its own holds the core; the game's queue runs or drops its own.
+    if (!core_->hooks.mainThread) core_->mainThread->TakeAll();
 }
 
 void SimulatedNetwork::OnFrame(double seconds) {
@@ -448,14 +450,9 @@ void SimulatedNetwork::RunOnMainThread(std::function<void()> task) {
 }
 
 void SimulatedNetwork::RunMainThreadTasks() {
-    std::vector<std::function<void()>> tasks;
-    {
-        std::lock_guard lock(core_->mutex);
-        tasks.swap(core_->mainTasks);
-    }
-    for (auto& task : tasks) {
+    for (auto& task : core_->mainThread->TakeAll()) {
         try {
-            task();
+            if (task.work) task.work();
         } catch (const std::exception& ex) {
             core_->Report(std::string("An ad network main-thread task failed: ") + ex.what());
         } catch (...) {

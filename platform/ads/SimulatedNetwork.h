@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/engine/DispatchQueue.h"
 
 namespace engine {
 class Log;
@@ -71,6 +72,9 @@ public:
         std::function<void()> onWorkerStart;              // on the worker, before anything else
         std::function<void(bool paused)> onAppPause;      // on the main thread
         std::function<void(const std::string&)> onError;  // a callback failed
+        // Where the main-thread runner's work goes: the game's dispatcher queue. Without one
+        // the network keeps a queue of its own, run by RunMainThreadTasks.
+        std::shared_ptr<engine::DispatchQueue> mainThread;
     };
 
     explicit SimulatedNetwork(SimulatedSettings settings = {}, Hooks hooks = {});
@@ -95,7 +99,9 @@ public:
     AdSize AnchoredAdaptiveBannerSize(ScreenOrientation orientation, int width) override;
     void RunOnMainThread(std::function<void()> task) override;
     void OnFrame(double seconds) override;
-    void RunMainThreadTasks() override;
+    // Runs what is queued for the main thread, for a network used without a game (in a game,
+    // the main-thread dispatcher runs the game's queue).
+    void RunMainThreadTasks();
     std::string DescribeScreen() const override;
     bool FullScreenAdOnScreen() const override { return OnScreen().has_value(); }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Registry.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ class Collider : public Component {
 public:
     // Fields that hold "a collider" (any shape) read and show as this name.
     static constexpr std::string_view TypeName = "Collider";
+    static void Reflect(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); }
 
     Collider() = default;
     Collider(const Collider&) = default;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/MediaTypes.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ui/Widgets.h"
@@ -34,6 +35,7 @@ Engine::Engine(EngineOptions options)
     RegisterWidgetTypes(registry);
     RegisterCameraType(registry);
     RegisterMediaTypes(registry);
+    registry.Add<MainThreadDispatcher>();
 }
 
 Engine::~Engine() {

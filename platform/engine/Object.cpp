@@ -192,6 +192,9 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 Component* Object::Get(std::string_view typeName) const {
     for (auto& c : components_)
         if (c->TypeName() == typeName) return c.get();
+    // A derived component answers to its base's name when nothing is of that type itself.
+    for (auto& c : components_)
+        if (c->type() && c->type()->IsA(typeName)) return c.get();
     return nullptr;
 }
 

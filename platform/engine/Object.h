@@ -95,7 +95,7 @@ public:
             if (auto* t = o->Get<T>()) return t;
         return nullptr;
     }
-    // By registered type name ("Menu", "Text").
+    // By registered type name ("Menu", "Text"); a derived component answers to its base's name.
     Component* Get(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -12,6 +12,10 @@ const FieldInfo* TypeInfo::Field(std::string_view fieldName) const {
     return nullptr;
 }
 
+bool TypeInfo::IsA(std::string_view typeName) const {
+    return name == typeName || std::find(bases.begin(), bases.end(), typeName) != bases.end();
+}
+
 bool TypeInfo::HasOperation(std::string_view opName) const {
     return std::any_of(operations.begin(), operations.end(),
                        [&](const OpInfo& o) { return o.name == opName; });

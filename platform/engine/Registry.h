@@ -31,6 +31,7 @@ struct FieldInfo {
     std::function<std::string(const Component&)> text;
     std::function<bool(Component&, std::string_view, std::string&)> parse;
     std::function<void(Component&, const RemapFn&)> remap;
+    bool inherited = false;  // listed by a base's registration
 };
 
 // One reflected operation. Overloads share a name; the caller picks by arguments.
@@ -39,6 +40,7 @@ struct OpInfo {
     std::vector<std::string> parameterTypes;
     // Converts the arguments (exactly when `exact`) and calls; false when they do not fit.
     std::function<bool(Component&, std::span<const Value>, bool exact, Value& result)> call;
+    bool inherited = false;  // listed by a base's registration
 };
 
 class TypeInfo {
@@ -48,8 +50,13 @@ public:
     std::function<std::unique_ptr<Component>(const Component&)> copy;  // null when not copyable
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> operations;
+    // The registered names of the bases whose fields and operations this type took over,
+    // nearest first.
+    std::vector<std::string> bases;
 
     const FieldInfo* Field(std::string_view fieldName) const;
+    // This type, or one of its bases, is called `typeName`.
+    bool IsA(std::string_view typeName) const;
     bool HasOperation(std::string_view opName) const;
     // Calls the overload of `opName` that takes these arguments: exact types first, then
     // lenient conversion. Writes a reason to `error` when none fits.
@@ -132,6 +139,28 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // Takes over B's fields and operations (and, through B's registration, its bases'), so a
+    // derived component lists only what it adds. A field or operation listed afterwards under
+    // an inherited name (an operation: with the same parameters) replaces the inherited one in
+    // its place. B needs a Reflect of its own, not a registration.
+    template <class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeBuilder& Base() {
+        TypeInfo scratch;
+        TypeBuilder<B> inner(scratch);
+        B::Reflect(inner);
+        if constexpr (requires { B::TypeName; }) info_.bases.emplace_back(B::TypeName);
+        for (auto& b : scratch.bases) info_.bases.push_back(std::move(b));
+        for (auto& f : scratch.fields) {
+            f.inherited = true;
+            PutField(std::move(f));
+        }
+        for (auto& op : scratch.operations) {
+            op.inherited = true;
+            PutOp(std::move(op));
+        }
+        return *this;
+    }
+
     template <class M, class B>
     requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, M B::*member) {
         FieldInfo f;
@@ -149,8 +178,7 @@ public:
         f.remap = [member](Component& c, const RemapFn& map) {
             FieldCodec<M>::Remap(static_cast<T&>(c).*member, map);
         };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return PutField(std::move(f));
     }
 
     // A field read and written through accessors, so that setting it has its side effects
@@ -178,8 +206,7 @@ public:
             return true;
         };
         f.remap = [](Component&, const RemapFn&) {};
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return PutField(std::move(f));
     }
 
     template <class R, class B, class... A>
@@ -194,6 +221,26 @@ public:
     }
 
 private:
+    // An inherited entry of the same name (and parameters) gives way to the new one.
+    TypeBuilder& PutField(FieldInfo f) {
+        for (auto& have : info_.fields)
+            if (have.inherited && have.name == f.name) {
+                have = std::move(f);
+                return *this;
+            }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeBuilder& PutOp(OpInfo op) {
+        for (auto& have : info_.operations)
+            if (have.inherited && have.name == op.name && have.parameterTypes == op.parameterTypes) {
+                have = std::move(op);
+                return *this;
+            }
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
     template <class R, class... A, class F>
     TypeBuilder& AddOp(std::string name, F f) {
         OpInfo op;
@@ -204,8 +251,7 @@ private:
             return Invoke<R, A...>(f, static_cast<T&>(c), args, exact, result, name,
                                    std::index_sequence_for<A...>{});
         };
-        info_.operations.push_back(std::move(op));
-        return *this;
+        return PutOp(std::move(op));
     }
 
     template <class R, class... A, class F, std::size_t... I>

@@ -13,9 +13,7 @@ namespace physics {
 using engine::Vec3;
 
 void BoxCollider::Reflect(engine::TypeBuilder<BoxCollider>& t) {
-    t.Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+    t.Base<engine::Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(Vec3 worldScale) const {

@@ -12,7 +12,7 @@ namespace physics {
 using engine::Vec3;
 
 void CapsuleCollider::Reflect(engine::TypeBuilder<CapsuleCollider>& t) {
-    t.Field("isTrigger", &CapsuleCollider::isTrigger)
+    t.Base<engine::Collider>()
         .Field("center", &CapsuleCollider::center)
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)

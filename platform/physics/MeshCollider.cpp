@@ -30,7 +30,7 @@ public:
 }  // namespace
 
 void MeshCollider::Reflect(engine::TypeBuilder<MeshCollider>& t) {
-    t.Field("isTrigger", &MeshCollider::isTrigger)
+    t.Base<engine::Collider>()
         .Field("vertices", &MeshCollider::vertices)
         .Field("triangles", &MeshCollider::triangles)
         .Field("convex", &MeshCollider::convex);

@@ -12,7 +12,7 @@ namespace physics {
 using engine::Vec3;
 
 void SphereCollider::Reflect(engine::TypeBuilder<SphereCollider>& t) {
-    t.Field("isTrigger", &SphereCollider::isTrigger)
+    t.Base<engine::Collider>()
         .Field("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius);
 }

@@ -20,6 +20,14 @@ class EntityDetection;
 // to a higher one. Preconditions and effects are written "Fact=true" / "Fact=false".
 class AIAction : public engine::Component {
 public:
+    static void Reflect(engine::TypeBuilder<AIAction>& t) {
+        t.Field("m_Priority", &AIAction::m_Priority)
+            .Field("m_Interruptable", &AIAction::m_Interruptable)
+            .Field("m_RepeatType", &AIAction::m_RepeatType)
+            .Field("m_Preconditions", &AIAction::m_Preconditions)
+            .Field("m_Effects", &AIAction::m_Effects);
+    }
+
     int m_Priority = 0;
     bool m_Interruptable = true;
     int m_RepeatType = 0;  // 0 single: ends when done; 1 forever: never done
@@ -42,14 +50,6 @@ public:
     bool PreconditionsHold(const AIBrain& brain) const;
 
 protected:
-    template <class T>
-    static void ReflectAction(engine::TypeBuilder<T>& t) {
-        t.Field("m_Priority", &T::m_Priority)
-            .Field("m_Interruptable", &T::m_Interruptable)
-            .Field("m_RepeatType", &T::m_RepeatType)
-            .Field("m_Preconditions", &T::m_Preconditions)
-            .Field("m_Effects", &T::m_Effects);
-    }
 };
 
 // A creature's brain: its state (named facts the detection and actions set) and the action it

@@ -7,8 +7,7 @@
 namespace survival {
 
 void CraftingCategory::Reflect(engine::TypeBuilder<CraftingCategory>& t) {
-    ReflectSelectable(t);
-    t.Field("onClick", &CraftingCategory::onClick)
+    t.Base<engine::Button>()
         .Field("m_DisplayName", &CraftingCategory::m_DisplayName)
         .Field("m_ItemCategories", &CraftingCategory::m_ItemCategories)
         .Op("Click", &CraftingCategory::Click);

@@ -10,7 +10,7 @@
 namespace survival {
 
 void WanderAction::Reflect(engine::TypeBuilder<WanderAction>& t) {
-    ReflectAction(t);
+    t.Base<AIAction>();
     t.Field("m_Radius", &WanderAction::m_Radius).Field("m_Pause", &WanderAction::m_Pause);
 }
 
@@ -43,7 +43,7 @@ void WanderAction::OnUpdate(AIBrain& brain) {
 }
 
 void FleeAction::Reflect(engine::TypeBuilder<FleeAction>& t) {
-    ReflectAction(t);
+    t.Base<AIAction>();
     t.Field("m_Distance", &FleeAction::m_Distance)
         .Field("m_SafeDistance", &FleeAction::m_SafeDistance)
         .Field("m_HurtMemory", &FleeAction::m_HurtMemory);

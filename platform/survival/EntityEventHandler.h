@@ -17,7 +17,12 @@ namespace survival {
 class EntityEventHandler : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "EntityEventHandler";
-    static void Reflect(engine::TypeBuilder<EntityEventHandler>& t) { ReflectEntity(t); }
+    static void Reflect(engine::TypeBuilder<EntityEventHandler>& t) {
+        t.Op("SendDeath", &EntityEventHandler::SendDeath)
+            .Op("SendRespawn", &EntityEventHandler::SendRespawn)
+            .Op("CurrentHealth", &EntityEventHandler::CurrentHealth)
+            .Op("TryChangeHealth", &EntityEventHandler::TryChangeHealth);
+    }
 
     ObservableValue<float> Health{100.0f};
     // Decided by the entity's vitals; its listeners hear of every change that went through.
@@ -34,15 +39,6 @@ public:
     float CurrentHealth() const { return Health.Get(); }
     // Tries a health change as the game's own damage sources do (no damager, no hit point).
     bool TryChangeHealth(float delta) { return ChangeHealth.Try(HealthEventData(delta)); }
-
-protected:
-    template <class T>
-    static void ReflectEntity(engine::TypeBuilder<T>& t) {
-        t.Op("SendDeath", &T::SendDeath)
-            .Op("SendRespawn", &T::SendRespawn)
-            .Op("CurrentHealth", &T::CurrentHealth)
-            .Op("TryChangeHealth", &T::TryChangeHealth);
-    }
 };
 
 }  // namespace survival

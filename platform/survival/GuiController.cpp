@@ -1,6 +1,7 @@
 #include "platform/survival/GuiController.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 #include "platform/survival/InventoryControllerBase.h"
 
 namespace survival {
@@ -17,7 +18,7 @@ void GuiController::Reflect(engine::TypeBuilder<GuiController>& t) {
 GuiPause& GuiPause::Of(engine::Engine& engine) { return engine.Statics<GuiPause>(); }
 
 GuiController* GuiController::Instance(engine::Engine& engine) {
-    return engine.FindOfType<GuiController>(true);
+    return engine::InstanceCache<GuiController>::Find(engine, true);
 }
 
 void GuiController::Start() {

@@ -16,7 +16,10 @@ class EntityEventHandler;
 class InteractableObject : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "InteractableObject";
-    static void Reflect(engine::TypeBuilder<InteractableObject>& t) { ReflectInteractable(t); }
+    static void Reflect(engine::TypeBuilder<InteractableObject>& t) {
+        t.Field("m_InteractionEnabled", &InteractableObject::m_InteractionEnabled)
+            .Field("m_InteractionText", &InteractableObject::m_InteractionText);
+    }
 
     bool m_InteractionEnabled = true;
     std::string m_InteractionText;
@@ -26,13 +29,6 @@ public:
     virtual void OnRaycastEnd(EntityEventHandler& player) {}
     virtual void OnInteract(EntityEventHandler& player) {}
     virtual void OnInteractHold(EntityEventHandler& player) {}
-
-protected:
-    template <class T>
-    static void ReflectInteractable(engine::TypeBuilder<T>& t) {
-        t.Field("m_InteractionEnabled", &T::m_InteractionEnabled)
-            .Field("m_InteractionText", &T::m_InteractionText);
-    }
 };
 
 }  // namespace survival

@@ -1,23 +1,12 @@
 #include "platform/survival/InventoryControllerBase.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 
 namespace survival {
 
-namespace {
-struct Cached {
-    engine::Ref<InventoryControllerBase> instance;
-};
-}  // namespace
-
 InventoryControllerBase* InventoryControllerBase::Instance(engine::Engine& engine) {
-    auto& cached = engine.Statics<Cached>();
-    InventoryControllerBase* c = cached.instance.get();
-    if (!c || c->owner()->destroyPending()) {
-        c = engine.FindOfType<InventoryControllerBase>(true);
-        cached.instance = c;
-    }
-    return c;
+    return engine::InstanceCache<InventoryControllerBase>::Find(engine, true);
 }
 
 InventoryControllerBase* InventoryControllerBase::Instance() { return Instance(engine::Engine::Current()); }
@@ -29,6 +18,8 @@ std::string InventoryControllerBase::NameOr(engine::Engine& engine, const std::s
     return inventory ? inventory->collectionNames.*role : std::string();
 }
 
-void InventoryControllerBase::RegisterInstance() { engine().Statics<Cached>().instance = this; }
+void InventoryControllerBase::RegisterInstance() {
+    engine::InstanceCache<InventoryControllerBase>::Hold(*this);
+}
 
 }  // namespace survival

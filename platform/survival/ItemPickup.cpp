@@ -11,7 +11,7 @@
 namespace survival {
 
 void ItemPickup::Reflect(engine::TypeBuilder<ItemPickup>& t) {
-    ReflectInteractable(t);
+    t.Base<InteractableObject>();
     t.Field("m_ItemName", &ItemPickup::m_ItemName)
         .Field("m_Amount", &ItemPickup::m_Amount)
         .Field("m_LaunchVelocity", &ItemPickup::m_LaunchVelocity)

@@ -18,7 +18,7 @@ ItemCollection* LootCollection(engine::Engine& e) {
 }  // namespace
 
 void LootObject::Reflect(engine::TypeBuilder<LootObject>& t) {
-    ReflectInteractable(t);
+    t.Base<InteractableObject>();
     t.Field("m_ItemNames", &LootObject::m_ItemNames)
         .Field("m_ItemCounts", &LootObject::m_ItemCounts)
         .Field("m_Cover", &LootObject::m_Cover)

@@ -5,8 +5,7 @@
 namespace survival {
 
 void RecipeSlot::Reflect(engine::TypeBuilder<RecipeSlot>& t) {
-    ReflectSelectable(t);
-    t.Field("onClick", &RecipeSlot::onClick)
+    t.Base<engine::Button>()
         .Field("m_Icon", &RecipeSlot::m_Icon)
         .Field("m_Name", &RecipeSlot::m_Name)
         .Op("Click", &RecipeSlot::Click)

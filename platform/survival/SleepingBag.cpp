@@ -7,7 +7,7 @@
 namespace survival {
 
 void SleepingBag::Reflect(engine::TypeBuilder<SleepingBag>& t) {
-    ReflectInteractable(t);
+    t.Base<InteractableObject>();
     t.Field("m_SleepDuration", &SleepingBag::m_SleepDuration).Op("IsOccupied", &SleepingBag::IsOccupied);
 }
 

@@ -24,7 +24,7 @@ bool HoldsFire(const engine::Object& o) {
 }  // namespace
 
 void SmeltingStation::Reflect(engine::TypeBuilder<SmeltingStation>& t) {
-    ReflectInteractable(t);
+    t.Base<InteractableObject>();
     t.Field("m_StationName", &SmeltingStation::m_StationName)
         .Field("m_Fire", &SmeltingStation::m_Fire)
         .Field("m_Capacity", &SmeltingStation::m_Capacity)

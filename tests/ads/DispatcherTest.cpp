@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/ads/AdsRuntime.h"
-#include "platform/ads/AdsTypes.h"
-#include "platform/ads/MainThreadDispatcher.h"
+#include "platform/ads/SimulatedNetwork.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -23,18 +23,28 @@ engine::Routine Record(std::vector<Ran>& out, int index, engine::Engine& e) {
     co_await engine::NextFrame{};
 }
 
-TEST(DispatcherThreads, workQueuedOnAnotherThreadRunsOnTheMainThreadInOrder) {
+engine::Routine Note(std::vector<std::string>& order, const char* what) {
+    order.emplace_back(what);
+    co_await engine::NextFrame{};
+}
+
+TEST(DispatcherThreads, functionsAndRoutinesQueuedOnAnotherThreadRunOnTheMainThreadInOrder) {
     engine::Engine e;
-    ads::RegisterAdsTypes(e.registry);
-    ads::AdsRuntime& rt = ads::AdsRuntime::Of(e);
-    ads::MainThreadDispatcher::Ensure(e);
+    engine::MainThreadDispatcher::Ensure(e);
+    std::shared_ptr<engine::DispatchQueue> queue = engine::MainThreadDispatcher::Queue(e);
     std::vector<Ran> ran;
     constexpr int kCount = 300;
     std::atomic<bool> pushed{false};
     std::thread producer([&] {
-        rt.BindThisThread();
-        for (int i = 0; i < kCount; ++i)
-            EXPECT_TRUE(ads::MainThreadDispatcher::Enqueue([&ran, i, &e] { return Record(ran, i, e); }));
+        // Every third a plain function, the rest routines: one queue, one order.
+        for (int i = 0; i < kCount; ++i) {
+            if (i % 3 == 0)
+                queue->Push([&ran, i, &e] {
+                    ran.push_back({i, std::this_thread::get_id(), e.time.frameCount});
+                });
+            else
+                queue->PushRoutine([&ran, i, &e] { return Record(ran, i, e); });
+        }
         pushed = true;
     });
     // The main thread keeps stepping frames while the other thread pushes.
@@ -48,13 +58,39 @@ TEST(DispatcherThreads, workQueuedOnAnotherThreadRunsOnTheMainThreadInOrder) {
     }
 }
 
-TEST(DispatcherThreads, aThreadOfNoGameCannotQueue) {
+TEST(DispatcherThreads, theNetworksOwnRunnerAndTheGamesWorkShareTheDispatcher) {
     engine::Engine e;
-    bool accepted = true;
-    std::thread stranger(
-        [&] { accepted = ads::MainThreadDispatcher::Enqueue([] { return engine::Routine{}; }); });
+    ads::AdsRuntime& rt = ads::AdsRuntime::Of(e);
+    ads::SimulatedSettings settings;
+    settings.latencySeconds = 0;
+    ads::SimulatedNetwork& net = rt.InstallSimulated(settings);
+    std::vector<std::string> order;
+    std::thread::id callbackThread, runnerThread;
+    // A load's callback comes on the network's worker; what it hands to the network's runner and
+    // to the game's queue arrives on the main thread, in the order handed over.
+    net.LoadInterstitial("unit/a", {},
+                         [&](std::shared_ptr<ads::InterstitialAd>, std::optional<ads::AdError>) {
+                             callbackThread = std::this_thread::get_id();
+                             net.RunOnMainThread([&] {
+                                 runnerThread = std::this_thread::get_id();
+                                 order.push_back("runner");
+                             });
+                             rt.mainThread().PushRoutine([&] { return Note(order, "routine"); });
+                         });
+    e.Step();
+    EXPECT_NE(callbackThread, std::this_thread::get_id());
+    EXPECT_EQ(runnerThread, std::this_thread::get_id());
+    EXPECT_EQ(order, (std::vector<std::string>{"runner", "routine"}));
+}
+
+TEST(DispatcherThreads, aThreadOfNoGameHasNoGameToQueueFor) {
+    engine::Engine e;
+    ads::AdsRuntime::Of(e);
+    engine::Engine* found = &e;
+    std::thread stranger([&] { found = ads::AdsRuntime::CallingGame(); });
     stranger.join();
-    EXPECT_FALSE(accepted);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(ads::AdsRuntime::CallingGame(), &e);
 }
 
 TEST(Dispatcher, queuedWorkSurvivesASceneChange) {
@@ -63,12 +99,11 @@ TEST(Dispatcher, queuedWorkSurvivesASceneChange) {
     content.Write("scenes/first.json", R"({"objects": [{"name": "A"}]})");
     content.Write("scenes/second.json", R"({"objects": [{"name": "B"}]})");
     engine::Engine e(engine::EngineOptions{.contentDir = content.path()});
-    ads::RegisterAdsTypes(e.registry);
     ASSERT_TRUE(e.scenes().LoadBuildList());
     ASSERT_TRUE(e.scenes().LoadSceneNow("first"));
-    ads::MainThreadDispatcher::Ensure(e);
+    engine::MainThreadDispatcher::Ensure(e);
     std::vector<Ran> ran;
-    ASSERT_TRUE(ads::MainThreadDispatcher::Enqueue([&] { return Record(ran, 7, e); }));
+    engine::MainThreadDispatcher::Queue(e)->PushRoutine([&] { return Record(ran, 7, e); });
     ASSERT_TRUE(e.scenes().LoadSceneNow("second"));
     e.Step();
     ASSERT_EQ(ran.size(), 1u);

@@ -315,6 +315,10 @@ TEST(CommandLine, versionAndEachCommandsHelp) {
         {{"prefs", "--help"}, "prefs dump | get KEY"},
         {{"events", "--help"}, "analytics events"},
         {{"pack", "--help"}, "usage: castaway pack FOLDER OUT"},
+        {{"help", "--help"}, "usage: castaway help [--markdown]"},
+        {{"help"}, "The scenario language:\n  prefs set KEY int|float|string VALUE"},
+        {{"help", "--markdown"},
+         "### Inventory commands\n\n| command | what it does |\n|---|---|\n| `inventory add"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

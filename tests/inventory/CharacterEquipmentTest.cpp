@@ -13,7 +13,8 @@ using invtest::InventoryWorld;
 // Two more head pieces: one with its own visual, one the body has no visual for.
 const char* kExtraItems = R"([
   {"name": "Straw Hat", "id": 900, "category": "Head", "stackSize": 1, "properties": {"Durability": [10, 10]}},
-  {"name": "Bone Mask", "id": 901, "category": "Head", "stackSize": 1, "properties": {"Disable Underwear": true}}
+  {"name": "Bone Mask", "id": 901, "category": "Head", "stackSize": 1, "properties": {"Disable Underwear": true}},
+  {"name": "Feather Cap", "id": 902, "category": "Head", "stackSize": 3}
 ])";
 
 struct Body {
@@ -90,6 +91,40 @@ TEST(CharacterEquipment, savedPiecesAreWornAgainAtStart) {
     EXPECT_TRUE(body.Shown("LeatherBoots"));
     EXPECT_FALSE(body.Shown("Underwear"));
     EXPECT_EQ(w.Holds("Torso Equipment", 0), "Leather Chestplate x1") << "loaded twice, worn once";
+}
+
+TEST(CharacterEquipment, wearingTakesOneOffTheBackpackOrANewOneAndSaysWhyNot) {
+    InventoryWorld w(kExtraItems);
+    auto* body = w.e().FindOfType<castaway::CharacterEquipment>();
+    ASSERT_NE(body, nullptr);
+    w.Put("Inventory", 0, "Feather Cap", 2);
+    struct Case {
+        const char* item;
+        const char* wornIn;  // empty: refused
+        const char* why;
+        const char* backpack;  // slot 0 afterwards
+    };
+    const Case cases[] = {
+        {"Feather Cap", "Head Equipment", "", "Feather Cap x1"},
+        {"Leather Chestplate", "Torso Equipment", "", "Feather Cap x1"},
+        {"Feather Cap", "", "no free equipment slot takes \"Feather Cap\"", "Feather Cap x1"},
+        {"Wood", "", "no free equipment slot takes \"Wood\"", "Feather Cap x1"},
+        {"Moon Boots", "", "no item named \"Moon Boots\"", "Feather Cap x1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::string why;
+        EXPECT_EQ(body->Wear(c.item, why), c.wornIn);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(w.Holds("Inventory", 0), c.backpack);
+    }
+    EXPECT_EQ(w.Holds("Head Equipment", 0), "Feather Cap x1");
+    EXPECT_EQ(w.Holds("Torso Equipment", 0), "Leather Chestplate x1");
+    // The last of a stack goes from the backpack itself.
+    w.slot("Head Equipment", 0).GetItemHolder()->SetItem(nullptr);
+    std::string why;
+    EXPECT_EQ(body->Wear("Feather Cap", why), "Head Equipment");
+    EXPECT_EQ(w.Holds("Inventory", 0), "empty");
 }
 
 }  // namespace

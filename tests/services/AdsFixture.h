@@ -5,10 +5,9 @@
 #include <thread>
 
 #include "platform/ads/AdsRuntime.h"
-#include "platform/ads/AdsTypes.h"
-#include "platform/ads/MainThreadDispatcher.h"
 #include "platform/ads/SimulatedNetwork.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/ui/Widgets.h"
 #include "services/AdsManager.h"
 #include "services/GenericPopup.h"
@@ -36,7 +35,6 @@ struct AdsGame {
     }
 
     explicit AdsGame(const ads::SimulatedSettings& settings = QuickNetwork()) {
-        ads::RegisterAdsTypes(e.registry);
         castaway::RegisterShellTypes(e.registry);
         castaway::RegisterServiceTypes(e.registry);
         e.scenes().LoadBuildList();

@@ -21,7 +21,6 @@ constexpr const char* kStorePage = "https://play.example.com/store/apps/details?
 struct Menu {
     engine::Engine e{engine::EngineOptions{.contentDir = CASTAWAY_CONTENT_DIR}};
     Menu() {
-        ads::RegisterAdsTypes(e.registry);
         castaway::RegisterShellTypes(e.registry);
         castaway::RegisterServiceTypes(e.registry);
         e.scenes().LoadBuildList();

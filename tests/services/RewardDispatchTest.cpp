@@ -98,7 +98,7 @@ TEST(RewardDispatchThreads, failedRewardedShowReachesTheGameOnTheMainThreadAndRe
 
 TEST(RewardDispatchThreads, rewardsRaisedOnAnotherThreadArriveIntactAndInOrder) {
     AdsGame g;
-    ads::MainThreadDispatcher::Ensure(g.e);
+    engine::MainThreadDispatcher::Ensure(g.e);
     GameSide side(g.e);
     const std::vector<std::string> types{"Levels", "continue", "Double", "Ammo", "cash", "Cash"};
     constexpr int kRounds = 40;
@@ -143,7 +143,7 @@ TEST(RewardDispatchThreads, rewardsRaisedOnAnotherThreadArriveIntactAndInOrder) 
 
 TEST(RewardDispatchThreads, reloadsHandedToTheMainThreadReachTheManagerOrNothing) {
     AdsGame g;
-    ads::MainThreadDispatcher::Ensure(g.e);
+    engine::MainThreadDispatcher::Ensure(g.e);
     MainThreadHandleWork::RequestSdkInterstitial();
     g.e.Step();
     EXPECT_EQ(g.Requests(AdFormat::Interstitial), 0) << "no manager, nothing loaded";

@@ -9,8 +9,7 @@ class Button : public Selectable {
 public:
     static constexpr std::string_view TypeName = "Button";
     static void Reflect(TypeBuilder<Button>& t) {
-        ReflectSelectable(t);
-        t.Field("onClick", &Button::onClick).Op("Click", &Button::Click);
+        t.Base<Selectable>().Field("onClick", &Button::onClick).Op("Click", &Button::Click);
     }
 
     ActionList onClick;

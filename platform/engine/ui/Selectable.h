@@ -9,7 +9,11 @@ namespace engine {
 class Selectable : public Component {
 public:
     static constexpr std::string_view TypeName = "Selectable";
-    static void Reflect(TypeBuilder<Selectable>& t) { ReflectSelectable(t); }
+    static void Reflect(TypeBuilder<Selectable>& t) {
+        t.Field("interactable", &Selectable::interactable)
+            .Op("Select", &Selectable::Select)
+            .Op("Deselect", &Selectable::Deselect);
+    }
 
     bool interactable = true;
 
@@ -20,12 +24,6 @@ public:
     bool IsInteractable() const;
 
     void OnDisable() override;
-
-protected:
-    template <class T>
-    static void ReflectSelectable(TypeBuilder<T>& t) {
-        t.Field("interactable", &T::interactable).Op("Select", &T::Select).Op("Deselect", &T::Deselect);
-    }
 };
 
 }  // namespace engine

@@ -9,8 +9,8 @@ class Slider : public Selectable {
 public:
     static constexpr std::string_view TypeName = "Slider";
     static void Reflect(TypeBuilder<Slider>& t) {
-        ReflectSelectable(t);
-        t.Field("minValue", &Slider::minValue)
+        t.Base<Selectable>()
+            .Field("minValue", &Slider::minValue)
             .Field("maxValue", &Slider::maxValue)
             .Field("wholeNumbers", &Slider::wholeNumbers)
             .Field("onValueChanged", &Slider::onValueChanged)

@@ -9,8 +9,8 @@ class Toggle : public Selectable {
 public:
     static constexpr std::string_view TypeName = "Toggle";
     static void Reflect(TypeBuilder<Toggle>& t) {
-        ReflectSelectable(t);
-        t.Field("onValueChanged", &Toggle::onValueChanged)
+        t.Base<Selectable>()
+            .Field("onValueChanged", &Toggle::onValueChanged)
             .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
             .Op("Press", &Toggle::Press);
     }

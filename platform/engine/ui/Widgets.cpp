@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceCache.h"
 
 namespace engine {
 
@@ -19,12 +20,6 @@ void RegisterWidgetTypes(TypeRegistry& r) {
 }
 
 // ---------------------------------------------------------------- Selectable
-
-namespace {
-struct EventSystemStatics {
-    Ref<EventSystem> current;
-};
-}  // namespace
 
 void Selectable::Select() {
     if (EventSystem* es = EventSystem::current()) es->Select(owner());
@@ -86,17 +81,11 @@ bool Toggle::Press() {
 
 // ---------------------------------------------------------------- EventSystem
 
-EventSystem* EventSystem::current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->Statics<EventSystemStatics>().current.get() : nullptr;
-}
+EventSystem* EventSystem::current() { return InstanceCache<EventSystem>::Held(); }
 
-void EventSystem::OnEnable() { engine().Statics<EventSystemStatics>().current = this; }
+void EventSystem::OnEnable() { InstanceCache<EventSystem>::Hold(*this); }
 
-void EventSystem::OnDisable() {
-    auto& s = engine().Statics<EventSystemStatics>();
-    if (s.current == this) s.current = nullptr;
-}
+void EventSystem::OnDisable() { InstanceCache<EventSystem>::Release(*this); }
 
 void EventSystem::Select(Object* o) { selected_ = o; }
 

@@ -1,0 +1,44 @@
+#include "platform/engine/DispatchQueue.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void DispatchQueue::Push(Work work) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back({std::move(work), nullptr});
+}
+
+void DispatchQueue::PushRoutine(RoutineWork routine) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back({nullptr, std::move(routine)});
+}
+
+std::vector<DispatchQueue::Task> DispatchQueue::TakeAll() {
+    std::vector<Task> out;
+    std::lock_guard lock(mutex_);
+    out.swap(tasks_);
+    return out;
+}
+
+std::size_t DispatchQueue::size() const {
+    std::lock_guard lock(mutex_);
+    return tasks_.size();
+}
+
+int DispatchQueue::AddRoundStart(std::function<void()> start) {
+    roundStarts_.emplace_back(nextId_, std::move(start));
+    return nextId_++;
+}
+
+void DispatchQueue::RemoveRoundStart(int id) {
+    std::erase_if(roundStarts_, [id](const auto& s) { return s.first == id; });
+}
+
+void DispatchQueue::RunRoundStarts() {
+    // A start may add or remove starts; run the ones there were when the round began.
+    auto starts = roundStarts_;
+    for (auto& [id, start] : starts) start();
+}
+
+}  // namespace engine

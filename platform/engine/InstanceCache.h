@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+
+// The class-wide "the one T of the game" behind every `Instance`: a reference in the engine's
+// statics, so every engine starts without one and two engines never share it. It reads as
+// null once its object is gone, and a holder that goes lets go only of itself.
+template <class T>
+class InstanceCache {
+public:
+    // The held one, without looking for one.
+    static T* Held(Engine& engine) { return Slot(engine).get(); }
+    static T* Held() {
+        Engine* e = Engine::TryCurrent();
+        return e ? Held(*e) : nullptr;
+    }
+
+    // The held one; when none is (or it is on its way out), the first T of the running scenes
+    // (switched-off ones too with `includeOff`), held from then on.
+    static T* Find(Engine& engine, bool includeOff = false) {
+        Ref<T>& slot = Slot(engine);
+        if (T* t = slot.get(); t && !t->owner()->destroyPending()) return t;
+        slot = engine.FindOfType<T>(includeOff);
+        return slot.get();
+    }
+    // As above, found by `lookup` (a T* of the engine's objects) instead of by type.
+    template <class F>
+    static T* FindBy(Engine& engine, F&& lookup) {
+        Ref<T>& slot = Slot(engine);
+        if (T* t = slot.get(); t && !t->owner()->destroyPending()) return t;
+        slot = lookup();
+        return slot.get();
+    }
+    static T* Find(bool includeOff = false) {
+        Engine* e = Engine::TryCurrent();
+        return e ? Find(*e, includeOff) : nullptr;
+    }
+
+    // `t` is the one from now on, whoever was before.
+    static void Hold(T& t) { Slot(t.engine()) = &t; }
+    // `t` becomes the one unless another is held; true when `t` holds it.
+    static bool Claim(T& t) {
+        Ref<T>& slot = Slot(t.engine());
+        if (slot && slot.get() != &t) return false;
+        slot = &t;
+        return true;
+    }
+    // Lets go when `t` is the held one; true when it was.
+    static bool Release(const T& t) {
+        Ref<T>& slot = Slot(t.engine());
+        if (slot.get() != &t) return false;
+        slot = nullptr;
+        return true;
+    }
+
+private:
+    struct Box {
+        Ref<T> held;
+    };
+    static Ref<T>& Slot(Engine& engine) { return engine.Statics<Box>().held; }
+};
+
+}  // namespace engine
