@@ -1,6 +1,7 @@
 #include "app/ConsoleScreen.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -97,8 +98,7 @@ struct Lister {
             texts.push_back(t->text);
         } else if (auto* img = o.Get<engine::Image>();
                    img && img->enabled() && img->fillAmount() < 1.0f && !InsideWidget(o)) {
-            widgets.push_back(o.name + " " +
-                              std::to_string(static_cast<int>(img->fillAmount() * 100 + 0.5f)) + "%");
+            widgets.push_back(o.name + " " + std::to_string(std::lround(img->fillAmount() * 100)) + "%");
         }
         for (auto& c : o.children()) Walk(*c);
     }
@@ -146,7 +146,7 @@ std::string CompactScreen(engine::Engine& engine) {
         out << "objective  " << objective << "\n";
     engine::Object* player = engine.FindTagged("Player");
     if (auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr) {
-        auto v = [](float f) { return std::to_string(static_cast<int>(f + 0.5f)); };
+        auto v = [](float f) { return std::to_string(std::lround(f)); };
         out << "vitals     health " << v(hub->Health.Get()) << "  thirst " << v(hub->Thirst.Get())
             << "  hunger " << v(hub->Hunger.Get()) << "  stamina " << v(hub->Stamina.Get()) << "\n";
         if (auto* hotbar = survival::ItemCollectionRegistry::Find(engine, "Hotbar")) {

@@ -259,11 +259,17 @@ bool InputCommand(ScenarioRunner& r, const std::vector<std::string>& w, std::str
     if (w[1] == "axis" && w.size() == 4) {
         auto v = engine::ParseFloat(w[3]);
         if (!v) return error = "input axis takes a number, not " + w[3], false;
+        if (!input.IsAxisName(w[2]))
+            return error = "no input axis \"" + w[2] + "\" (Horizontal, Vertical, Mouse X, Mouse Y)", false;
         input.SetAxis(w[2], *v);
         return true;
     }
     if (w[1] == "key" && w.size() == 4) {
         if (w[3] != "down" && w[3] != "up") return error = "input key takes down or up, not " + w[3], false;
+        if (!engine::Input::IsKeyName(w[2]))
+            return error = "no key \"" + w[2] +
+                           "\" (keys are named as \"w\", \"space\", \"left shift\", \"mouse 0\")",
+                   false;
         input.SetKey(w[2], w[3] == "down");
         return true;
     }

@@ -3,7 +3,14 @@
 #   bash tools/dev.sh play [--window [window options] | --console [castaway options]]
 #                                                set up, build and run the game: in a window when
 #                                                a display is there, else in this terminal
-#   bash tools/dev.sh test                       set up, build and run every test
+#   bash tools/dev.sh test                       set up, build and run every test (what CI runs):
+#                                                format and clang-tidy checks, the whole suite under
+#                                                ASan and UBSan, the thread suites under TSan and a
+#                                                short run of every fuzz target
+#   bash tools/dev.sh test-default [ctest options]   the optimised build (preset default) and its suite
+#   bash tools/dev.sh tidy [all]                 clang-tidy over the sources changed since the
+#                                                branch left main (all: over every source, as
+#                                                after a change to .clang-tidy)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +18,65 @@ what=${1:-play}
 shift || true
 
 bash tools/setup.sh
-preset=default
-cmake --preset "$preset" >/dev/null
-# Playing needs the game alone; the tests build everything.
-if [ "$what" = play ]; then cmake --build --preset "$preset" -j "$(nproc)" --target castaway; fi
+jobs=$(nproc)
+# The compile database clang-tidy reads comes from configuring the default build.
+cmake --preset default >/dev/null
+# Playing needs the game alone.
+if [ "$what" = play ]; then cmake --build --preset default -j "$jobs" --target castaway; fi
+
+# The sources clang-tidy looks at: every one with "all"; else those changed since the branch
+# left main (or, on main, by its last commit). A changed header is looked at through its own
+# source (Foo.h through Foo.cpp), else through the first source that includes it.
+tidy_sources() {
+  local base=${CASTAWAY_TIDY_BASE:-}
+  if [ "${1:-}" != all ] && [ -z "$base" ]; then
+    local head main
+    head=$(git rev-parse HEAD)
+    for main in main origin/main; do
+      if git rev-parse -q --verify "$main^{commit}" >/dev/null; then
+        base=$(git merge-base HEAD "$main")
+        break
+      fi
+    done
+    if [ -z "$base" ] || [ "$base" = "$head" ]; then base=$(git rev-parse -q --verify HEAD~1 || true); fi
+  fi
+  if [ "${1:-}" = all ] || [ -z "$base" ]; then
+    git ls-files '*.cpp'
+    return
+  fi
+  local file
+  git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h' | while read -r file; do
+    case "$file" in
+      *.cpp) echo "$file" ;;
+      *.h)
+        if [ -f "${file%.h}.cpp" ]; then
+          echo "${file%.h}.cpp"
+        else
+          git grep -l -F "#include \"$file\"" -- '*.cpp' | head -1 || true
+        fi
+        ;;
+    esac
+  done | sort -u
+}
+
+run_tidy() {
+  local sources=() file
+  while read -r file; do
+    # Only what the compile database builds (the fuzz targets are not in the default build).
+    if grep -q -F "\"file\": \"$PWD/$file\"" build/default/compile_commands.json; then
+      sources+=("^$PWD/$file\$")
+    fi
+  done < <(tidy_sources "$@")
+  echo "clang-tidy: ${#sources[@]} sources"
+  [ ${#sources[@]} -gt 0 ] || return 0
+  # g++'s own warning switches mean nothing to clang.
+  run-clang-tidy -p build/default -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "${sources[@]}" \
+    >build/default/clang-tidy.log 2>&1 || {
+    grep -E -A3 "(warning|error):" build/default/clang-tidy.log | head -100
+    echo "clang-tidy found faults: see build/default/clang-tidy.log" >&2
+    return 1
+  }
+}
 
 case "$what" in
   play)
@@ -32,20 +94,32 @@ case "$what" in
       fi
     fi
     if [ "$front" = window ]; then
-      exec "build/$preset/app/castaway" window "$@"
+      exec "build/default/app/castaway" window "$@"
     fi
-    exec "build/$preset/app/castaway" "$@" play
+    exec "build/default/app/castaway" "$@" play
     ;;
   test)
     # One format for the code (.clang-format); `clang-format -i FILE` mends a file.
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
-    cmake --build --preset "$preset" -j "$(nproc)"
-    ctest --preset "$preset" "$@"
+    run_tidy
+    # One clang build under AddressSanitizer and UndefinedBehaviorSanitizer runs the whole suite
+    # and, being instrumented for libFuzzer, gives the fuzz targets too.
+    cmake --preset sanitize >/dev/null
+    cmake --build --preset sanitize -j "$jobs"
+    ctest --preset sanitize -j "$jobs" "$@"
     # The suites that run work on other threads (label "threads"), again under ThreadSanitizer.
-    cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$(nproc)" --target ads_tests services_tests system_tests &&
-      ctest --preset tsan -L threads || exit 1
+    cmake --preset tsan >/dev/null
+    cmake --build --preset tsan -j "$jobs" --target ads_tests services_tests system_tests
+    ctest --preset tsan -j "$jobs" -L threads
     # A short run of every loader's fuzz target (bash tools/fuzz.sh SECONDS for a longer one).
-    bash tools/fuzz.sh 5
+    bash tools/fuzz.sh --preset sanitize 5
     ;;
-  *) echo "usage: tools/dev.sh play|test" >&2; exit 2 ;;
+  test-default)
+    cmake --build --preset default -j "$jobs"
+    ctest --preset default "$@"
+    ;;
+  tidy)
+    run_tidy "$@"
+    ;;
+  *) echo "usage: tools/dev.sh play|test|test-default|tidy" >&2; exit 2 ;;
 esac

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ clang clang-format libclang-rt-14-dev cmake ninja-build pkg-config git
+  build-essential g++ clang clang-format clang-tidy libclang-rt-14-dev cmake ninja-build pkg-config git
   libsqlite3-dev nlohmann-json3-dev libbullet-dev librecast-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcurl4-openssl-dev libssl-dev

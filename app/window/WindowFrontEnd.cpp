@@ -288,7 +288,8 @@ void WindowFrontEnd::HandleEvents() {
                 if (e.key.repeat) break;
                 bool down = e.type == SDL_KEYDOWN;
                 std::string name = KeyName(e.key.keysym.sym);
-                if (name.empty()) break;
+                // Keys the game has no name for are left out, so a recording always replays.
+                if (!engine::Input::IsKeyName(name)) break;
                 input.SetKey(name, down);
                 Record({"input", "key", name, down ? "down" : "up"});
                 if (down && (name == "tab" || name == "i")) ToggleInventory();

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -120,9 +119,9 @@ public:
     // first use and gone with the engine.
     template <class T>
     T& Statics() {
-        auto it = statics_.find(std::type_index(typeid(T)));
+        auto it = statics_.find(&StaticsKey<T>::id);
         if (it == statics_.end())
-            it = statics_.emplace(std::type_index(typeid(T)), std::make_unique<StaticsBox<T>>()).first;
+            it = statics_.emplace(&StaticsKey<T>::id, std::make_unique<StaticsBox<T>>()).first;
         return static_cast<StaticsBox<T>*>(it->second.get())->value;
     }
 
@@ -141,6 +140,12 @@ private:
     friend class SceneSwitcher;
     friend class SceneBuilder;
 
+    // One address per type. Not the type's name: clang names a file's private types (a `Cache`
+    // in an unnamed namespace) alike in every file, so their names would share one box.
+    template <class T>
+    struct StaticsKey {
+        static constexpr char id = 0;
+    };
     struct StaticsBase {
         virtual ~StaticsBase() = default;
     };
@@ -194,7 +199,7 @@ private:
     std::vector<Ref<Object>> movedObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     double fixedAccumulator_ = 0;
-    std::map<std::type_index, std::unique_ptr<StaticsBase>> statics_;
+    std::map<const void*, std::unique_ptr<StaticsBase>> statics_;
     Engine* previous_ = nullptr;
 };
 

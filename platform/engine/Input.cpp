@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "platform/engine/Engine.h"
 
@@ -13,6 +14,27 @@ std::string KeyName(std::string_view key) {
     std::string out(key);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+bool IsNamedKey(std::string_view name) {
+    static const std::set<std::string, std::less<>> named = [] {
+        std::set<std::string, std::less<>> keys{
+            "space",        "return",      "escape",    "tab",        "backspace", "delete",
+            "insert",       "home",        "end",       "pageup",     "pagedown",  "capslock",
+            "left shift",   "right shift", "left ctrl", "right ctrl", "left alt",  "right alt",
+            "up",           "down",        "left",      "right",      "mouse 0",   "mouse 1",
+            "mouse 2",      "`",           "-",         "=",          "[",         "]",
+            "\\",           ";",           "'",         ",",          ".",         "/",
+            "keypad enter", "keypad +",    "keypad -",  "keypad *",   "keypad /",  "keypad ."};
+        for (char c = 'a'; c <= 'z'; ++c) keys.insert(std::string(1, c));
+        for (char c = '0'; c <= '9'; ++c) {
+            keys.insert(std::string(1, c));
+            keys.insert(std::string("keypad ") + c);
+        }
+        for (int f = 1; f <= 12; ++f) keys.insert("f" + std::to_string(f));
+        return keys;
+    }();
+    return named.count(name) != 0;
 }
 
 std::optional<CursorLockMode> ParseLockMode(std::string_view s) {
@@ -98,6 +120,12 @@ void Input::ReleaseAll() {
 
 void Input::BindAxisKeys(std::string_view axis, std::string_view positiveKey, std::string_view negativeKey) {
     bindings_[std::string(axis)].push_back(Binding{KeyName(positiveKey), KeyName(negativeKey)});
+}
+
+bool Input::IsKeyName(std::string_view key) { return IsNamedKey(KeyName(key)); }
+
+bool Input::IsAxisName(std::string_view axis) const {
+    return axis == "Mouse X" || axis == "Mouse Y" || bindings_.count(axis) != 0;
 }
 
 // ---------------------------------------------------------------- reading

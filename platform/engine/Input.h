@@ -40,6 +40,13 @@ public:
     // W/S, A/D and the arrow keys.
     void BindAxisKeys(std::string_view axis, std::string_view positiveKey, std::string_view negativeKey);
 
+    // The keys a keyboard and mouse have, by the names the front-ends feed ("a", "7", "space",
+    // "left shift", "f5", "keypad 3", "mouse 0"; any case). A name outside them is a typo that
+    // would never be held.
+    static bool IsKeyName(std::string_view key);
+    // The mouse axes and every axis some keys are bound to.
+    bool IsAxisName(std::string_view axis) const;
+
     // --- read by the game ---
 
     // Held value + this frame's movement + bound keys (+1 / -1 each, opposite keys cancel).

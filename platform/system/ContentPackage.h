@@ -27,6 +27,7 @@ struct PackageManifest {
     std::string sha256;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann::json moves without throwing
 struct ContentPackage {
     PackageManifest manifest;
     nlohmann::json payload;  // {"prefabs": {...}, "scenes": {...}}

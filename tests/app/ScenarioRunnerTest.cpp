@@ -241,6 +241,9 @@ TEST(ScenarioCommands, unknownItemsCollectionsAndNonNumbersFailSayingWhat) {
         {"inventory-test", "teleport nan 0 0", "teleport"},
         {"inventory-test", "look inf 0", "look"},
         {"inventory-test", "input axis Horizontal nan", "nan"},
+        {"inventory-test", "input key spcae down", "no key \"spcae\""},
+        {"inventory-test", "input key \"left shfit\" up", "no key \"left shfit\""},
+        {"inventory-test", "input axis Horizonal 1", "no input axis \"Horizonal\""},
         {"crafting-test", "build Floors Floor nan 0 0 0", "nan"},
     };
     for (const Case& c : cases) {

@@ -142,6 +142,28 @@ TEST_F(InputTest, releaseAllLetsGoOfKeysAndAxesInTheNextFrame) {
     EXPECT_FLOAT_EQ(input().GetAxis("Vertical"), 0);
 }
 
+TEST_F(InputTest, onlyTheKeyboardsAndMousesOwnKeysAndBoundAxesAreNames) {
+    struct Case {
+        const char* name;
+        bool key;
+    };
+    const Case keys[] = {
+        {"w", true},          {"W", true},        {"7", true},        {"space", true},   {"Left Shift", true},
+        {"right ctrl", true}, {"f12", true},      {"keypad 3", true}, {"mouse 0", true}, {"mouse 2", true},
+        {"escape", true},     {"/", true},        {"", false},        {"spcae", false},  {"leftshift", false},
+        {"f13", false},       {"mouse 3", false}, {"mouse", false},   {"ww", false},     {"keypad", false},
+    };
+    for (const Case& c : keys) EXPECT_EQ(engine::Input::IsKeyName(c.name), c.key) << '"' << c.name << '"';
+
+    EXPECT_TRUE(input().IsAxisName("Horizontal"));
+    EXPECT_TRUE(input().IsAxisName("Vertical"));
+    EXPECT_TRUE(input().IsAxisName("Mouse X"));
+    EXPECT_FALSE(input().IsAxisName("horizontal"));  // axes keep their case, as the game reads them
+    EXPECT_FALSE(input().IsAxisName("Throttle"));
+    input().BindAxisKeys("Throttle", "r", "f");
+    EXPECT_TRUE(input().IsAxisName("Throttle"));
+}
+
 TEST_F(InputTest, eachEngineHasItsOwnInput) {
     engine::Engine other(engine::EngineOptions{.contentDir = content.path()});
     input().SetKey("q", true);

@@ -95,17 +95,19 @@ public:
         gate_.notify_all();
     }
 
-    // A port on the loopback interface with nothing listening (for "connection refused").
+    // A port on the loopback interface with nothing listening (for "connection refused"); 0
+    // when the system gives none, to which a connection fails all the same.
     static int ClosedPort() {
         int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s < 0) return 0;
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         socklen_t len = sizeof addr;
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+        const bool bound = ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                           ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
         ::close(s);
-        return ntohs(addr.sin_port);
+        return bound ? ntohs(addr.sin_port) : 0;
     }
 
 private:
