@@ -374,9 +374,9 @@ void RegisterMovementCommands(ScenarioRunner& runner) {
     runner.AddCommand(
         "input",
         {{R"(`input axis NAME VALUE`)",
-          R"(hold an input axis at VALUE until set again (`Horizontal`, `Vertical`, `"Mouse X"`, `"Mouse Y"`))"},
+          R"(hold an input axis at VALUE until set again (`Horizontal`, `Vertical`, `"Mouse X"`, `"Mouse Y"`); any other name is an error)"},
          {R"(`input key KEY down|up`)",
-          R"(press or release a key (`w`, `space`, `"left shift"`, `e`...; case does not matter); W/A/S/D and the arrow keys also push the movement axes)"},
+          R"(press or release a key (`w`, `space`, `"left shift"`, `e`...; case does not matter); W/A/S/D and the arrow keys also push the movement axes; a name that is no key (letters, digits, `f1`-`f12`, `space`, `return`, `escape`, `tab`, `backspace`, `"left shift"`/`ctrl`/`alt` and right ones, arrows `up`/`down`/`left`/`right`, `"keypad 0"`..., `"mouse 0"`-`"mouse 2"`, punctuation) is an error naming it)"},
          {R"(`input mouse DX DY`)", R"(move the mouse for one frame (`Mouse X`, `Mouse Y`))"},
          {R"(`input release`)", R"(let go of every key and held axis)"}},
         InputCommand);
