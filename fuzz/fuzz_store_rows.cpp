@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Log log;
     log.enabled = false;
     if (auto store = engine::PrefStore::OpenFile(path, log)) {
-        for (const auto& [key, value] : store->Entries()) store->Set(key + "+", value);
+        // A copy: writing while walking the store's own map would visit every new key too.
+        const auto entries = store->Entries();
+        for (const auto& [key, value] : entries) store->Set(key + "+", value);
         store->Flush();
     }
     return 0;
