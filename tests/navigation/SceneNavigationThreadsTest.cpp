@@ -24,6 +24,9 @@ const char* kYard = R"({
 // A scene's mesh is made on a worker while the scene loads; these run the game thread on
 // meanwhile and hold or release the worker from the test.
 class SceneMeshThreads : public NavTest {
+public:
+    ~SceneMeshThreads() override { Release(); }
+
 protected:
     SceneMeshThreads() {
         engine.registry.Add<MeshAsker>();
@@ -36,7 +39,6 @@ protected:
         hold_ = release_.get_future().share();
         world().HoldBuilds(hold_);
     }
-    ~SceneMeshThreads() override { Release(); }
 
     void Release() {
         if (!released_.exchange(true)) release_.set_value();
