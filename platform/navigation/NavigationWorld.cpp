@@ -63,7 +63,7 @@ std::string Text(engine::Vec3 v) {
 void NavigationWorld::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 NavigationWorld::NavigationWorld(engine::Engine& engine) : engine_(engine) {
-    // The scene manager goes before the engine's class-wide state, so these subscriptions (and
+    // The scene switcher goes before the engine's class-wide state, so these subscriptions (and
     // the gates of loads under way) are never left pointing at a dead world.
     engine_.scenes().activeSceneChanged.Subscribe(
         [this](engine::Scene&, engine::Scene& now) { OnSceneChanged(now); });
