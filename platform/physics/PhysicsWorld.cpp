@@ -141,8 +141,6 @@ void PhysicsWorld::Step(float dt) {
     m.Triggers();
 }
 
-void PhysicsWorld::SyncColliders() { impl_->SyncMoved(); }
-
 void PhysicsWorld::SyncCollider(PhysicsCollider& collider) {
     impl_->Flush();
     if (auto* e = Impl::EntryOf(collider)) impl_->SyncCollider(*e);

@@ -402,8 +402,9 @@ void PhysicsWorld::Impl::SyncAll() {
     engine.TakeMovedObjects();
 }
 
-// Between steps only what moved through the transform setters is brought up to date, so
-// a query costs what moved, not what stands in the world.
+// Every query starts here. Only what moved through the transform setters since the last step
+// or query is brought up to date, so a query costs what moved, not what stands in the world,
+// and nothing when nothing did; each move is taken up once, by whichever comes first.
 void PhysicsWorld::Impl::SyncMoved() {
     Flush();
     std::vector<engine::Ref<engine::Object>> moved = engine.TakeMovedObjects();

@@ -90,7 +90,7 @@ bool RayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, bt
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            TriggerQuery triggers) {
-    impl_->Flush();
+    impl_->SyncMoved();
     btVector3 from, to;
     float length;
     if (!RayEnds(origin, direction, maxDistance, from, to, length)) return false;
@@ -104,7 +104,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  int layerMask, TriggerQuery triggers) {
-    impl_->Flush();
+    impl_->SyncMoved();
     std::vector<RaycastHit> out;
     btVector3 from, to;
     float length;
@@ -179,7 +179,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 std::vector<engine::Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask,
                                                            TriggerQuery triggers) {
-    impl_->Flush();
+    impl_->SyncMoved();
     std::vector<engine::Collider*> out;
     if (!(radius > 0)) return out;
     btSphereShape sphere(radius);
@@ -239,7 +239,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 ShapeHit PhysicsWorld::CapsuleCast(float radius, float height, Vec3 from, Vec3 to,
                                    const PhysicsCollider* self) {
-    impl_->Flush();
+    impl_->SyncMoved();
     ShapeHit out;
     Vec3 d = to - from;
     float len = d.Length();
@@ -260,7 +260,7 @@ ShapeHit PhysicsWorld::CapsuleCast(float radius, float height, Vec3 from, Vec3 t
 }
 
 Vec3 PhysicsWorld::CapsulePushOut(float radius, float height, Vec3 center, const PhysicsCollider* self) {
-    impl_->Flush();
+    impl_->SyncMoved();
     if (!(radius > 0)) return {};
     btCapsuleShape capsule(radius, std::max(0.0f, height - 2 * radius));
     btCollisionObject probe;
@@ -326,7 +326,4 @@ bool GetIgnoreCollision(const engine::Collider& a, const engine::Collider& b) {
     return w && w->GetIgnoreCollision(a, b);
 }
 
-void SyncColliders() {
-    if (PhysicsWorld* w = CurrentWorld()) w->SyncColliders();
-}
 }  // namespace physics
