@@ -21,6 +21,7 @@ public:
 
     AttemptEvent() = default;
     AttemptEvent(const AttemptEvent&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assigning keeps its own, as a copy starts empty
     AttemptEvent& operator=(const AttemptEvent&) { return *this; }
     ~AttemptEvent() = default;
 
