@@ -79,6 +79,7 @@ public:
 
     Signal() : core_(std::make_shared<Core>()) {}
     Signal(const Signal&) : Signal() {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assigning keeps its own listeners
     Signal& operator=(const Signal&) { return *this; }
     ~Signal() = default;
 

@@ -91,8 +91,8 @@ TEST(Signal, copiesStartWithoutListeners) {
     copy.Raise();
     assigned.Raise();
     EXPECT_EQ(heard, 10) << "assigning keeps the signal's own listeners";
-    Connection copied(c);
-    EXPECT_FALSE(copied.connected());
+    const std::vector<Connection> copies(1, c);  // as a cloned component copies its own
+    EXPECT_FALSE(copies.front().connected());
     original.Raise();
     EXPECT_EQ(heard, 11);
 }
