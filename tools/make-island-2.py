@@ -268,5 +268,5 @@ objects=[
    {"name":"FaderWhite","length":1,"fields":[{"target":"/Fader/Cover","component":"CanvasGroup","field":"alpha","keys":[[0,1],[1,0]]}]}]}],
    "children":[{"name":"Cover","components":[{"type":"Image","color":[0,0,0,1]},{"type":"CanvasGroup","alpha":0,"interactable":False,"blocksRaycasts":False}]}]},
 ]
-scene={"settings":{"navigation":{"agentRadius":0.5,"agentHeight":2.0,"agentClimb":0.4,"agentSlope":45}},"objects":objects}
+scene={"format":1,"settings":{"navigation":{"agentRadius":0.5,"agentHeight":2.0,"agentClimb":0.4,"agentSlope":45}},"objects":objects}
 with open('content/scenes/island-2.json','w') as f: json.dump(scene,f,indent=1); f.write('\n')
