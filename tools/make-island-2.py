@@ -310,33 +310,38 @@ MASTER_PAGES = [
                  "When you know it, come back and ask."])]
 
 
+def story_pages(pages):
+    return [{"name": name, "story": lines} for name, lines in pages]
+
+
+def typed_dialogue(talk, typewriter, answer_groups):
+    """A typed dialogue's panel: its typewriter, the printer and the groups of answers, each a
+    (name, [(label, branch code), ...]) that the typewriter shows when the talk offers it."""
+    groups = [{"name": group, "active": False,
+               "children": [answer(label, talk, typewriter["type"], code)
+                             for label, code in answers]}
+              for group, answers in answer_groups]
+    return {"name": "Dialogue", "components": [{"type": "Canvas", "sortingOrder": 60}, typewriter],
+            "children": [printer()] + groups}
+
+
 def master_dialogue():
     talk = "/MasterScene/Dialogue"
-
-    def master_answer(label, code):
-        return answer(label, talk, "TyperWriter", code)
-
     typewriter = {
         "type": "TyperWriter", "txt": talk + "/Printer/Text",
-        "storyStrings": [{"name": name, "story": lines} for name, lines in MASTER_PAGES],
+        "storyStrings": story_pages(MASTER_PAGES),
         "masterAnimator": ["/MasterScene/MasterFigure", "/MasterScene/MasterFigure"],
         "Player": "/MasterScene/PlayerFigure",
         "choiceToEnable": [talk + "/Answers0", talk + "/Answers1", talk + "/Answers2"],
         "TextPrinterObj": talk + "/Printer", "PlayerMap": "/MasterScene/Map",
         "ParentObjToDisable": "/MasterScene", "masterMeetIndicator": "/Levels/Step4/MasterMeet",
         "masterBaseIndicator": "/Indicators/MasterBase", "textTimer": 0.05}
-    components = [{"type": "Canvas", "sortingOrder": 60}, typewriter]
-    return {"name": "Dialogue", "components": components, "children": [
-        printer(),
-        {"name": "Answers0", "active": False, "children": [
-            master_answer("I need your help to leave the island", "A"),
-            master_answer("I am looking for a boat", "B"),
-            master_answer("Nothing, I am leaving", "C")]},
-        {"name": "Answers1", "active": False, "children": [
-            master_answer("Because I say so, old man", "AA"),
-            master_answer("I only want to go home", "AB")]},
-        {"name": "Answers2", "active": False, "children": [
-            master_answer("I will respect it", "ABA"), master_answer("I promise nothing", "ABB")]}]}
+    return typed_dialogue(talk, typewriter, [
+        ("Answers0", [("I need your help to leave the island", "A"),
+                      ("I am looking for a boat", "B"),
+                      ("Nothing, I am leaving", "C")]),
+        ("Answers1", [("Because I say so, old man", "AA"), ("I only want to go home", "AB")]),
+        ("Answers2", [("I will respect it", "ABA"), ("I promise nothing", "ABB")])])
 
 
 MECHANIC_PAGES = [
@@ -352,25 +357,17 @@ MECHANIC_PAGES = [
 
 def mechanic_dialogue():
     talk = "/MechanicDialogue/Dialogue"
-
-    def mechanic_answer(label, code):
-        return answer(label, talk, "MechanicTypeWrite", code)
-
     typewriter = {
         "type": "MechanicTypeWrite", "txt": talk + "/Printer/Text",
-        "storyStrings": [{"name": name, "story": lines} for name, lines in MECHANIC_PAGES],
+        "storyStrings": story_pages(MECHANIC_PAGES),
         "choiceToEnable": [talk + "/Answers"], "TextPrinterObj": talk + "/Printer",
         "ParentObjToDisable": "/MechanicDialogue", "textTimer": 0.05,
         "machanicAI": "/AIGroup/Mechanic Colony/Mechanic",
         "MachanicPlayerFollow": "/AIGroup/Mechanic Follower",
         "machanicBoatIndicator": "/Indicators/Dock"}
-    components = [{"type": "Canvas", "sortingOrder": 60}, typewriter]
-    dialogue = {"name": "Dialogue", "components": components, "children": [
-        printer(),
-        {"name": "Answers", "active": False, "children": [
-            mechanic_answer("Fix my boat, now!", "A"),
-            mechanic_answer("Help me fix the boat, please", "B"),
-            mechanic_answer("Attack him", "C"), mechanic_answer("Offer him a way home too", "D")]}]}
+    dialogue = typed_dialogue(talk, typewriter, [
+        ("Answers", [("Fix my boat, now!", "A"), ("Help me fix the boat, please", "B"),
+                     ("Attack him", "C"), ("Offer him a way home too", "D")])])
     return {"name": "MechanicDialogue", "active": False, "components": [],
             "children": [camera(on_ground(40, -34, 2), 30), dialogue]}
 
