@@ -274,7 +274,8 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     SessionRecorder recorder;
     if (!recordTo.empty()) {
         std::string why;
-        if (!recorder.Open(recordTo, why)) return err << "castaway: " << why << "\n", 1;
+        if (!recorder.Open(recordTo, why, SessionRecorder::StoreFiles(store->Location())))
+            return err << "castaway: " << why << "\n", 1;
         recorder.Begin(e, e.scenes().NameOfBuildIndex(0));
     }
     if (!game.Boot()) {

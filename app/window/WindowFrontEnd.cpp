@@ -646,7 +646,10 @@ int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& 
     SessionRecorder recorder;
     if (!options.record.empty()) {
         std::string why;
-        if (!recorder.Open(options.record, why)) return err << "castaway window: " << why << "\n", 1;
+        // Never over the store, nor over the scenario being played.
+        std::vector<std::filesystem::path> keep = SessionRecorder::StoreFiles(store->Location());
+        if (!options.scenario.empty()) keep.emplace_back(options.scenario);
+        if (!recorder.Open(options.record, why, keep)) return err << "castaway window: " << why << "\n", 1;
     }
     SessionRecorder* rec = recorder.isOpen() ? &recorder : nullptr;
     if (options.scenario.empty()) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "../support/TempFolder.h"
@@ -32,6 +34,39 @@ TEST(SessionRecorder, wordsAndNumbersReadBackAsTheyWere) {
         auto back = engine::ParseFloat(SessionRecorder::Number(v));
         ASSERT_TRUE(back) << v;
         EXPECT_EQ(*back, v);
+    }
+}
+
+// A recording over the store (or anything but a regular file) is refused before a byte is
+// written, and the store keeps what it holds.
+TEST(SessionRecorder, aRecordingIsNeverWrittenOverTheStoreOrAnythingButAFile) {
+    testsupport::TempFolder folder;
+    const auto db = folder.path() / "p.db";
+    std::istringstream none;
+    std::ostringstream ignored, ignoredErr;
+    ASSERT_EQ(RunCli({"--store", db.string(), "prefs", "set", "CurrentLevel", "int", "4"}, none, ignored,
+                     ignoredErr),
+              0);
+    ASSERT_EQ(mkfifo((folder.path() / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.path() / "folder");
+    std::filesystem::create_symlink(db, folder.path() / "link-to-store");
+    for (const std::filesystem::path& target :
+         {db, std::filesystem::path(db.string() + "-wal"), folder.path() / "link-to-store",
+          folder.path() / "pipe", folder.path() / "folder", std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(target.string());
+        std::istringstream in("quit\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCli({"--content", CASTAWAY_CONTENT_DIR, "--store", db.string(), "play", "--record",
+                          target.string()},
+                         in, out, err),
+                  1);
+        EXPECT_NE(err.str().find(target.string()), std::string::npos) << err.str();
+        engine::Log log;
+        log.StartCapture();
+        auto saved = engine::PrefStore::OpenFile(db, log);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetInt("CurrentLevel"), 4);
+        EXPECT_FALSE(log.Contains("cannot be read")) << "the store is whole";
     }
 }
 
