@@ -67,12 +67,23 @@ void SessionRecorder::Write(std::string_view text) {
 }
 
 std::string SessionRecorder::Quote(std::string_view word) {
-    bool plain = !word.empty() && word.find_first_of(" \t\"#\\") == std::string_view::npos;
+    bool plain = !word.empty();
+    for (unsigned char c : word)
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '#' || c == '\\') plain = false;
     if (plain) return std::string(word);
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string q = "\"";
-    for (char c : word) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
+    for (unsigned char c : word) {
+        if (c == '"' || c == '\\') {
+            q += '\\';
+            q += static_cast<char>(c);
+        } else if (c < ' ' || c == 0x7f) {
+            q += "\\x";
+            q += kHex[c >> 4];
+            q += kHex[c & 15];
+        } else {
+            q += static_cast<char>(c);
+        }
     }
     return q + "\"";
 }
@@ -122,7 +133,11 @@ void SessionRecorder::Command(const std::vector<std::string>& words) {
 void SessionRecorder::Line(std::string_view line) {
     if (!isOpen()) return;
     EndFrames();
-    Write(std::string(line) + "\n");
+    // A line of the language never holds a line end; one that did would run as two commands.
+    std::string one(line);
+    for (char& c : one)
+        if (c == '\n' || c == '\r') c = ' ';
+    Write(one + "\n");
 }
 
 void SessionRecorder::Frame(float seconds) {

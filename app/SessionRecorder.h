@@ -41,8 +41,10 @@ public:
     void Close();
     ~SessionRecorder() { Close(); }
 
-    // A word as the scenario language reads it back: quoted when it holds spaces, quotes,
-    // a # or nothing.
+    // A word as the scenario language reads it back, whatever bytes it holds: quoted when it
+    // holds spaces, quotes, a #, a backslash, a control byte or nothing. Inside the quotes a
+    // quote or backslash is escaped with a backslash and every control byte (a line end
+    // included) is written \xHH, so no value can end its line.
     static std::string Quote(std::string_view word);
     // The shortest text that reads back as the same float.
     static std::string Number(float value);

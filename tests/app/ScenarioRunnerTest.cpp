@@ -62,6 +62,8 @@ TEST(SplitCommand, wordsQuotesEscapesAndComments) {
         {"  expect text /T \"0 %\"  ", {"expect", "text", "/T", "0 %"}},
         {"expect text /T \"say \\\"hi\\\"\"", {"expect", "text", "/T", "say \"hi\""}},
         {"expect text /T \"\"", {"expect", "text", "/T", ""}},
+        {"expect text /T \"a\\x0Ab\\x22\\x00\"", {"expect", "text", "/T", std::string("a\nb\"\0", 5)}},
+        {"expect text /T \"\\q \\x4\"", {"expect", "text", "/T", "\\q \\x4"}},
         {"wait 2 # two seconds", {"wait", "2"}},
         {"expect text /T \"# not a comment\"", {"expect", "text", "/T", "# not a comment"}},
         {"# only a comment", {}},

@@ -37,6 +37,50 @@ TEST(SessionRecorder, wordsAndNumbersReadBackAsTheyWere) {
     }
 }
 
+// Any byte in any position comes back, and no value can end its line.
+TEST(SessionRecorder, everyByteValueReadsBackInsideOneLine) {
+    std::vector<std::string> words;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        words.push_back(std::string(1, c));
+        words.push_back(std::string("a") + c + "b");
+        words.push_back(std::string("ends in ") + c + "\\");
+    }
+    words.push_back(std::string("nul\0inside", 11));
+    words.push_back("note\\\"\nprefs set CurrentLevel int 6\n#");
+    for (const std::string& word : words) {
+        const std::string quoted = SessionRecorder::Quote(word);
+        EXPECT_EQ(quoted.find_first_of("\n\r"), std::string::npos) << quoted;
+        auto back = SplitCommand("prefs set " + quoted + " string " + quoted);
+        ASSERT_TRUE(back) << quoted;
+        ASSERT_EQ(back->size(), 5u) << quoted;
+        EXPECT_EQ((*back)[2], word);
+        EXPECT_EQ((*back)[4], word);
+    }
+}
+
+// A note whose text tries to break out of its quotes comes back as text and runs nothing.
+TEST(SessionRecorder, aStoredStringNeverRunsAsACommandOnReplay) {
+    testsupport::TempFolder folder;
+    const auto file = folder.path() / "s.scn";
+    auto store = engine::PrefStore::InMemory();
+    store->SetString("Note\\", "a\\\"\nprefs set CurrentLevel int 6\r\nload island-2\n\\");
+    store->SetFloat("Odd", std::numeric_limits<float>::infinity());
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    SessionRecorder r;
+    std::string why;
+    ASSERT_TRUE(r.Open(file, why)) << why;
+    r.Begin(game.engine());
+    r.Close();
+    auto fresh = engine::PrefStore::InMemory();
+    Game replay(CASTAWAY_CONTENT_DIR, *fresh);
+    std::ostringstream out;
+    ScenarioRunner runner(replay.engine(), out);
+    EXPECT_EQ(runner.RunFile(file), 0) << out.str() << Read(file);
+    EXPECT_EQ(fresh->Entries(), store->Entries());
+    EXPECT_FALSE(fresh->HasKey("CurrentLevel"));
+}
+
 // A recording over the store (or anything but a regular file) is refused before a byte is
 // written, and the store keeps what it holds.
 TEST(SessionRecorder, aRecordingIsNeverWrittenOverTheStoreOrAnythingButAFile) {
