@@ -142,7 +142,9 @@ void SessionRecorder::Line(std::string_view line) {
 
 void SessionRecorder::Frame(float seconds) {
     if (!isOpen()) return;
-    if (pendingFrames_ > 0 && seconds != pendingSeconds_) EndFrames();
+    // A step line holds at most as many frames as `step` takes.
+    if (pendingFrames_ > 0 && (seconds != pendingSeconds_ || pendingFrames_ >= kMostFramesPerStep))
+        EndFrames();
     pendingSeconds_ = seconds;
     ++pendingFrames_;
 }

@@ -46,6 +46,8 @@ public:
     // quote or backslash is escaped with a backslash and every control byte (a line end
     // included) is written \xHH, so no value can end its line.
     static std::string Quote(std::string_view word);
+    // The most frames one `step` line runs, as `frames` is bounded.
+    static constexpr long kMostFramesPerStep = 216000;
     // The shortest text that reads back as the same float.
     static std::string Number(float value);
 

@@ -172,7 +172,8 @@ TEST(SessionRecorder, stepRefusesFramesNoClockCouldMake) {
     Game game(CASTAWAY_CONTENT_DIR, *store);
     std::ostringstream out;
     ScenarioRunner runner(game.engine(), out);
-    for (const char* line : {"step 0", "step -0.1", "step 2", "step 0.02 0", "step fast", "step"})
+    for (const char* line : {"step 0", "step -0.1", "step 2", "step 0.02 0", "step fast", "step",
+                             "step 0.016 2147483647", "step 0.016 216001"})
         EXPECT_FALSE(runner.RunLine(line)) << line;
     EXPECT_TRUE(runner.RunLine("step 0.02 5"));
     EXPECT_EQ(game.engine().time.frameCount, 5);
