@@ -247,6 +247,10 @@ TEST(ScenarioCommands, unknownItemsCollectionsAndNonNumbersFailSayingWhat) {
         {"inventory-test", "input key \"left shfit\" up", "no key \"left shfit\""},
         {"inventory-test", "input axis Horizonal 1", "no input axis \"Horizonal\""},
         {"crafting-test", "build Floors Floor nan 0 0 0", "nan"},
+        {"inventory-test", "inventory add Wood -5", "a count of at least 1"},
+        {"inventory-test", "inventory add Wood 0", "a count of at least 1"},
+        {"inventory-test", "teleport 1e30 0 1e30", "within a million metres"},
+        {"crafting-test", "build Floors Floor 1e30 0 1e30 0", "within a million metres"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
