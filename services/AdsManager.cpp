@@ -160,6 +160,11 @@ void AdsManager::ApplySettingsFile() {
 }
 
 void AdsManager::Awake() {
+    // Loading the first scene again brings another manager: the first one stays.
+    if (!engine::InstanceCache<AdsManager>::KeepFirst(*this)) {
+        engine().Destroy(owner());
+        return;
+    }
     ApplySettingsFile();
     Runtime();
     Slot();
@@ -182,6 +187,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
+    // A second manager went before it set anything up; the hooks are the first one's.
+    if (engine::InstanceCache<AdsManager>::Held(engine()) != this) return;
     if (sceneChangedSubscription_)
         engine().scenes().activeSceneChanged.Unsubscribe(sceneChangedSubscription_);
     sceneChangedSubscription_ = 0;

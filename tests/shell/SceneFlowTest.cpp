@@ -55,6 +55,27 @@ TEST(Splash, handsOverToItsSceneOnceTheWaitIsOver) {
     }
 }
 
+// A restart from the first scene loads it again: the objects it keeps across scenes are not
+// doubled, and the ones kept first stay.
+TEST(Splash, loadingTheFirstSceneAgainKeepsEachKeptObjectOnce) {
+    Game g;
+    ASSERT_TRUE(g.e.scenes().LoadSceneNow(g.e.scenes().NameOfBuildIndex(0)));
+    g.e.Step();
+    const char* kept[] = {"AdsManager", "GenericPopup", "DelayAdsDisplayer"};
+    std::vector<engine::Object*> first;
+    for (const char* name : kept) first.push_back(g.e.Find(name));
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(g.e.scenes().LoadSceneNow(g.e.scenes().NameOfBuildIndex(0)));
+        g.e.Step();
+        g.e.Step();
+    }
+    for (std::size_t i = 0; i < std::size(kept); ++i) {
+        EXPECT_EQ(g.CountRoots(kept[i]), 1) << kept[i];
+        EXPECT_EQ(g.e.Find(kept[i]), first[i]) << kept[i] << ": the first one stays";
+    }
+    EXPECT_TRUE(g.e.Statics<castaway::AdsHooks>().ShowAds != nullptr) << "the first manager's hooks stay";
+}
+
 TEST(SceneLoader, bringsInOneActiveCopyOfEachIslandTemplate) {
     struct Case {
         const char* island;
