@@ -100,6 +100,13 @@ void Engine::Step(float unscaledDelta) {
 
     scheduler.Tick();
 
+    // Changes a full or read-only disk refused stay pending; they are written as soon as it takes
+    // them again, without waiting for the game's next save.
+    if (prefs_ && prefs_->savingFails() && time.unscaledTime >= nextSaveAttempt_) {
+        nextSaveAttempt_ = time.unscaledTime + kSaveRetrySeconds;
+        prefs_->Flush();
+    }
+
     DestroyQueued();
     scenes_->EndOfFrame();
     g_current = outer;

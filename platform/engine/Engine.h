@@ -210,6 +210,8 @@ private:
     std::vector<Ref<Object>> movedObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     double fixedAccumulator_ = 0;
+    static constexpr double kSaveRetrySeconds = 2;
+    double nextSaveAttempt_ = 0;
     std::map<const void*, std::unique_ptr<StaticsBase>> statics_;
     Engine* previous_ = nullptr;
 };
