@@ -46,7 +46,7 @@ TEST(SessionRecorder, everyByteValueReadsBackInsideOneLine) {
         words.push_back(std::string("a") + c + "b");
         words.push_back(std::string("ends in ") + c + "\\");
     }
-    words.push_back(std::string("nul\0inside", 11));
+    words.push_back(std::string("nul\0inside", 10));
     words.push_back("note\\\"\nprefs set CurrentLevel int 6\n#");
     for (const std::string& word : words) {
         const std::string quoted = SessionRecorder::Quote(word);
