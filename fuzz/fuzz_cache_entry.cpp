@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
     }
     std::string got;
-    const bool read = cache.Read(url, version, got, 1 << 20);
+    const bool read = cache.Read(url, version, got);
     const std::string header = castaway_system::PackageCache::EntryHeader(url, version);
     const bool acceptable = kind == 0 && bytes.compare(0, header.size(), header) == 0;
     if (read != acceptable) abort();
