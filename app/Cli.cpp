@@ -10,6 +10,7 @@
 #include "app/ConsoleView.h"
 #include "app/Game.h"
 #include "app/PackCommand.h"
+#include "app/SavingNotice.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
 #include "platform/ads/Analytics.h"
@@ -274,7 +275,8 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     SessionRecorder recorder;
     if (!recordTo.empty()) {
         std::string why;
-        if (!recorder.Open(recordTo, why)) return err << "castaway: " << why << "\n", 1;
+        if (!recorder.Open(recordTo, why, SessionRecorder::StoreFiles(store->Location())))
+            return err << "castaway: " << why << "\n", 1;
         recorder.Begin(e, e.scenes().NameOfBuildIndex(0));
     }
     if (!game.Boot()) {
@@ -286,7 +288,9 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     out << "Castaway. Type help for the commands, print ui for every path; an empty line lets one second "
            "pass.\n";
     std::size_t shownLog = 0;
+    SavingNotice saving;
     auto show = [&] {
+        if (std::string notice = saving.Check(e.prefs()); !notice.empty()) out << "  ! " << notice << "\n";
         // Errors reach the player; the rest of the log only with --verbose (on standard error).
         const auto& lines = e.log.Captured();
         for (; shownLog < lines.size(); ++shownLog)

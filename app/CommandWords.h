@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "inventory/PlayerEventHandler.h"
+#include "platform/engine/FieldCodec.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Value.h"
 
@@ -51,6 +53,14 @@ inline std::string VecText(engine::Vec3 v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
+}
+
+// A place the world can hold, as the loaders take: within a million metres on every axis.
+inline bool NeedWithinWorld(engine::Vec3 v, std::string& error) {
+    for (float f : {v.x, v.y, v.z})
+        if (!(std::abs(f) <= engine::kMaxCoordinate))
+            return error = "a position is within a million metres of the origin, not " + VecText(v), false;
+    return true;
 }
 
 }  // namespace castaway

@@ -1,3 +1,5 @@
+#include <limits>
+#include <optional>
 #include <ostream>
 
 #include "app/CommandSets.h"
@@ -21,6 +23,13 @@ std::string TextOf(const engine::Object& o) {
 constexpr const char* kPrefsUsage =
     "prefs set KEY int|float|string VALUE | prefs delete KEY | prefs clear | prefs flush";
 
+std::optional<float> NonFinite(const std::string& text) {
+    if (text == "nan" || text == "-nan") return std::numeric_limits<float>::quiet_NaN();
+    if (text == "inf") return std::numeric_limits<float>::infinity();
+    if (text == "-inf") return -std::numeric_limits<float>::infinity();
+    return std::nullopt;
+}
+
 bool PrefsSet(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 5, 5, "prefs set KEY int|float|string VALUE", error)) return false;
     auto& prefs = r.engine().prefs();
@@ -34,7 +43,9 @@ bool PrefsSet(ScenarioRunner& r, const Words& w, std::string& error) {
             break;
         }
         case engine::PrefType::Float: {
-            auto v = engine::ParseFloat(w[4]);
+            // A store may hold values no command number may be (a recording writes them back).
+            std::optional<float> v = NonFinite(w[4]);
+            if (!v) v = engine::ParseFloat(w[4]);
             if (!v) return error = w[4] + " is not a number", false;
             prefs.SetFloat(w[2], *v);
             break;

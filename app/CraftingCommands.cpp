@@ -170,7 +170,7 @@ bool BuildPiece(ScenarioRunner& r, const Words& w, std::string& error) {
         return error = "the category \"" + w[1] + "\" has no piece \"" + w[2] + "\"", false;
     float x = 0, y = 0, z = 0, heading = 0;
     if (!NeedFloat(w[3], x, error) || !NeedFloat(w[4], y, error) || !NeedFloat(w[5], z, error) ||
-        !NeedFloat(w[6], heading, error))
+        !NeedFloat(w[6], heading, error) || !NeedWithinWorld({x, y, z}, error))
         return false;
     wheel->SelectCategory(category);
     wheel->SelectPiece(piece);

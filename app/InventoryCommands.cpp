@@ -88,6 +88,7 @@ bool Add(ScenarioRunner& r, const Words& w, std::string& error) {
     InventoryController* c = NeedInventory(error);
     int count = 0;
     if (!c || !NeedInt(w[3], count, error)) return false;
+    if (count < 1) return error = "inventory add takes a count of at least 1, not " + w[3], false;
     std::string collection = w.size() > 4 ? w[4] : "Inventory";
     // A misspelt name must not read as "nothing fitted".
     if (!NeedItem(*c, w[2], error)) return false;
@@ -249,7 +250,7 @@ void RegisterInventoryCommands(ScenarioRunner& runner) {
     runner.AddCommand(
         "inventory add",
         {{R"(`inventory add ITEM COUNT [COLLECTION]`)",
-          R"(add through the inventory controller (default: the backpack) and print how many went in; an unknown item or collection is an error)"}},
+          R"(add COUNT (1 or more) through the inventory controller (default: the backpack) and print how many went in (a stack fills to its size, never past it); an unknown item or collection is an error)"}},
         Add);
     runner.AddCommand(
         "inventory open",

@@ -187,6 +187,7 @@ bool Walk(ScenarioRunner& r, const std::vector<std::string>& w, std::string& err
 bool Teleport(ScenarioRunner& r, const std::vector<std::string>& w, std::string& error) {
     auto v = w.size() == 4 ? ParseVec(w, 1) : std::nullopt;
     if (!v) return error = "usage: teleport X Y Z", false;
+    if (!NeedWithinWorld(*v, error)) return false;
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
     if (auto* body = player->Get<survival::FirstPersonController>())

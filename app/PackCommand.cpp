@@ -1,9 +1,13 @@
 #include "app/PackCommand.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "platform/engine/Engine.h"
@@ -42,21 +46,39 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "castaway: the package does not read back: " << error << "\n";
         return 1;
     }
-    std::filesystem::path target = args[2];
+    const std::filesystem::path target = args[2];
     std::filesystem::path part = target;
     part += ".part";
-    {
-        std::ofstream file(part, std::ios::binary | std::ios::trunc);
-        file << bytes;
-        if (!file.flush()) {
-            err << "castaway: cannot write " << part.string() << "\n";
-            return 1;
-        }
+    // Only a regular file (or nothing) is ever replaced: renaming over a pipe, a device, a link
+    // or a folder would put a package file where something else belongs.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        err << "castaway: cannot write " << target.string()
+            << ": it is not a regular file; nothing was written\n";
+        return 1;
     }
-    std::error_code ec;
-    std::filesystem::rename(part, target, ec);
-    if (ec) {
-        err << "castaway: cannot write " << target.string() << ": " << ec.message() << "\n";
+    ::unlink(part.c_str());  // a leftover of a killed run (a link goes, never what it points at)
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        err << "castaway: cannot write " << part.string() << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    std::string why;
+    for (std::size_t done = 0; why.empty() && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) why = n < 0 ? std::strerror(errno) : "the disk took nothing";
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    // Looked at again just before the rename, in case something took the name meanwhile.
+    if (why.empty() && ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        why = "it is not a regular file";
+    if (why.empty() && ::rename(part.c_str(), target.c_str()) != 0) why = std::strerror(errno);
+    if (!why.empty()) {
+        err << "castaway: cannot write " << target.string() << ": " << why << "; nothing was written\n";
+        ::unlink(part.c_str());
         return 1;
     }
     out << "packed " << name << " version " << version << " (" << check.manifest.objects.size()

@@ -9,6 +9,15 @@
 
 namespace castaway {
 
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
 std::optional<std::vector<std::string>> SplitCommand(std::string_view line) {
     std::vector<std::string> words;
     std::string cur;
@@ -18,6 +27,10 @@ std::optional<std::vector<std::string>> SplitCommand(std::string_view line) {
         if (quoted) {
             if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
                 cur += line[++i];
+            } else if (c == '\\' && i + 3 < line.size() && line[i + 1] == 'x' && HexDigit(line[i + 2]) >= 0 &&
+                       HexDigit(line[i + 3]) >= 0) {
+                cur += static_cast<char>(HexDigit(line[i + 2]) * 16 + HexDigit(line[i + 3]));
+                i += 3;
             } else if (c == '"') {
                 quoted = false;
             } else {

@@ -18,8 +18,8 @@ struct FieldInfo;
 
 namespace castaway {
 
-// Splits a command line into words; double quotes keep spaces, \" and \\ escape inside
-// them, and an unquoted # starts a comment. Nullopt when a quote is left open.
+// Splits a command line into words; double quotes keep spaces, \" \\ and \xHH (any byte)
+// escape inside them, and an unquoted # starts a comment. Nullopt when a quote is left open.
 std::optional<std::vector<std::string>> SplitCommand(std::string_view line);
 
 // Runs the scenario language: the commands tests, the console and whole-campaign checks use

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +18,14 @@ namespace castaway {
 // written as one `step` line.
 class SessionRecorder {
 public:
-    // False with the reason when the file cannot be written.
-    bool Open(const std::filesystem::path& path, std::string& error);
-    bool isOpen() const { return out_.is_open(); }
+    // False with the reason when the file cannot be written, or when it is not a regular file
+    // or is one of `gameFiles` (the store and its companions: a recording over them would
+    // destroy what is saved). Nothing is written or emptied then.
+    bool Open(const std::filesystem::path& path, std::string& error,
+              const std::vector<std::filesystem::path>& gameFiles = {});
+    bool isOpen() const { return out_ != nullptr; }
+    // The files of the store at `store` a recording must never be written over.
+    static std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& store);
 
     // The starting point: every stored value, then `load` of the active scene (or of
     // `sceneToLoad` when the session opens it itself; nothing when no scene is loaded yet).
@@ -36,16 +41,25 @@ public:
     void Close();
     ~SessionRecorder() { Close(); }
 
-    // A word as the scenario language reads it back: quoted when it holds spaces, quotes,
-    // a # or nothing.
+    // A word as the scenario language reads it back, whatever bytes it holds: quoted when it
+    // holds spaces, quotes, a #, a backslash, a control byte or nothing. Inside the quotes a
+    // quote or backslash is escaped with a backslash and every control byte (a line end
+    // included) is written \xHH, so no value can end its line.
     static std::string Quote(std::string_view word);
+    // The most frames one `step` line runs, as `frames` is bounded.
+    static constexpr long kMostFramesPerStep = 216000;
     // The shortest text that reads back as the same float.
     static std::string Number(float value);
 
+    SessionRecorder() = default;
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
 private:
     void EndFrames();
+    void Write(std::string_view text);
 
-    std::ofstream out_;
+    std::FILE* out_ = nullptr;
     float pendingSeconds_ = 0;
     long pendingFrames_ = 0;
 };

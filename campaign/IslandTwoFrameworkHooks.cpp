@@ -5,6 +5,7 @@
 #include "platform/survival/ItemPickup.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
+#include "shell/state/SavedLayout.h"
 
 namespace castaway {
 
@@ -15,7 +16,7 @@ IslandTwoFrameworkHooks::IslandTwoFrameworkHooks(engine::Engine& engine) : engin
         [this](engine::Object& pickup, const std::string&) {
             auto* item = pickup.Get<survival::ItemPickup>();
             if (!item || item->m_ItemName != "Oil Cans") return;
-            const int count = PrefsManager::GetValueFromPref(Key::OilCansCount) + 1;
+            const int count = saved::OneMore(PrefsManager::GetValueFromPref(Key::OilCansCount));
             PrefsManager::SetValueToPref(Key::OilCansCount, count);
             if (count >= 5) {
                 PrefsManager::SetValueToPref(Key::CurrentLevelIsland_2, 9);

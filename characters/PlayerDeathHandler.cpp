@@ -11,6 +11,7 @@
 #include "shell/state/AdsService.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
+#include "shell/state/SavedLayout.h"
 
 namespace castaway {
 
@@ -115,7 +116,7 @@ void PlayerDeathHandler::On_Death() {
     if (survival::SoundPlayer* sound = m_DeathAudio.get()) sound->Play(1, m_AudioSource.get());
     if (m_EnableRagdoll && m_Ragdoll) m_Ragdoll->Enable();
     SwitchBody(false);
-    int deaths = PrefsManager::Store(engine()).GetInt(Constants::Key::ReviveCounter, 0) + 1;
+    int deaths = saved::OneMore(PrefsManager::Store(engine()).GetInt(Constants::Key::ReviveCounter, 0));
     PrefsManager::SetValueToPref(Constants::Key::ReviveCounter, deaths);
     AdsService* ads = AdsService::Find(engine());
     bool adReady = ads && ads->IsRewardedAd(true);

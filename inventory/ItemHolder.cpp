@@ -31,7 +31,9 @@ bool ItemHolder::TryAddItem(const std::shared_ptr<const survival::ItemDefinition
         return false;
     }
     int old = CurrentItem_->CurrentInStack();
-    int next = std::min(old + amount, definition->StackSize);
+    // Room left in the stack, worked out without ever adding past the largest int.
+    const int room = std::max(0, definition->StackSize - std::max(old, 0));
+    int next = std::max(old, 0) + std::min(amount, room);
     // The stack message is re-sent as Updated too; the explicit send covers a fresh empty record.
     CurrentItem_->SetCurrentInStack(next);
     added = next - old;

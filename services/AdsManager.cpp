@@ -159,6 +159,11 @@ void AdsManager::ApplySettingsFile() {
 }
 
 void AdsManager::Awake() {
+    // Loading the first scene again brings another manager: the first one stays.
+    if (!engine::InstanceCache<AdsManager>::KeepFirst(*this)) {
+        engine().Destroy(owner());
+        return;
+    }
     ApplySettingsFile();
     Runtime();
     Slot();
@@ -181,6 +186,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
+    // A second manager went before it set anything up; the hooks are the first one's.
+    if (engine::InstanceCache<AdsManager>::Held(engine()) != this) return;
     sceneChangedSubscription_.Disconnect();
     ClearHooks();
     engine::InstanceCache<AdsManager>::Release(*this);

@@ -16,8 +16,8 @@ void DelayAdsDisplayer::Reflect(engine::TypeBuilder<DelayAdsDisplayer>& t) {
 DelayAdsDisplayer* DelayAdsDisplayer::instance() { return engine::InstanceCache<DelayAdsDisplayer>::Held(); }
 
 void DelayAdsDisplayer::Awake() {
-    engine::InstanceCache<DelayAdsDisplayer>::Hold(*this);
-    if (!owner()->parent()) engine().KeepAcrossScenes(owner());
+    // Loading the first scene again brings another one: the first one stays.
+    if (!engine::InstanceCache<DelayAdsDisplayer>::KeepFirst(*this)) engine().Destroy(owner());
 }
 
 void DelayAdsDisplayer::OnDestroy() { engine::InstanceCache<DelayAdsDisplayer>::Release(*this); }

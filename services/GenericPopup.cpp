@@ -29,8 +29,11 @@ void GenericPopup::Reflect(engine::TypeBuilder<GenericPopup>& t) {
 GenericPopup* GenericPopup::instance() { return engine::InstanceCache<GenericPopup>::Held(); }
 
 void GenericPopup::Awake() {
-    engine::InstanceCache<GenericPopup>::Hold(*this);
-    if (!owner()->parent()) engine().KeepAcrossScenes(owner());
+    // Loading the first scene again brings another registry: the first one stays.
+    if (!engine::InstanceCache<GenericPopup>::KeepFirst(*this)) {
+        engine().Destroy(owner());
+        return;
+    }
     for (auto& p : popups) {
         if (p.panel) p.panel->SwitchOn(false);
         if (p.btn_ok) {

@@ -1,5 +1,6 @@
 #include "services/LoadAssetBundles.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/engine/Application.h"
@@ -88,14 +89,16 @@ void LoadAssetBundles::ShowError() {
 }
 
 bool LoadAssetBundles::LoadPart(castaway_system::ContentPackage& pkg, const std::string& label,
-                                std::size_t part, LoadedBundle& into, std::string& error) {
+                                std::size_t part, LoadedBundle& into, std::size_t& made, std::string& error) {
     const auto& objects = pkg.manifest.objects;
     const bool isObject = part < objects.size();
     const std::string& name = isObject ? objects[part] : pkg.manifest.scenes[part - objects.size()];
     engine::SceneBuilder builder(
         engine(), PartLabel(label, name), pkg.payload[isObject ? "prefabs" : "scenes"][name],
         isObject ? engine::SceneBuilder::Mode::Prefab : engine::SceneBuilder::Mode::Scene);
+    builder.LimitObjects(castaway_system::kMostPackageObjects - made);
     builder.Step(0);  // a scene is only checked: the builder throws its objects away
+    made += builder.objectsMade();
     if (builder.failed())
         return error = "package \"" + into.name + "\" does not load: " + builder.error(), false;
     if (!isObject) {
@@ -141,8 +144,9 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
         const std::size_t parts =
             www->package().manifest.objects.size() + www->package().manifest.scenes.size();
         bool loaded = true;
+        std::size_t objects = 0;
         for (std::size_t part = 0; part < parts && loaded; ++part) {
-            loaded = LoadPart(www->package(), url, part, *bundle, error);
+            loaded = LoadPart(www->package(), url, part, *bundle, objects, error);
             if (loaded && (part + 1) % kPartsPerFrame == 0 && part + 1 < parts) co_await engine::NextFrame{};
         }
         if (!loaded) {
@@ -166,9 +170,23 @@ engine::Routine LoadAssetBundles::GetAssetBundle() {
                                        name + "\"");
                     continue;
                 }
+                const std::vector<engine::Object*> before = engine().Roots();
+                const std::uint64_t refused = engine().refusedCopies();
                 engine::Object* copy = engine().Clone(*it->second);
                 if (!copy) continue;
                 copy->SwitchOn(true);
+                if (engine().refusedCopies() != refused) {
+                    // It copies itself as it wakes: take away all it made and refuse the package.
+                    for (engine::Object* root : engine().Roots())
+                        if (std::find(before.begin(), before.end(), root) == before.end())
+                            engine().Destroy(root);
+                    engine().log.Error("Download failed: package \"" + data.assetbundle->name +
+                                       "\": placing \"" + name +
+                                       "\" copies it without end; the package is refused");
+                    www->Forget();
+                    ShowError();
+                    co_return;
+                }
                 engine().log.Info("AssetBundleObj: " + copy->name);
             }
             engine().log.Info("BundleName: " + data.assetbundle->name);

@@ -85,8 +85,9 @@ private:
     engine::Routine GetAssetBundle();
     void ShowError();
     // Builds one part of a package (its objects, then its scenes) into `into`.
+    // `made` counts the objects the package's parts have made so far, against its bound.
     bool LoadPart(castaway_system::ContentPackage& pkg, const std::string& label, std::size_t part,
-                  LoadedBundle& into, std::string& error);
+                  LoadedBundle& into, std::size_t& made, std::string& error);
     static constexpr std::size_t kPartsPerFrame = 16;
     std::string ResolveUrl(const std::string& url) const;
     bool running_ = false;

@@ -35,6 +35,11 @@
 
 namespace castaway::window {
 
+namespace {
+// How long a notice about saving stays on screen, in seconds of play.
+constexpr double kNoticeSeconds = 6;
+}  // namespace
+
 const char* const kWindowUsage = R"(usage: castaway [options] window [window options]
 window options:
   --size WxH          the window's size (default 1280x720)
@@ -398,6 +403,15 @@ void WindowFrontEnd::DrawOverlay() {
     DrawMarkers();
     ImDrawList* list = ImGui::GetForegroundDrawList();
     const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f;
+    if (!notice_.empty()) {
+        // Wrapped within the screen at every size, at the top where nothing of the game sits.
+        const float wrap = std::min(static_cast<float>(width_) - 40.0f, 640.0f);
+        ImVec2 size = ImGui::CalcTextSize(notice_.c_str(), nullptr, false, wrap);
+        list->AddRectFilled({cx - size.x / 2 - 10, 16}, {cx + size.x / 2 + 10, 24 + size.y},
+                            IM_COL32(90, 30, 20, 220), 6);
+        list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), {cx - size.x / 2, 20},
+                      IM_COL32(255, 240, 220, 255), notice_.c_str(), nullptr, wrap);
+    }
     engine::Object* player = engine_.FindTagged("Player");
     if (!player || !engine::Camera::World(engine_)) return;
     if (locked_ || options_.touch) {
@@ -561,6 +575,12 @@ void WindowFrontEnd::Frame(float seconds) {
     auto gameStart = Clock::now();
     engine_.Step(seconds);
     auto gameEnd = Clock::now();
+    if (std::string said = saving_.Check(engine_.prefs()); !said.empty()) {
+        notice_ = std::move(said);
+        noticeUntil_ = engine_.time.unscaledTime + kNoticeSeconds;
+    } else if (!notice_.empty() && engine_.time.unscaledTime >= noticeUntil_) {
+        notice_.clear();
+    }
     if (recorder_) recorder_->Frame(seconds);
     if (impl_->audio) impl_->audio->Update();
     long presses = panels_->presses();
@@ -646,7 +666,10 @@ int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& 
     SessionRecorder recorder;
     if (!options.record.empty()) {
         std::string why;
-        if (!recorder.Open(options.record, why)) return err << "castaway window: " << why << "\n", 1;
+        // Never over the store, nor over the scenario being played.
+        std::vector<std::filesystem::path> keep = SessionRecorder::StoreFiles(store->Location());
+        if (!options.scenario.empty()) keep.emplace_back(options.scenario);
+        if (!recorder.Open(options.record, why, keep)) return err << "castaway window: " << why << "\n", 1;
     }
     SessionRecorder* rec = recorder.isOpen() ? &recorder : nullptr;
     if (options.scenario.empty()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Cli.h"
+#include "app/SavingNotice.h"
 #include "app/window/WidgetPanels.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ public:
     // Seconds of the last frame spent in the game's own step, and in all.
     double lastGameSeconds() const { return lastGame_; }
     double lastFrameSeconds() const { return lastTotal_; }
+    // The notice on screen now (saving stopped or resumed), empty when none is.
+    const std::string& notice() const { return notice_; }
 
 private:
     struct Impl;
@@ -109,6 +112,10 @@ private:
     bool stickHeld_ = false;
     float stickX_ = 0, stickY_ = 0;
     float lookFromX_ = -1, lookFromY_ = -1;
+    // Saving stopped or resumed: said once, on screen for a few seconds of play.
+    SavingNotice saving_;
+    std::string notice_;
+    double noticeUntil_ = 0;
 };
 
 // `castaway window [options]`: the game in a desktop window.

@@ -100,6 +100,13 @@ void Engine::Step(float unscaledDelta) {
 
     scheduler.Tick();
 
+    // Changes a full or read-only disk refused stay pending; they are written as soon as it takes
+    // them again, without waiting for the game's next save.
+    if (prefs_ && prefs_->savingFails() && time.unscaledTime >= nextSaveAttempt_) {
+        nextSaveAttempt_ = time.unscaledTime + kSaveRetrySeconds;
+        prefs_->Flush();
+    }
+
     DestroyQueued();
     scenes_->EndOfFrame();
     g_current = outer;
@@ -211,6 +218,28 @@ Object* Engine::CreateObject(std::string name, Object* parent) {
 }
 
 Object* Engine::Clone(const Object& original, Object* parent) {
+    if (copyDepth_ == 0) {
+        objectsThisCopy_ = 0;
+        refusedThisCopy_ = false;
+    }
+    if (copyDepth_ >= kMostNestedCopies || objectsThisCopy_ >= kMostObjectsPerCopy) {
+        ++refusedCopies_;
+        if (!refusedThisCopy_)
+            log.Error("Cannot copy '" + original.Path() + "': the copies it makes as it wakes " +
+                      (copyDepth_ >= kMostNestedCopies
+                           ? "nest deeper than " + std::to_string(kMostNestedCopies)
+                           : "pass " + std::to_string(kMostObjectsPerCopy) + " objects") +
+                      " (it copies itself)");
+        refusedThisCopy_ = true;
+        return nullptr;
+    }
+    struct Nesting {
+        Engine& e;
+        explicit Nesting(Engine& engine) : e(engine) { ++e.copyDepth_; }
+        ~Nesting() { --e.copyDepth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    } nesting(*this);
     std::string error;
     auto copy = CopyTree(original, error);
     if (!copy) {
@@ -231,6 +260,7 @@ Object* Engine::Clone(const Object& original, Object* parent) {
     // Components join the frame only now, in tree order, then the tree wakes.
     std::vector<Object*> all;
     raw->CollectSubtree(all);
+    objectsThisCopy_ += all.size();
     for (Object* o : all)
         for (auto& c : o->components_) {
             live_.push_back(c.get());

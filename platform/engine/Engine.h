@@ -78,6 +78,13 @@ public:
     // inside the copied tree point at the copies.
     Object* Clone(const Object& original, Object* parent = nullptr);
     Object* Clone(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+    // Copies made while a copy wakes (a component copying its own object as it is created) run
+    // inside that copy; past these bounds such a copy is refused with an error line, so a tree
+    // that copies itself cannot stall or take down the game.
+    static constexpr int kMostNestedCopies = 32;
+    static constexpr std::size_t kMostObjectsPerCopy = 100000;
+    // How many copies were refused for those bounds since the engine started.
+    std::uint64_t refusedCopies() const { return refusedCopies_; }
     // Destroyed at the end of the frame (or after `delay` seconds of game time).
     void Destroy(Object* object, float delay = 0);
     void Destroy(Component* component);
@@ -193,12 +200,18 @@ private:
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::vector<Component*> live_;
     std::uint64_t structureVersion_ = 0;
+    int copyDepth_ = 0;
+    std::size_t objectsThisCopy_ = 0;  // made since the outermost Clone began
+    bool refusedThisCopy_ = false;
+    std::uint64_t refusedCopies_ = 0;
     std::unordered_map<const TypeInfo*, std::uint64_t> joined_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Object>> movedObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     double fixedAccumulator_ = 0;
+    static constexpr double kSaveRetrySeconds = 2;
+    double nextSaveAttempt_ = 0;
     std::map<const void*, std::unique_ptr<StaticsBase>> statics_;
     Engine* previous_ = nullptr;
 };

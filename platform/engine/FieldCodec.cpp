@@ -40,10 +40,6 @@ bool ReadFiniteFloat(const nlohmann::json& j, float& out) {
 }
 
 namespace {
-// Positions, scales and sizes in content stay within this many metres: beyond it floats lose
-// the precision physics and the navigation mesh need.
-constexpr float kMaxCoordinate = 1e6f;
-
 bool ReadFloats(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (std::size_t i = 0; i < j.size(); ++i)

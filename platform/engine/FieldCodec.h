@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// Positions, scales and sizes stay within this many metres: beyond it floats lose the
+// precision physics and the navigation mesh need. Loaders and commands refuse more.
+inline constexpr float kMaxCoordinate = 1e6f;
+
 class Engine;
 class Object;
 class Component;

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
 
 namespace engine {
 
@@ -47,6 +48,20 @@ public:
         Ref<T>& slot = Slot(t.engine());
         if (slot && slot.get() != &t) return false;
         slot = &t;
+        return true;
+    }
+    // For the one T kept across scene loads: the first one kept stays, so a scene that holds a
+    // T and is loaded again (a restart from the first scene) brings no second one. False when
+    // another T is already kept: the caller's object should go. Otherwise `t` is held and, at
+    // the root, kept across scene loads.
+    static bool KeepFirst(T& t) {
+        Engine& e = t.engine();
+        T* held = Slot(e).get();
+        if (held && held != &t && !held->owner()->destroyPending() &&
+            held->owner()->scene() == &e.scenes().survivors())
+            return false;
+        Hold(t);
+        if (!t.owner()->parent()) e.KeepAcrossScenes(t.owner());
         return true;
     }
     // Lets go when `t` is the held one; true when it was.

@@ -463,6 +463,15 @@ bool SceneBuilder::BuildOne(const Work& w) {
         obj = engine_.NewObject(n["name"].get<std::string>());
     }
     Object* o = obj.get();
+    {
+        std::vector<Object*> made;
+        o->CollectSubtree(made);
+        objectsMade_ += made.size();
+    }
+    if (objectsMade_ > mostObjects_) {
+        Fail("more than " + std::to_string(mostObjects_) + " objects");
+        return false;
+    }
     if (n.contains("name")) {
         if (!n["name"].is_string()) return Fail("\"name\" must be a text"), false;
         o->name = n["name"].get<std::string>();

@@ -38,6 +38,11 @@ public:
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
     const nlohmann::json& settings() const { return settings_; }
+    // Refuses the document once it has made more than `most` objects, prefab copies' whole
+    // trees counted: for documents from outside, whose few lines may name big prefabs many times.
+    void LimitObjects(std::size_t most) { mostObjects_ = most; }
+    // Objects made so far, prefab copies' trees included.
+    std::size_t objectsMade() const { return objectsMade_; }
 
     // The built roots; the builder keeps nothing afterwards.
     std::vector<std::unique_ptr<Object>> TakeRoots();
@@ -97,6 +102,8 @@ private:
     std::string error_;
     int total_ = 0;
     int built_ = 0;
+    std::size_t mostObjects_ = static_cast<std::size_t>(-1);
+    std::size_t objectsMade_ = 0;
     bool finished_ = false;
     bool started_ = false;
 };

@@ -548,11 +548,20 @@ protected:
             code = Step(commit_.get());
         }
         if (code == SQLITE_OK) {
+            if (savingFails()) {
+                log_.Info("Preference store " + path_.string() + ": saving works again; " +
+                          std::to_string(changes.size() + (deleteAll ? 1 : 0)) +
+                          " pending change(s) written");
+            }
             return true;
         }
         std::string reason = Describe(db, code);
         if (sqlite3_get_autocommit(db) == 0) {
             Step(rollback_.get());
+        }
+        // Said once while the disk keeps refusing: the game tries again every few seconds.
+        if (savingFails()) {
+            return false;
         }
         log_.Error("Preference store " + path_.string() + ": could not save " +
                    std::to_string(changes.size() + (deleteAll ? 1 : 0)) + " pending change(s): " + reason +

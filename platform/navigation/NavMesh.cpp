@@ -35,6 +35,9 @@ bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) &&
 // is refused before its size is taken as an int.
 constexpr float kWorldLimit = 100000.0f;
 constexpr double kMaxGridCells = 1e6;
+// The most voxel cells one build rasterises, every tile with its border counted: our islands
+// take about a third of it; past it a build runs for minutes (a long strip at a fine cell size).
+constexpr long long kMostBuildCells = 1LL << 26;
 bool InWorld(engine::Vec3 v) {
     return std::abs(v.x) <= kWorldLimit && std::abs(v.y) <= kWorldLimit && std::abs(v.z) <= kWorldLimit;
 }
@@ -452,6 +455,17 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
                 auto& list = perTile[tile(x, y)];
                 list.insert(list.end(), {tris[t], tris[t + 1], tris[t + 2]});
             }
+    }
+
+    long long busyTiles = 0;
+    for (const auto& list : perTile) busyTiles += list.empty() ? 0 : 1;
+    const long long side =
+        s.tileSize + 2LL * (static_cast<long long>(std::ceil(s.agentRadius / s.cellSize)) + 3);
+    if (const long long cells = busyTiles * side * side; cells > kMostBuildCells) {
+        error += "the walkable area is too large to build at this cell size (" + std::to_string(busyTiles) +
+                 " tiles, " + std::to_string(cells) + " cells; at most " + std::to_string(kMostBuildCells) +
+                 "); raise \"cellSize\" or lower \"tileSize\"";
+        return nullptr;
     }
 
     TileBuilder builder{s, &soup.vertices[0].x, vertCount, {}, {}};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "platform/engine/Engine.h"
 #include "platform/survival/ItemHolderBase.h"
@@ -144,14 +146,14 @@ bool ItemCollection::TryRemoveItem(const ItemRecord& item) {
 }
 
 int ItemCollection::GetItemCount(const std::string& name) const {
-    int count = 0;
+    std::int64_t count = 0;  // many full stacks of a large stack size pass the largest int
     for (auto& b : slots_) {
         SlotBase* s = b.slot.get();
         ItemHolderBase* holder = s ? s->GetItemHolder() : nullptr;
         if (holder && holder->HasItem() && holder->CurrentItem()->Name() == name)
             count += holder->CurrentItem()->CurrentInStack();
     }
-    return count;
+    return static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
 }
 
 namespace {

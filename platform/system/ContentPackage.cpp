@@ -9,6 +9,24 @@
 namespace castaway_system {
 
 namespace {
+// Objects in one object tree of a payload; the parse has bounded its depth.
+std::size_t CountObjects(const nlohmann::json& node) {
+    std::size_t n = 1;
+    if (auto kids = node.find("children"); node.is_object() && kids != node.end() && kids->is_array())
+        for (const auto& c : *kids) n += CountObjects(c);
+    return n;
+}
+
+std::size_t CountPayloadObjects(const nlohmann::json& payload) {
+    std::size_t n = 0;
+    for (const auto& [name, object] : payload["prefabs"].items()) n += CountObjects(object);
+    for (const auto& [name, scene] : payload["scenes"].items())
+        if (auto objects = scene.find("objects");
+            scene.is_object() && objects != scene.end() && objects->is_array())
+            for (const auto& o : *objects) n += CountObjects(o);
+    return n;
+}
+
 bool NameList(const nlohmann::json& m, const char* key, std::vector<std::string>& out, std::string& error) {
     auto it = m.find(key);
     if (it == m.end()) return true;
@@ -31,9 +49,13 @@ bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error
         return error = "not a content package (no package header)", false;
     auto manifestEnd = bytes.find('\n', headerEnd + 1);
     if (manifestEnd == std::string_view::npos) return error = "damaged manifest: it has no end", false;
-    nlohmann::json m =
-        nlohmann::json::parse(bytes.substr(headerEnd + 1, manifestEnd - headerEnd - 1), nullptr, false);
-    if (m.is_discarded() || !m.is_object()) return error = "damaged manifest: not a JSON object", false;
+    // Parsed as content is, so nesting the readers cannot walk is refused here.
+    nlohmann::json m;
+    std::string why;
+    if (!engine::SceneBuilder::ParseJson(
+            "manifest", std::string(bytes.substr(headerEnd + 1, manifestEnd - headerEnd - 1)), m, why))
+        return error = "damaged manifest: " + why, false;
+    if (!m.is_object()) return error = "damaged manifest: not a JSON object", false;
     PackageManifest& man = out.manifest;
     auto name = m.find("name");
     auto version = m.find("version");
@@ -63,14 +85,21 @@ bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error
     if (Sha256::Hex(payload) != man.sha256)
         return error = "package \"" + man.name + "\" fails its checksum (SHA-256 of the payload differs)",
                false;
-    out.payload = nlohmann::json::parse(payload, nullptr, false);
-    if (out.payload.is_discarded() || !out.payload.is_object())
+    if (!engine::SceneBuilder::ParseJson("payload", std::string(payload), out.payload, why))
+        return error =
+                   "package \"" + man.name + "\": the payload is not a JSON object it can hold (" + why + ")",
+               false;
+    if (!out.payload.is_object())
         return error = "package \"" + man.name + "\": the payload is not a JSON object", false;
     for (const char* part : {"prefabs", "scenes"}) {
         if (!out.payload.contains(part)) out.payload[part] = nlohmann::json::object();
         if (!out.payload[part].is_object())
             return error = "package \"" + man.name + "\": \"" + part + "\" must be an object", false;
     }
+    if (std::size_t objects = CountPayloadObjects(out.payload); objects > kMostPackageObjects)
+        return error = "package \"" + man.name + "\" holds " + std::to_string(objects) +
+                       " objects, more than the " + std::to_string(kMostPackageObjects) + " a package may",
+               false;
     for (const auto& o : man.objects)
         if (!out.payload["prefabs"].contains(o))
             return error = "package \"" + man.name + "\" lists the object \"" + o + "\" but does not hold it",

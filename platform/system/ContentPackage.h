@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -34,9 +35,13 @@ struct ContentPackage {
 };
 
 inline constexpr std::string_view kPackageMagic = "CASTAWAY-PACKAGE 1";
+// The most objects one package may hold, its scenes' and prefabs' together: far above what we
+// ship, and low enough that checking one never stalls the game.
+inline constexpr std::size_t kMostPackageObjects = 20000;
 
-// Checks and reads a package: the header, the manifest, the payload's size and checksum, and
-// that every object and scene the manifest lists is in the payload. False with a clear reason.
+// Checks and reads a package: the header, the manifest, the payload's size and checksum, its
+// nesting and object count, and that every object and scene the manifest lists is in the
+// payload. False with a clear reason.
 bool ReadPackage(std::string_view bytes, ContentPackage& out, std::string& error);
 
 // A package holding `payload`; the manifest's lists, size and checksum are worked out here.

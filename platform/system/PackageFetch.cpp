@@ -21,7 +21,7 @@ PackageFetch::~PackageFetch() {
 
 void PackageFetch::Run() {
     std::string why;
-    if (cache_.Read(url_, version_, bytes_)) {
+    if (cache_.Read(url_, version_, bytes_, limits_.maxBytes)) {
         if (ReadPackage(bytes_, package_, why)) {
             fromCache_ = true;
             progress_.store(1);

@@ -11,7 +11,7 @@ bool SavedInventory::Write(engine::PrefStore& prefs, std::string_view collection
             const int i = prefs.GetInt(list.counterKey, 0);
             prefs.SetString(saved::Numbered(list.nameKey, i), item);
             prefs.SetInt(saved::Numbered(list.quantityKey, i), quantity);
-            prefs.SetInt(list.counterKey, i + 1);
+            prefs.SetInt(list.counterKey, saved::OneMore(i));
             return true;
         }
     for (const WornPart& part : kWornParts)

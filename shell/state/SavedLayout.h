@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ inline std::string Numbered(std::string_view key, long long index, std::string_v
     text += suffix;
     return text;
 }
+
+// A stored count one up. A store may hold any 32-bit number (an edited or damaged one, or a
+// very long game); at the largest the count stays there rather than wrap into negatives.
+inline int OneMore(int count) { return count == std::numeric_limits<int>::max() ? count : count + 1; }
 
 // How many entries a saved list's counter says it holds. No game saves anywhere near the bound;
 // a store that claims more is damaged, and reading it must not stall the load.

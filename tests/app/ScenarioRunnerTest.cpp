@@ -62,6 +62,8 @@ TEST(SplitCommand, wordsQuotesEscapesAndComments) {
         {"  expect text /T \"0 %\"  ", {"expect", "text", "/T", "0 %"}},
         {"expect text /T \"say \\\"hi\\\"\"", {"expect", "text", "/T", "say \"hi\""}},
         {"expect text /T \"\"", {"expect", "text", "/T", ""}},
+        {"expect text /T \"a\\x0Ab\\x22\\x00\"", {"expect", "text", "/T", std::string("a\nb\"\0", 5)}},
+        {"expect text /T \"\\q \\x4\"", {"expect", "text", "/T", "\\q \\x4"}},
         {"wait 2 # two seconds", {"wait", "2"}},
         {"expect text /T \"# not a comment\"", {"expect", "text", "/T", "# not a comment"}},
         {"# only a comment", {}},
@@ -245,6 +247,10 @@ TEST(ScenarioCommands, unknownItemsCollectionsAndNonNumbersFailSayingWhat) {
         {"inventory-test", "input key \"left shfit\" up", "no key \"left shfit\""},
         {"inventory-test", "input axis Horizonal 1", "no input axis \"Horizonal\""},
         {"crafting-test", "build Floors Floor nan 0 0 0", "nan"},
+        {"inventory-test", "inventory add Wood -5", "a count of at least 1"},
+        {"inventory-test", "inventory add Wood 0", "a count of at least 1"},
+        {"inventory-test", "teleport 1e30 0 1e30", "within a million metres"},
+        {"crafting-test", "build Floors Floor 1e30 0 1e30 0", "within a million metres"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

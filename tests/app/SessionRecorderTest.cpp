@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "../support/TempFolder.h"
@@ -32,6 +34,83 @@ TEST(SessionRecorder, wordsAndNumbersReadBackAsTheyWere) {
         auto back = engine::ParseFloat(SessionRecorder::Number(v));
         ASSERT_TRUE(back) << v;
         EXPECT_EQ(*back, v);
+    }
+}
+
+// Any byte in any position comes back, and no value can end its line.
+TEST(SessionRecorder, everyByteValueReadsBackInsideOneLine) {
+    std::vector<std::string> words;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        words.push_back(std::string(1, c));
+        words.push_back(std::string("a") + c + "b");
+        words.push_back(std::string("ends in ") + c + "\\");
+    }
+    words.push_back(std::string("nul\0inside", 10));
+    words.push_back("note\\\"\nprefs set CurrentLevel int 6\n#");
+    for (const std::string& word : words) {
+        const std::string quoted = SessionRecorder::Quote(word);
+        EXPECT_EQ(quoted.find_first_of("\n\r"), std::string::npos) << quoted;
+        auto back = SplitCommand("prefs set " + quoted + " string " + quoted);
+        ASSERT_TRUE(back) << quoted;
+        ASSERT_EQ(back->size(), 5u) << quoted;
+        EXPECT_EQ((*back)[2], word);
+        EXPECT_EQ((*back)[4], word);
+    }
+}
+
+// A note whose text tries to break out of its quotes comes back as text and runs nothing.
+TEST(SessionRecorder, aStoredStringNeverRunsAsACommandOnReplay) {
+    testsupport::TempFolder folder;
+    const auto file = folder.path() / "s.scn";
+    auto store = engine::PrefStore::InMemory();
+    store->SetString("Note\\", "a\\\"\nprefs set CurrentLevel int 6\r\nload island-2\n\\");
+    store->SetFloat("Odd", std::numeric_limits<float>::infinity());
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    SessionRecorder r;
+    std::string why;
+    ASSERT_TRUE(r.Open(file, why)) << why;
+    r.Begin(game.engine());
+    r.Close();
+    auto fresh = engine::PrefStore::InMemory();
+    Game replay(CASTAWAY_CONTENT_DIR, *fresh);
+    std::ostringstream out;
+    ScenarioRunner runner(replay.engine(), out);
+    EXPECT_EQ(runner.RunFile(file), 0) << out.str() << Read(file);
+    EXPECT_EQ(fresh->Entries(), store->Entries());
+    EXPECT_FALSE(fresh->HasKey("CurrentLevel"));
+}
+
+// A recording over the store (or anything but a regular file) is refused before a byte is
+// written, and the store keeps what it holds.
+TEST(SessionRecorder, aRecordingIsNeverWrittenOverTheStoreOrAnythingButAFile) {
+    testsupport::TempFolder folder;
+    const auto db = folder.path() / "p.db";
+    std::istringstream none;
+    std::ostringstream ignored, ignoredErr;
+    ASSERT_EQ(RunCli({"--store", db.string(), "prefs", "set", "CurrentLevel", "int", "4"}, none, ignored,
+                     ignoredErr),
+              0);
+    ASSERT_EQ(mkfifo((folder.path() / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.path() / "folder");
+    std::filesystem::create_symlink(db, folder.path() / "link-to-store");
+    for (const std::filesystem::path& target :
+         {db, std::filesystem::path(db.string() + "-wal"), folder.path() / "link-to-store",
+          folder.path() / "pipe", folder.path() / "folder", std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(target.string());
+        std::istringstream in("quit\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCli({"--content", CASTAWAY_CONTENT_DIR, "--store", db.string(), "play", "--record",
+                          target.string()},
+                         in, out, err),
+                  1);
+        EXPECT_NE(err.str().find(target.string()), std::string::npos) << err.str();
+        engine::Log log;
+        log.StartCapture();
+        auto saved = engine::PrefStore::OpenFile(db, log);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetInt("CurrentLevel"), 4);
+        EXPECT_FALSE(log.Contains("cannot be read")) << "the store is whole";
     }
 }
 
@@ -93,7 +172,8 @@ TEST(SessionRecorder, stepRefusesFramesNoClockCouldMake) {
     Game game(CASTAWAY_CONTENT_DIR, *store);
     std::ostringstream out;
     ScenarioRunner runner(game.engine(), out);
-    for (const char* line : {"step 0", "step -0.1", "step 2", "step 0.02 0", "step fast", "step"})
+    for (const char* line : {"step 0", "step -0.1", "step 2", "step 0.02 0", "step fast", "step",
+                             "step 0.016 2147483647", "step 0.016 216001"})
         EXPECT_FALSE(runner.RunLine(line)) << line;
     EXPECT_TRUE(runner.RunLine("step 0.02 5"));
     EXPECT_EQ(game.engine().time.frameCount, 5);

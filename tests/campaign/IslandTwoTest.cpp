@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -205,6 +206,17 @@ TEST(SecondIslandDirector, oilCansCountAcrossRelaunchesAndASixthShowsTheEndAgain
     EXPECT_EQ(w.Pref("OilCansCount"), 6);
     EXPECT_EQ(w.Pref("CurrentLevelIsland_2"), 9);
     EXPECT_TRUE(w.Popup2Shown());
+}
+
+// A count at the largest whole number (an edited or damaged store) stays there, never wraps.
+TEST(SecondIslandDirector, anOilCanCountAtTheLargestNumberStaysThere) {
+    IslandTwo w({{"CurrentLevelIsland_2", 9}, {"OilCansCount", std::numeric_limits<int>::max()}});
+    for (const char* can : {"/OilCans/Oil Can 0", "/OilCans/Oil Can 1"}) {
+        w.At(can)->Get<survival::ItemPickup>()->PickUp();
+        w.Seconds(0.1);
+        EXPECT_EQ(w.Pref("OilCansCount"), std::numeric_limits<int>::max()) << can;
+    }
+    EXPECT_EQ(w.Pref("CurrentLevelIsland_2"), 9);
 }
 
 TEST(SecondIslandDirector, anOilCanCountsAndGoesEvenWhenTheBagIsFull) {

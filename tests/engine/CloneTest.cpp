@@ -34,9 +34,21 @@ public:
     engine::Prefab prefab;
 };
 
+// Copies its own object `copies` times as it wakes, as a hostile package's object may.
+class SelfCopier : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "SelfCopier";
+    static void Reflect(engine::TypeBuilder<SelfCopier>& t) { t.Field("copies", &SelfCopier::copies); }
+    void Awake() override {
+        for (int i = 0; i < copies; ++i) engine().Clone(object());
+    }
+    int copies = 1;
+};
+
 class CloneTest : public EngineTest {
 protected:
     CloneTest() {
+        engine.registry.Add<SelfCopier>();
         engine.registry.Add<Linker>();
         engine.registry.Add<Spawner>();
         content.Write("prefabs/barrel.json", R"({"name": "Barrel", "components": [
@@ -135,6 +147,28 @@ TEST_F(CloneTest, aCopyWakesAtOnceAndStartsNextFrame) {
     off->SwitchOn(true);
     EXPECT_THAT(Take(), ElementsAre("Awake:Crate(Clone)(Clone)", "OnEnable:Crate(Clone)(Clone)", "Awake:Lid",
                                     "OnEnable:Lid"));
+}
+
+TEST_F(CloneTest, anObjectThatCopiesItselfAsItWakesIsStoppedWithAnError) {
+    // One copy a wake nests without end; two a wake also grow past any number of objects. Each
+    // of the seed's own copies is bounded: two of them make at most twice the bound.
+    for (int copies : {1, 2}) {
+        engine::Engine e;
+        e.registry.Add<SelfCopier>();
+        e.log.StartCapture();
+        Object* seed = e.CreateObject("Seed");
+        seed->SwitchOn(false);
+        seed->Add<SelfCopier>()->copies = copies;
+        seed->SwitchOn(true);
+        EXPECT_GT(e.refusedCopies(), 0u) << copies;
+        EXPECT_TRUE(e.log.Contains("nest deeper than 32 (it copies itself)")) << copies;
+        EXPECT_LE(e.Roots().size(),
+                  static_cast<std::size_t>(copies) * engine::Engine::kMostObjectsPerCopy + 1)
+            << copies;
+        e.Step();  // the game goes on
+        Object* later = e.Clone(*e.CreateObject("Plain"));
+        EXPECT_NE(later, nullptr) << "the bound is per copy, not for good";
+    }
 }
 
 TEST_F(CloneTest, aPrefabNeverWakesAndItsCopiesDo) {

@@ -20,8 +20,10 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
+#include "tests/support/DiskThatTakesNoMore.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -318,6 +320,38 @@ TEST_F(PrefStoreFileTest, AFlushTheDiskRefusesKeepsItsChangesForTheNextFlush) {
     ASSERT_NE(store, nullptr);
     const std::map<std::string, PrefValue, std::less<>> expected = {{"new", 2}};
     EXPECT_EQ(store->Entries(), expected);
+}
+
+// A disk that takes nothing more: the game runs on with its changes in memory, says so once,
+// and its frames write the changes as soon as the disk takes them again, with nothing lost.
+TEST_F(PrefStoreFileTest, ChangesAFullDiskRefusedAreWrittenByTheFramesOnceItTakesThemAgain) {
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("saved-before", 1);
+    ASSERT_TRUE(store->Flush());
+    engine::Engine game(engine::EngineOptions{.contentDir = {}, .prefs = store.get()});
+    {
+        testsupport::DiskThatTakesNoMore full;
+        store->SetString("progress", std::string(20000, 'p'));
+        EXPECT_FALSE(store->Flush());
+        EXPECT_TRUE(store->savingFails());
+        game.RunFrames(600, 1.0f / 60.0f);  // ten seconds: tried again, refused again
+        EXPECT_TRUE(store->savingFails());
+        EXPECT_TRUE(store->HasPendingChanges());
+    }
+    int refusals = 0;
+    for (const auto& line : log_.Captured())
+        refusals += line.text.find("could not save") != std::string::npos;
+    EXPECT_EQ(refusals, 1) << "said once, not at every try";
+    game.RunFrames(180, 1.0f / 60.0f);
+    EXPECT_FALSE(store->savingFails()) << "the frames wrote the pending changes";
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_TRUE(log_.Contains("saving works again"));
+    store.reset();
+    store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("saved-before"), 1);
+    EXPECT_EQ(store->GetString("progress"), std::string(20000, 'p'));
 }
 
 TEST_F(PrefStoreFileTest, RowsWithAnUnknownTypeAreSkippedWithAWarningAndKept) {

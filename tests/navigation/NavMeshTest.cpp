@@ -152,6 +152,20 @@ TEST(NavMeshBuild, geometryFarOutsideTheWorldIsLeftOutAndTheRestStillBuilds) {
     EXPECT_FALSE(error.empty());
 }
 
+// Settings each within its range can still ask for a build of endless work: 9,000 m by 4 m at
+// a 0.01 m cell in tiles of 1,024 cells is refused at once, saying what to change.
+TEST(NavMeshBuild, aBuildOfTooManyCellsIsRefusedSayingWhy) {
+    TriangleSoup strip;
+    AddFloor(strip, -4500, -2, 4500, 2);
+    engine::Log log;
+    const auto settings = navigation::NavMeshSettings::FromSceneSettings(
+        nlohmann::json::parse(R"({"navigation": {"cellSize": 0.01, "tileSize": 1024}})"), log);
+    std::string error;
+    EXPECT_FALSE(navigation::NavMesh::Build(strip, settings, error));
+    EXPECT_NE(error.find("too large to build at this cell size"), std::string::npos) << error;
+    EXPECT_NE(error.find("raise \"cellSize\""), std::string::npos) << error;
+}
+
 TEST(NavMeshCache, aMeshComesBackFromItsBytesAndDamagedBytesAreRefused) {
     TriangleSoup soup = FloorWithWall();
     std::string error;

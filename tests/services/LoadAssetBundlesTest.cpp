@@ -31,6 +31,14 @@ std::string Package(const std::string& name, const std::vector<std::string>& obj
     return castaway_system::WritePackage(name, 1, {{"prefabs", prefabs}});
 }
 
+// Copies its own object as it wakes, as a hostile package's object may.
+class SelfCopier : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "SelfCopier";
+    static void Reflect(engine::TypeBuilder<SelfCopier>&) {}
+    void Awake() override { engine().Clone(object()); }
+};
+
 // A download screen built in code over a cache of its own, with tight limits.
 struct DownloadScreen {
     testsupport::TempFolder cacheDir;
@@ -47,6 +55,7 @@ struct DownloadScreen {
         : e(engine::EngineOptions{.contentDir = content}) {
         castaway::RegisterShellTypes(e.registry);
         castaway::RegisterServiceTypes(e.registry);
+        e.registry.Add<SelfCopier>();
         e.log.StartCapture();
         auto& setup = castaway_system::DownloadSetup::Of(e);
         setup.cache = castaway_system::PackageCache(cacheDir.path());
@@ -215,6 +224,44 @@ TEST(LoadAssetBundles, aFailedDownloadShowsTheErrorLeavesNoEntryAndTheGameGoesOn
         EXPECT_TRUE(s.e.log.Contains("Download failed: ")) << "the reason is logged";
         s.e.RunFrames(30);  // the game goes on
         EXPECT_EQ(s.counter->text, "1/1");
+    }
+}
+
+// Packages small on the wire that would make objects without end: refused with the reason, and
+// the scene goes on without anything of theirs.
+TEST(LoadAssetBundles, aPackageThatWouldMakeObjectsWithoutEndIsRefused) {
+    testsupport::TempFolder content;
+    nlohmann::json big = {{"name", "Big"}, {"children", nlohmann::json::array()}};
+    for (int i = 0; i < 99; ++i) big["children"].push_back({{"name", "Part"}});
+    content.Write("prefabs/big.json", big.dump());
+    nlohmann::json many = {{"name", "Many"}, {"children", nlohmann::json::array()}};
+    for (int i = 0; i < 201; ++i) many["children"].push_back({{"prefab", "big"}});
+    struct Case {
+        const char* what;
+        std::string package;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an object that copies itself as it wakes",
+         castaway_system::WritePackage(
+             "a", 1,
+             {{"prefabs", {{"Raft", {{"name", "Raft"}, {"components", {{{"type", "SelfCopier"}}}}}}}}}),
+         "copies it without end"},
+        {"a prefab named often enough to pass the object bound",
+         castaway_system::WritePackage("a", 1, {{"prefabs", {{"Raft", many}}}}), "more than 20000 objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer server([&](const std::string&) { return Response::Of(c.package); });
+        DownloadScreen s(content.path());
+        const std::size_t roots = s.e.Roots().size();
+        s.Start({{server.Url("/a.pkg"), {"Raft"}}});
+        ASSERT_TRUE(s.Finish());
+        EXPECT_TRUE(s.errorPanel->isOn());
+        EXPECT_TRUE(s.e.log.Contains(c.says));
+        EXPECT_EQ(s.CacheEntries(), 0u);
+        s.e.RunFrames(2);  // the scene goes on, without anything of the package's
+        EXPECT_EQ(s.e.Roots().size(), roots + 1) << "only the list's own object stays";
     }
 }
 

@@ -7,9 +7,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ui/Widgets.h"
+#include "services/AdsManager.h"
 #include "shell/SampleScript.h"
 #include "shell/SceneLoader.h"
 #include "shell/spalsh.h"
+#include "shell/state/AdsService.h"
 #include "tests/state/ServiceStubs.h"
 
 namespace {
@@ -53,6 +55,29 @@ TEST(Splash, handsOverToItsSceneOnceTheWaitIsOver) {
         g.e.RunSeconds(0.5);
         EXPECT_EQ(g.Scene(), c.next);
     }
+}
+
+// A restart from the first scene loads it again: the objects it keeps across scenes are not
+// doubled, and the ones kept first stay.
+TEST(Splash, loadingTheFirstSceneAgainKeepsEachKeptObjectOnce) {
+    Game g;
+    ASSERT_TRUE(g.e.scenes().LoadSceneNow(g.e.scenes().NameOfBuildIndex(0)));
+    g.e.Step();
+    const char* kept[] = {"AdsManager", "GenericPopup", "DelayAdsDisplayer"};
+    std::vector<engine::Object*> first;
+    for (const char* name : kept) first.push_back(g.e.Find(name));
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(g.e.scenes().LoadSceneNow(g.e.scenes().NameOfBuildIndex(0)));
+        g.e.Step();
+        g.e.Step();
+    }
+    for (std::size_t i = 0; i < std::size(kept); ++i) {
+        EXPECT_EQ(g.CountRoots(kept[i]), 1) << kept[i];
+        EXPECT_EQ(g.e.Find(kept[i]), first[i]) << kept[i] << ": the first one stays";
+    }
+    EXPECT_EQ(castaway::AdsService::Find(g.e),
+              static_cast<castaway::AdsService*>(g.e.Find("AdsManager")->Get<castaway::AdsManager>()))
+        << "the first manager stays the ad service";
 }
 
 TEST(SceneLoader, bringsInOneActiveCopyOfEachIslandTemplate) {

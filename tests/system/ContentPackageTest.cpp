@@ -106,6 +106,54 @@ TEST(ContentPackage, aDamagedPackageIsRefusedSayingWhy) {
     }
 }
 
+// A package around payload text written by hand (a JSON value too deep to dump, say), with a
+// manifest that fits it and `extra` spliced into the manifest.
+std::string RawPackage(const std::string& payload, const std::string& extra = "") {
+    return std::string(castaway_system::kPackageMagic) + "\n{" + extra +
+           "\"name\":\"deep\",\"version\":1,\"payloadBytes\":" + std::to_string(payload.size()) +
+           ",\"sha256\":\"" + castaway_system::Sha256::Hex(payload) + "\"}\n" + payload;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Packages small on the wire that no reader could walk or hold: refused before anything
+// walks them, saying why.
+TEST(ContentPackage, aPackageThatExplodesIsRefusedSayingWhy) {
+    const int deep = 100000;
+    const std::string nestedObjects =
+        "{\"prefabs\":{\"Deep\":" + Repeat("{\"name\":\"a\",\"children\":[", deep) + "{\"name\":\"b\"}" +
+        Repeat("]}", deep) + "}}";
+    const std::string deepField =
+        "{\"prefabs\":{\"Deep\":{\"name\":\"a\",\"components\":[{\"type\":\"Text\",\"text\":" +
+        Repeat("[", deep) + Repeat("]", deep) + "}]}}}";
+    nlohmann::json wide = {{"name", "Wide"}, {"children", nlohmann::json::array()}};
+    for (std::size_t i = 0; i < castaway_system::kMostPackageObjects; ++i)
+        wide["children"].push_back({{"name", "x"}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a manifest nested 100,000 deep",
+         RawPackage("{}", "\"notes\":" + Repeat("[", deep) + Repeat("]", deep) + ","), "nested deeper than"},
+        {"objects nested 100,000 deep", RawPackage(nestedObjects), "nested deeper than"},
+        {"a field value nested 100,000 deep", RawPackage(deepField), "nested deeper than"},
+        {"more objects than a package may hold", WritePackage("wide", 1, {{"prefabs", {{"Wide", wide}}}}),
+         "more than the 20000"},
+    };
+    for (const Case& c : cases) {
+        ContentPackage pkg;
+        std::string error;
+        EXPECT_FALSE(ReadPackage(c.bytes, pkg, error)) << c.what;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST(ContentPackage, aFolderPacksItsPrefabsAndScenesInNameOrder) {
     testsupport::TempFolder dir;
     dir.Write("prefabs/Rock.json", R"({"name": "Rock"})");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +90,51 @@ TEST(PackageCache, aCacheThatCannotBeWrittenLeavesNothing) {
     std::string error;
     EXPECT_FALSE(cache.Write("http://a/x.pkg", 0, "bytes", error));
     EXPECT_FALSE(error.empty());
+}
+
+// What a hostile or confused disk may hold in an entry's slot: each is dropped from the slot
+// (a link itself, never what it points at) and reads as no entry, without blocking.
+TEST(PackageCache, onlyARegularFileCarryingItsOwnSlotsLineIsRead) {
+    testsupport::TempFolder dir;
+    PackageCache cache(dir.path() / "cache");
+    const std::string url = "http://a/x.pkg";
+    std::string error, got;
+    ASSERT_TRUE(cache.Write(url, 3, "the entry for version 3", error)) << error;
+    ASSERT_TRUE(cache.Write("http://a/other.pkg", 0, "another entry", error)) << error;
+    std::filesystem::path slot = cache.EntryPath(url, 0);
+    std::filesystem::path elsewhere = dir.path() / "elsewhere.pkg";
+    std::filesystem::copy_file(cache.EntryPath(url, 3), elsewhere);
+    const std::string package =
+        castaway_system::WritePackage("cove", 1, {{"prefabs", nlohmann::json::object()}});
+
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(slot.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", slot); }},
+        {"a link to a whole entry elsewhere", [&] { std::filesystem::create_symlink(elsewhere, slot); }},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(dir.path() / "gone", slot); }},
+        {"an empty folder", [&] { std::filesystem::create_directory(slot); }},
+        {"a valid package stored bare",
+         [&] { dir.Write(std::filesystem::relative(slot, dir.path()), package); }},
+        {"another address's entry",
+         [&] { std::filesystem::copy_file(cache.EntryPath("http://a/other.pkg", 0), slot); }},
+        {"another version's entry", [&] { std::filesystem::copy_file(cache.EntryPath(url, 3), slot); }},
+    };
+    for (const Case& c : cases) {
+        c.place();
+        EXPECT_FALSE(cache.Read(url, 0, got)) << c.what;
+        EXPECT_EQ(got, "") << c.what;
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::symlink_status(slot, ec).type(), std::filesystem::file_type::not_found)
+            << c.what << " is dropped";
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere)) << "a link's target is never touched";
+    ASSERT_TRUE(cache.Read(url, 3, got));
+    EXPECT_EQ(got, "the entry for version 3");
+    EXPECT_FALSE(cache.Read(url, 3, got, 5)) << "an entry over the size limit is not read";
 }
 
 TEST(PackageCache, theDefaultFolderIsTheUsersCacheFolder) {
@@ -198,6 +245,20 @@ TEST(PackageFetch, aKeptPackageComesFromTheCacheWithoutARequest) {
     Settle(*otherVersion);
     EXPECT_FALSE(otherVersion->fromCache());
     EXPECT_EQ(server.requests(), 2);
+}
+
+TEST(PackageFetch, aPipeInAnEntrysSlotIsDroppedAndTheRealPackageFetched) {
+    ServedPackage served;
+    std::filesystem::path slot = served.cache.EntryPath(served.server.Url("/cove.pkg"), 0);
+    ASSERT_EQ(mkfifo(slot.c_str(), 0644), 0);
+    auto fetch = PackageFetch::Start(served.server.Url("/cove.pkg"), 0, served.cache, Tight());
+    Settle(*fetch);
+    ASSERT_TRUE(fetch->succeeded()) << fetch->error();
+    EXPECT_FALSE(fetch->fromCache());
+    EXPECT_EQ(served.server.requests(), 1);
+    std::string error;
+    ASSERT_TRUE(fetch->Keep(error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(slot));
 }
 
 TEST(PackageFetch, aDamagedCacheEntryIsDroppedAndFetchedAgain) {

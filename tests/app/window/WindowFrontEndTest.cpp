@@ -7,8 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "../../support/DiskThatTakesNoMore.h"
 #include "../../support/TempFolder.h"
 #include "app/Game.h"
+#include "app/SavingNotice.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
 #include "app/window/WindowFrontEnd.h"
@@ -45,7 +47,9 @@ struct Picture {
 
 // One game in a hidden 640x360 window with an in-memory store.
 struct WindowGame {
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::InMemory();
+    explicit WindowGame(std::unique_ptr<engine::PrefStore> s = engine::PrefStore::InMemory())
+        : store(std::move(s)) {}
+    std::unique_ptr<engine::PrefStore> store;
     Game game{CASTAWAY_CONTENT_DIR, *store};
     std::ostringstream out;
     ScenarioRunner runner{game.engine(), out};
@@ -101,6 +105,39 @@ struct WindowGame {
             GTEST_SKIP() << "no X server could be started: " << (g).why; \
         FAIL() << (g).why;                                               \
     }
+
+// A player in the window learns that nothing is being saved, once, on screen, and again once
+// saving works: the frames write what waited when the disk takes it again.
+TEST(WindowFrontEnd, aFullDiskIsToldOnScreenOnceAndAgainWhenSavingWorks) {
+    testsupport::TempFolder folder;
+    engine::Log log;
+    WindowGame g(engine::PrefStore::OpenFile(folder.path() / "prefs.db", log));
+    ASSERT_NE(g.store, nullptr);
+    OPEN_OR_SKIP(g);
+    g.Frames(2);
+    EXPECT_EQ(g.front->notice(), "");
+    auto noticeDrawn = [&] {
+        Picture p = g.Shot();
+        for (int y = 16; y < 40; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (p.At(x, y).DistanceTo({90, 30, 20}) < 30) return true;
+        return false;
+    };
+    {
+        testsupport::DiskThatTakesNoMore full;
+        g.e().prefs().SetString("progress", std::string(20000, 'p'));
+        EXPECT_FALSE(g.e().prefs().Flush());
+        g.Frames(1);
+        EXPECT_EQ(g.front->notice(), SavingNotice::kStopped);
+        EXPECT_TRUE(noticeDrawn());
+        g.Frames(7 * 60);  // the disk still refuses; the notice has gone and does not come back
+        EXPECT_EQ(g.front->notice(), "");
+        EXPECT_FALSE(noticeDrawn());
+    }
+    g.Frames(3 * 60);
+    EXPECT_EQ(g.front->notice(), SavingNotice::kResumed);
+    EXPECT_FALSE(g.e().prefs().HasPendingChanges());
+}
 
 TEST(WindowFrontEnd, menuIsDrawnWithEachButtonWhereItsWidgetIs) {
     WindowGame g;
