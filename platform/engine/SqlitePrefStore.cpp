@@ -547,6 +547,7 @@ protected:
         sqlite3* db = db_.get();
         // A checkpoint that runs now, or has run since the last count, may let this commit
         // start the log afresh: such a commit counts, so every log holds the count.
+        HoldWhileLogIsFull();
         std::unique_lock noCheckpoint(checkpointRunning_, std::try_to_lock);
         const int checkpointsSeen = noCheckpoint.owns_lock() ? checkpointsRun_ : -1;
         counting_ = countDue_ || checkpointsSeen != countedAfterCheckpoints_;
@@ -594,6 +595,8 @@ private:
     static constexpr int kCheckpointPages = 1000;
     // Pages in the log past which a checkpoint may hold saves back to start the log afresh.
     static constexpr int kRestartPages = 2500;
+    // Pages in the log past which a save waits for the checkpoint (about 12 MB).
+    static constexpr int kHoldPages = 3000;
 
     // A save that meets the checkpointing thread starting the log afresh waits for it (as long
     // as a sync of the log takes), in steps far finer than SQLite's own (1 ms at first, then
@@ -627,6 +630,7 @@ private:
     // it makes counts past the commits it takes in.
     static int AfterCommit(void* self, sqlite3*, const char*, int pagesInLog) {
         auto* store = static_cast<SqlitePrefStore*>(self);
+        store->pagesInLog_ = pagesInLog;
         if (pagesInLog < kCheckpointPages || store->checkpointAsked_.load()) return SQLITE_OK;
         if (store->counting_) {
             store->AskForCheckpoint();
@@ -688,7 +692,26 @@ private:
             }
             checkpointAsked_ = false;
             lock.lock();
+            ++checkpointsFinished_;
+            checkpointFinished_.notify_all();
         }
+    }
+
+    // Saves that come faster than a checkpoint syncs would grow the log without end: past a
+    // bound, a save waits (at most a second) for the checkpoint under way to finish. A game
+    // that saves now and then never gets there.
+    void HoldWhileLogIsFull() {
+        if (pagesInLog_ < kHoldPages) return;
+        int seen = 0;
+        {
+            std::lock_guard lock(checkpointMutex_);
+            seen = checkpointsFinished_;
+        }
+        AskForCheckpoint();  // a run that ends after `seen`, whatever runs now
+        std::unique_lock lock(checkpointMutex_);
+        checkpointFinished_.wait_for(lock, std::chrono::seconds(1),
+                                     [&] { return checkpointsFinished_ != seen; });
+        pagesInLog_ = 0;
     }
 
     // The count, committed on the checkpointing thread's own connection.
@@ -829,12 +852,15 @@ private:
     bool countDue_ = true;
     bool uncountedCommits_ = false;
     int countedAfterCheckpoints_ = -1;
+    int pagesInLog_ = 0;
 
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWanted_;
     bool checkpointPending_ = false;
     bool stopCheckpointer_ = false;
     std::atomic<bool> checkpointAsked_{false};
+    std::condition_variable checkpointFinished_;
+    int checkpointsFinished_ = 0;  // guarded by checkpointMutex_
     // Held while a checkpoint runs; the game thread only ever tries it, never waits for it.
     std::mutex checkpointRunning_;
     int checkpointsRun_ = 0;  // guarded by checkpointRunning_

@@ -25,7 +25,7 @@ TEST(PrefStoreLogThreads, FiveThousandSavesLeaveTheLogUnderSixteenMegabytes) {
     auto store = PrefStore::OpenFile(path, log);
     ASSERT_NE(store, nullptr);
     // An inventory save's worth of keys, each save changing every one of them.
-    const std::string name(40, 'n');
+    const std::string name(100, 'n');
     std::uintmax_t largest = 0;
     std::error_code ignored;
     for (int save = 1; save <= 5000; ++save) {
@@ -34,7 +34,7 @@ TEST(PrefStoreLogThreads, FiveThousandSavesLeaveTheLogUnderSixteenMegabytes) {
         ASSERT_TRUE(store->Flush());
         largest = std::max(largest, fs::file_size(logPath, ignored));
     }
-    EXPECT_LT(largest, std::uintmax_t{16} << 20);
+    EXPECT_LT(largest, std::uintmax_t{16} << 20) << "a log that never starts afresh grows past 40 MB here";
     store.reset();
     auto reopened = PrefStore::OpenFile(path, log);
     ASSERT_NE(reopened, nullptr);
