@@ -281,6 +281,7 @@ std::vector<std::unique_ptr<survival::ItemHolderBase>> InventoryController::Make
 void InventoryController::UpdatePrefsInventory() {
     // A controller that never set up holds nothing: saving would wipe the saved inventory.
     if (!setUp_) return;
+    PrefsManager::SaveScope wholeSave(engine());
     PrefsManager::ClearInventoryPrefs();
     engine().log.Info("InventorySaved");
     for (const auto& list : SavedInventory::kLists) SaveCollection(std::string(list.collection));

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/KeptAllOfType.h"
 
 namespace engine {
 
@@ -23,10 +24,10 @@ Ray Camera::ViewportPointToRay(float x, float y) const {
     return Ray{o.Position() + direction * (nearClipPlane * local.Length()), direction};
 }
 
+// Asked every frame (the HUD's arrows, the front-ends): the cameras are kept, not walked for.
 Camera* Camera::World(Engine& engine) {
-    for (Object* o : engine.FindAllTagged("WorldCamera"))
-        for (Camera* c : o->GetAll<Camera>())
-            if (c->isOnAndEnabled()) return c;
+    for (const Ref<Camera>& ref : KeptAllOfType<Camera>(engine))
+        if (Camera* c = ref.get(); c && c->isOnAndEnabled() && c->object().tag == "WorldCamera") return c;
     return nullptr;
 }
 

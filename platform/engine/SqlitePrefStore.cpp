@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -46,10 +47,11 @@ constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, type, value) 
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
-// The store's own bookkeeping: which store a file is ("id", random, set once) and how many
-// flushes it has taken ("flushes"). Every flush counts itself, so every write-ahead log carries
-// the store's id and count, and a log that belongs to another store, or is older than the
-// file, is told apart from the store's own.
+// The store's own bookkeeping: which store a file is ("id", random, set once) and a count that
+// only grows ("flushes"). The count is written in the first flush of every log and in the last
+// before each checkpoint and close, so every write-ahead log carries the store's id and count,
+// and a log that belongs to another store, or is older than the file, is told apart from the
+// store's own without a second page in every commit.
 constexpr const char* kCreateMeta =
     "CREATE TABLE IF NOT EXISTS store_meta(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
     "WITHOUT ROWID";
@@ -510,6 +512,11 @@ public:
             // safe to interrupt at any moment, so a kill still leaves every flushed value.
             sqlite3_wal_autocheckpoint(store->db_.get(), 0);
             sqlite3_wal_hook(store->db_.get(), &SqlitePrefStore::AfterCommit, store.get());
+            sqlite3_busy_handler(store->db_.get(), &SqlitePrefStore::WaitForCheckpointer, nullptr);
+            // The first commit of a log makes the log file and syncs it: done here, at open,
+            // so the first save does not. A store another program holds locked just counts in
+            // its first save instead.
+            store->CommitCount();
         }
         return {std::move(store), {}};
     }
@@ -523,6 +530,11 @@ public:
             checkpointWanted_.notify_one();
             checkpointer_.join();
         }
+        // Closing folds the log into the file: the file must then count past every copy of the
+        // log taken before, or an old copy put back beside it would pass for the store's own.
+        // No checkpoint is asked for any more: closing does the last one.
+        sqlite3_wal_hook(db_.get(), nullptr, nullptr);
+        if (uncountedCommits_) CommitCount();
     }
 
     // Checkpoints the background thread has completed (for tests and benchmarks).
@@ -533,11 +545,17 @@ public:
 protected:
     bool WritePending(bool deleteAll, const Changes& changes) override {
         sqlite3* db = db_.get();
+        // A checkpoint that runs now, or has run since the last count, may let this commit
+        // start the log afresh: such a commit counts, so every log holds the count.
+        HoldWhileLogIsFull();
+        std::unique_lock noCheckpoint(checkpointRunning_, std::try_to_lock);
+        const int checkpointsSeen = noCheckpoint.owns_lock() ? checkpointsRun_ : -1;
+        counting_ = countDue_ || checkpointsSeen != countedAfterCheckpoints_;
         int code = Step(begin_.get());
         if (code == SQLITE_OK && deleteAll) {
             code = Step(deleteAll_.get());
         }
-        if (code == SQLITE_OK) {
+        if (code == SQLITE_OK && counting_) {
             code = Step(countFlush_.get());
         }
         for (auto it = changes.begin(); code == SQLITE_OK && it != changes.end(); ++it) {
@@ -553,8 +571,17 @@ protected:
                           std::to_string(changes.size() + (deleteAll ? 1 : 0)) +
                           " pending change(s) written");
             }
+            if (counting_) {
+                countDue_ = false;
+                uncountedCommits_ = false;
+                countedAfterCheckpoints_ = checkpointsSeen;
+            } else {
+                uncountedCommits_ = true;
+            }
+            counting_ = false;
             return true;
         }
+        counting_ = false;
         std::string reason = Describe(db, code);
         if (sqlite3_get_autocommit(db) == 0) {
             Step(rollback_.get());
@@ -575,14 +602,55 @@ private:
 
     // Pages in the log past which a checkpoint is asked for (SQLite's own default).
     static constexpr int kCheckpointPages = 1000;
+    // Pages in the log past which a checkpoint may hold saves back to start the log afresh.
+    static constexpr int kRestartPages = 2500;
+    // Pages in the log past which a save waits for the checkpoint (about 12 MB).
+    static constexpr int kHoldPages = 3000;
 
-    // Runs on the game thread right after each commit.
+    // A save that meets the checkpointing thread starting the log afresh waits for it (as long
+    // as a sync of the log takes), in steps far finer than SQLite's own (1 ms at first, then
+    // more), and gives up as the open does against another program only after a second.
+    static int WaitForCheckpointer(void*, int tries) {
+        constexpr int kStepMicros = 50;
+        constexpr int kLimitMicros = 1'000'000;
+        if (tries * kStepMicros >= kLimitMicros) return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(kStepMicros));
+        return 1;
+    }
+
+    // A commit of the count alone, on the game thread's connection.
+    void CommitCount() {
+        counting_ = true;
+        int code = Step(begin_.get());
+        if (code == SQLITE_OK) code = Step(countFlush_.get());
+        if (code == SQLITE_OK) code = Step(commit_.get());
+        if (code == SQLITE_OK) {
+            countDue_ = false;
+            uncountedCommits_ = false;
+            countedAfterCheckpoints_ = 0;
+        } else if (sqlite3_get_autocommit(db_.get()) == 0) {
+            Step(rollback_.get());
+        }
+        counting_ = false;
+    }
+
+    // Runs on the game thread right after each commit. A checkpoint is asked for once per run
+    // (not on every commit past the size) and right after a commit that counted, so the file
+    // it makes counts past the commits it takes in.
     static int AfterCommit(void* self, sqlite3*, const char*, int pagesInLog) {
-        if (pagesInLog >= kCheckpointPages) static_cast<SqlitePrefStore*>(self)->AskForCheckpoint();
+        auto* store = static_cast<SqlitePrefStore*>(self);
+        store->pagesInLog_ = pagesInLog;
+        if (pagesInLog < kCheckpointPages || store->checkpointAsked_.load()) return SQLITE_OK;
+        if (store->counting_) {
+            store->AskForCheckpoint();
+        } else {
+            store->countDue_ = true;
+        }
         return SQLITE_OK;
     }
 
     void AskForCheckpoint() {
+        checkpointAsked_ = true;
         {
             std::lock_guard lock(checkpointMutex_);
             checkpointPending_ = true;
@@ -600,22 +668,68 @@ private:
         if (code != SQLITE_OK) return;
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // A connection that has read nothing yet does not know the file is in WAL mode, and
-        // its checkpoints do nothing: one read of the header tells it.
-        sqlite3_exec(db.get(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        // A connection that has read nothing has not opened the log yet, and a checkpoint on it
+        // answers OK having copied nothing: one read first.
+        std::int64_t unused = 0;
+        QueryInt(db.get(), kSelectId, unused);
         std::unique_lock lock(checkpointMutex_);
         for (;;) {
             checkpointWanted_.wait(lock, [this] { return checkpointPending_ || stopCheckpointer_; });
             if (stopCheckpointer_) return;
             checkpointPending_ = false;
             lock.unlock();
-            int framesInLog = -1;
-            if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &framesInLog,
-                                          nullptr) == SQLITE_OK &&
-                framesInLog >= 0)
-                ++checkpointsDone_;
+            {
+                std::lock_guard running(checkpointRunning_);
+                int logFrames = -1;
+                int copied = -1;
+                int code = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                                     &copied);
+                // The log starts afresh only when a save begins after a checkpoint has copied all
+                // of it; saves that come faster than a checkpoint syncs never leave such a gap, and
+                // the log would grow without end. Past a bound, one checkpoint holds saves back
+                // for its sync (the passive one has already copied nearly everything).
+                const bool restart = code == SQLITE_OK && logFrames >= kRestartPages;
+                if (restart)
+                    code = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+                                                     nullptr);
+                // A log copied whole starts afresh with the next commit, which writes the log's
+                // header and syncs it: this thread makes that commit (the count, which every log
+                // must begin with), so a save does not.
+                if (code == SQLITE_OK && (restart || copied == logFrames)) CountOn(db.get());
+                // Only a checkpoint that found the log counts as one done.
+                if (code == SQLITE_OK && logFrames >= 0) ++checkpointsDone_;
+                ++checkpointsRun_;
+            }
+            checkpointAsked_ = false;
             lock.lock();
+            ++checkpointsFinished_;
+            checkpointFinished_.notify_all();
         }
+    }
+
+    // Saves that come faster than a checkpoint syncs would grow the log without end: past a
+    // bound, a save waits (at most a second) for the checkpoint under way to finish. A game
+    // that saves now and then never gets there.
+    void HoldWhileLogIsFull() {
+        if (pagesInLog_ < kHoldPages) return;
+        int seen = 0;
+        {
+            std::lock_guard lock(checkpointMutex_);
+            seen = checkpointsFinished_;
+        }
+        AskForCheckpoint();  // a run that ends after `seen`, whatever runs now
+        std::unique_lock lock(checkpointMutex_);
+        checkpointFinished_.wait_for(lock, std::chrono::seconds(1),
+                                     [&] { return checkpointsFinished_ != seen; });
+        pagesInLog_ = 0;
+    }
+
+    // The count, committed on the checkpointing thread's own connection.
+    static void CountOn(sqlite3* db) {
+        int code = Run(db, "BEGIN IMMEDIATE");
+        if (code == SQLITE_OK) code = Run(db, kCountFlush);
+        if (code == SQLITE_OK) code = Run(db, "COMMIT");
+        if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0) Run(db, "ROLLBACK");
     }
 
     std::optional<Problem> PrepareStatements() {
@@ -742,10 +856,24 @@ private:
     Database db_;
     Statement begin_, commit_, rollback_, upsert_, delete_, deleteAll_, countFlush_;
 
+    // The game thread's own: whether the commit under way writes the count, whether the next
+    // must, and whether any commit since the last count did not.
+    bool counting_ = false;
+    bool countDue_ = true;
+    bool uncountedCommits_ = false;
+    int countedAfterCheckpoints_ = -1;
+    int pagesInLog_ = 0;
+
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWanted_;
     bool checkpointPending_ = false;
     bool stopCheckpointer_ = false;
+    std::atomic<bool> checkpointAsked_{false};
+    std::condition_variable checkpointFinished_;
+    int checkpointsFinished_ = 0;  // guarded by checkpointMutex_
+    // Held while a checkpoint runs; the game thread only ever tries it, never waits for it.
+    std::mutex checkpointRunning_;
+    int checkpointsRun_ = 0;  // guarded by checkpointRunning_
     std::atomic<int> checkpointsDone_{0};
     // Last: it goes (joined in the destructor) before anything it uses.
     std::thread checkpointer_;

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshInternal.h"
@@ -99,8 +101,14 @@ void DropEnclosedFloors(rcCompactHeightfield& chf, const float* verts, const std
     // Samples sit a little off the cell centres, so they never fall exactly on a shared edge
     // of two triangles (and count twice).
     const float jx = 0.01234f * cs, jz = 0.02345f * cs;
-    std::vector<std::vector<std::pair<float, int>>> crossings(static_cast<std::size_t>(w) *
-                                                              static_cast<std::size_t>(h));
+    // Every crossing in one list, then grouped by cell: a list per cell would cost an
+    // allocation for each of the millions of cells a big scene has.
+    struct Crossing {
+        std::size_t cell;
+        float y;
+        int sign;
+    };
+    std::vector<Crossing> found;
     auto cell = [w](int x, int z) {
         return static_cast<std::size_t>(z) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
     };
@@ -131,13 +139,26 @@ void DropEnclosedFloors(rcCompactHeightfield& chf, const float* verts, const std
                 const float u = (px * e1[2] - e1[0] * pz) / d;
                 const float v = (e0[0] * pz - px * e0[2]) / d;
                 if (u < 0 || v < 0 || u + v > 1) continue;
-                crossings[cell(x, z)].push_back({a[1] + u * e0[1] + v * e1[1], sign});
+                found.push_back({cell(x, z), a[1] + u * e0[1] + v * e1[1], sign});
             }
         }
     }
+    if (found.empty()) return;
+    // Where each cell's crossings start in `byCell` (a counting sort: the order within a cell
+    // does not matter, only the sum of signs above a floor).
+    std::vector<std::uint32_t> first(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 1, 0);
+    for (const Crossing& k : found) ++first[k.cell + 1];
+    for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    std::vector<std::pair<float, int>> byCell(found.size());
+    {
+        std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+        for (const Crossing& k : found) byCell[next[k.cell]++] = {k.y, k.sign};
+    }
     for (int z = 0; z < h; ++z) {
         for (int x = 0; x < w; ++x) {
-            const auto& column = crossings[cell(x, z)];
+            const std::size_t at = cell(x, z);
+            const std::span<const std::pair<float, int>> column(byCell.data() + first[at],
+                                                                first[at + 1] - first[at]);
             if (column.empty()) continue;
             const rcCompactCell& cell = chf.cells[x + z * w];
             for (unsigned i = cell.index, end = cell.index + cell.count; i < end; ++i) {

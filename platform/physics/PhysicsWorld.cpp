@@ -135,9 +135,9 @@ void PhysicsWorld::Step(float dt) {
     m.Anticipate(dt);
     m.world.stepSimulation(dt, 0);
     m.WriteBack();
-    // Triggers on simulated bodies have just moved with them.
-    for (auto& e : m.colliders) m.SyncCollider(*e);
-    m.engine.TakeMovedObjects();
+    // Triggers on simulated bodies have just moved with them; nothing else has moved since
+    // SyncAll, so only what the step moved is looked at.
+    m.SyncMoved();
     m.Triggers();
 }
 

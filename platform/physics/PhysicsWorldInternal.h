@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -149,6 +150,10 @@ struct PhysicsWorld::Impl {
     bool dirty = false;
     std::unordered_map<PairKey, Contact, PairKeyHash> contacts;
     std::uint64_t triggerPass = 0;
+    // The components each trigger event goes to, one list per nesting level (a hook may end
+    // contacts, whose exits are sent from inside it): kept, so an event allocates nothing.
+    std::deque<std::vector<engine::Ref<engine::Component>>> sendLists;
+    std::size_t sendDepth = 0;
     std::unordered_map<std::pair<const void*, const void*>, Ignore, PtrPairHash> ignores;
 
     // ------------------------------------------------------------ lookups

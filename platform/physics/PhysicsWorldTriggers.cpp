@@ -156,7 +156,16 @@ void PhysicsWorld::Impl::Triggers() {
 
 void PhysicsWorld::Impl::Send(Kind kind, PhysicsCollider* self, PhysicsCollider* other) {
     if (!self || !other || !self->owner()) return;
-    std::vector<engine::Ref<engine::Component>> targets;
+    if (sendDepth == sendLists.size()) sendLists.emplace_back();
+    std::vector<engine::Ref<engine::Component>>& targets = sendLists[sendDepth];
+    struct Level {
+        std::vector<engine::Ref<engine::Component>>& list;
+        std::size_t& depth;
+        ~Level() {
+            list.clear();
+            --depth;
+        }
+    } level{targets, ++sendDepth};
     for (auto& c : self->owner()->components())
         if (c->isOnAndEnabled()) targets.emplace_back(c.get());
     engine::Ref<PhysicsCollider> otherRef(other);

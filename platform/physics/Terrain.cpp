@@ -107,6 +107,9 @@ bool Terrain::SetHeights(int columnCount, int rowCount, std::vector<float> norma
             return false;
         }
     grid_ = std::move(normalisedHeights);
+    auto [lo, hi] = std::minmax_element(grid_.begin(), grid_.end());
+    gridLow_ = *lo;
+    gridHigh_ = *hi;
     sampleColumns_ = columnCount;
     sampleRows_ = rowCount;
     ++revision_;
@@ -144,6 +147,7 @@ void Terrain::EnsureSamples() const {
         if (!grid_.empty()) return;
     }
     grid_.assign(4, 0.0f);
+    gridLow_ = gridHigh_ = 0.0f;
     sampleColumns_ = 2;
     sampleRows_ = 2;
 }
@@ -162,9 +166,8 @@ Vec3 Terrain::Sample(int column, int row) const {
 }
 
 void Terrain::Range(float& low, float& high) const {
-    auto [lo, hi] = std::minmax_element(grid_.begin(), grid_.end());
-    low = std::min(*lo * size.y, *hi * size.y);
-    high = std::max(*lo * size.y, *hi * size.y);
+    low = std::min(gridLow_ * size.y, gridHigh_ * size.y);
+    high = std::max(gridLow_ * size.y, gridHigh_ * size.y);
     if (high - low < 1e-3f) high = low + 1e-3f;
 }
 

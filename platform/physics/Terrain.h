@@ -67,6 +67,9 @@ private:
 
     // Sample heights, 0 to 1 of size.y, row by row; a flat grid when nothing gave any.
     mutable std::vector<float> grid_;
+    // The lowest and highest sample, kept with the samples: the collider's pose asks every sync.
+    mutable float gridLow_ = 0.0f;
+    mutable float gridHigh_ = 0.0f;
     mutable int sampleColumns_ = 0;
     mutable int sampleRows_ = 0;
     int revision_ = 0;

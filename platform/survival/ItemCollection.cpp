@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/KeptAllOfType.h"
 #include "platform/survival/ItemHolderBase.h"
 #include "platform/survival/SlotBase.h"
 
@@ -156,42 +157,16 @@ int ItemCollection::GetItemCount(const std::string& name) const {
     return static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
 }
 
-namespace {
-
-// Every collection as last found, kept until the engine's objects change: players and windows
-// ask for collections by name often, and a walk over every object each time grows with the
-// scene (thousands of objects, one walk per drag handler, per detection, per pickup).
-struct CollectionIndex {
-    // What the list was found under: the engine's structure, and how many collections (and
-    // components of no registered type, which may be collections too) had joined.
-    std::array<std::uint64_t, 3> seen{~std::uint64_t{0}, 0, 0};
-    std::vector<engine::Ref<ItemCollection>> all;
-};
-
-const std::vector<engine::Ref<ItemCollection>>& Indexed(engine::Engine& engine) {
-    auto& index = engine.Statics<CollectionIndex>();
-    const std::array<std::uint64_t, 3> now{
-        engine.structureVersion(), engine.joinedOfType(engine.registry.Find(ItemCollection::TypeName)),
-        engine.joinedOfType(nullptr)};
-    if (index.seen != now) {
-        index.all.clear();
-        for (ItemCollection* c : engine.FindAllOfType<ItemCollection>(true)) index.all.emplace_back(c);
-        index.seen = now;
-    }
-    return index.all;
-}
-
-}  // namespace
-
+// Players and windows ask for collections by name often: the list is kept, not walked for.
 ItemCollection* ItemCollectionRegistry::Find(engine::Engine& engine, std::string_view name) {
-    for (const auto& ref : Indexed(engine))
+    for (const auto& ref : engine::KeptAllOfType<ItemCollection>(engine))
         if (ItemCollection* c = ref.get(); c && c->Name() == name) return c;
     return nullptr;
 }
 
 std::vector<ItemCollection*> ItemCollectionRegistry::All(engine::Engine& engine) {
     std::vector<ItemCollection*> out;
-    for (const auto& ref : Indexed(engine))
+    for (const auto& ref : engine::KeptAllOfType<ItemCollection>(engine))
         if (ItemCollection* c = ref.get()) out.push_back(c);
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/KeptAllOfType.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/NavigationMarker.h"
 
@@ -42,8 +43,9 @@ void NavigationOverlay::Refresh() {
     const engine::Vec3 from = player->Position();
     const engine::Vec3 fwd = view.Forward();
     const float heading = std::atan2(fwd.x, fwd.z);
-    for (NavigationMarker* m : engine().FindAllOfType<NavigationMarker>()) {
-        if (!m->isOnAndEnabled()) continue;
+    for (const auto& ref : engine::KeptAllOfType<NavigationMarker>(engine())) {
+        NavigationMarker* m = ref.get();
+        if (!m || !m->isOnAndEnabled()) continue;
         const engine::Vec3 d = m->object().Position() - from;
         float bearing = std::atan2(d.x, d.z) - heading;
         while (bearing > 3.14159265f) bearing -= 2 * 3.14159265f;

@@ -7,6 +7,26 @@
 
 namespace castaway {
 
+namespace {
+struct SaveScopes {
+    int open = 0;
+};
+
+void FlushUnlessInScope(engine::Engine& engine) {
+    if (engine.Statics<SaveScopes>().open == 0) engine.prefs().Flush();
+}
+}  // namespace
+
+PrefsManager::SaveScope::SaveScope() : SaveScope(engine::Engine::Current()) {}
+
+PrefsManager::SaveScope::SaveScope(engine::Engine& engine) : engine_(engine) {
+    ++engine_.Statics<SaveScopes>().open;
+}
+
+PrefsManager::SaveScope::~SaveScope() {
+    if (--engine_.Statics<SaveScopes>().open == 0) engine_.prefs().Flush();
+}
+
 engine::PrefStore& PrefsManager::Store() { return Store(engine::Engine::Current()); }
 
 engine::PrefStore& PrefsManager::Store(engine::Engine& engine) { return engine.prefs(); }
@@ -14,22 +34,22 @@ engine::PrefStore& PrefsManager::Store(engine::Engine& engine) { return engine.p
 int PrefsManager::GetValueFromPref(std::string_view key) { return Store().GetInt(key, 0); }
 
 void PrefsManager::SetValueToPref(std::string_view key, int value) {
-    auto& prefs = Store();
-    prefs.SetInt(key, value);
-    prefs.Flush();
+    engine::Engine& engine = engine::Engine::Current();
+    Store(engine).SetInt(key, value);
+    FlushUnlessInScope(engine);
 }
 
 void PrefsManager::SaveInvemtoryItems(std::string_view collectionName, std::string_view itemName,
                                       int quantity) {
-    auto& prefs = Store();
-    SavedInventory::Write(prefs, collectionName, itemName, quantity);
-    prefs.Flush();
+    engine::Engine& engine = engine::Engine::Current();
+    SavedInventory::Write(Store(engine), collectionName, itemName, quantity);
+    FlushUnlessInScope(engine);
 }
 
 void PrefsManager::ClearInventoryPrefs() {
-    auto& prefs = Store();
-    SavedInventory::ForgetCounters(prefs);
-    prefs.Flush();
+    engine::Engine& engine = engine::Engine::Current();
+    SavedInventory::ForgetCounters(Store(engine));
+    FlushUnlessInScope(engine);
 }
 
 namespace {

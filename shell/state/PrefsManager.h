@@ -26,9 +26,25 @@ public:
     static inline const std::string yes = "Yes";
     static inline const std::string no = "No";
 
+    // Holds the flushes of the operations below back while it lives; the outermost scope's end
+    // flushes once, so a whole save is one transaction and a kill leaves the store at the last
+    // whole save, never part of one.
+    class SaveScope {
+    public:
+        SaveScope();
+        explicit SaveScope(engine::Engine& engine);
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+
+    private:
+        engine::Engine& engine_;
+    };
+
     // The stored int, 0 when the key is absent.
     static int GetValueFromPref(std::string_view key);
-    // Stores the int and flushes at once, so the value survives the app being killed.
+    // Stores the int and flushes at once (at the end of a SaveScope), so the value survives the
+    // app being killed.
     static void SetValueToPref(std::string_view key, int value);
 
     // --- saved inventory, hotbar and worn equipment ---

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PrefStore.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -74,6 +78,52 @@ TEST(PrefsManager, setValueToPrefStoresAndFlushesAtOnce) {
     PrefsManager::SetValueToPref("CurrentLevel", 4);
     EXPECT_EQ(PrefsManager::GetValueFromPref("CurrentLevel"), 4);
     EXPECT_FALSE(e.prefs().HasPendingChanges());
+}
+
+// A whole save (the inventory's clear and every entry) writes once, when its outermost scope
+// ends: a kill at any moment in between leaves the store file at the last whole save.
+TEST(PrefsManager, aKillInsideASaveScopeLeavesTheStoreAtTheLastWholeSave) {
+    namespace fs = std::filesystem;
+    testsupport::TempFolder folder{"save-scope"};
+    const fs::path path = folder.path() / "prefs.db";
+    const fs::path killed = folder.path() / "killed.db";
+    engine::Log log;
+    auto store = engine::PrefStore::OpenFile(path, log);
+    ASSERT_NE(store, nullptr);
+    engine::EngineOptions options;
+    options.prefs = store.get();
+    engine::Engine e(options);
+    {
+        PrefsManager::SaveScope whole;
+        PrefsManager::ClearInventoryPrefs();
+        for (int k = 0; k < 3; ++k) PrefsManager::SaveInvemtoryItems("Inventory", "Wood", k + 1);
+        PrefsManager::SetValueToPref("CurrentLevel", 2);
+    }
+    EXPECT_FALSE(store->HasPendingChanges());
+    {
+        PrefsManager::SaveScope outer;
+        PrefsManager::ClearInventoryPrefs();
+        {
+            PrefsManager::SaveScope inner;
+            PrefsManager::SaveInvemtoryItems("Inventory", "Stone", 9);
+        }
+        PrefsManager::SetValueToPref("CurrentLevel", 3);
+        EXPECT_TRUE(store->HasPendingChanges()) << "only the outermost scope's end writes";
+        // The files as a kill would leave them now.
+        fs::copy_file(path, killed);
+        fs::copy_file(path.string() + "-wal", killed.string() + "-wal");
+    }
+    EXPECT_FALSE(store->HasPendingChanges());
+
+    auto afterKill = engine::PrefStore::OpenFile(killed, log);
+    ASSERT_NE(afterKill, nullptr);
+    EXPECT_EQ(afterKill->GetInt("InventorytotalItem"), 3);
+    EXPECT_EQ(afterKill->GetString("InventoryItemName0"), "Wood");
+    EXPECT_EQ(afterKill->GetInt("InventoryItemQuantity2"), 3);
+    EXPECT_EQ(afterKill->GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(store->GetInt("InventorytotalItem"), 1);
+    EXPECT_EQ(store->GetString("InventoryItemName0"), "Stone");
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 3);
 }
 
 TEST(SoundSwitch, readsOnWhenAbsentAndStoresWithoutFlushing) {
