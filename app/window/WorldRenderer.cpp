@@ -133,7 +133,7 @@ void AddGroundCover(std::vector<WorldVertex>& out, engine::Engine& engine, const
     const Vec3 low = terrain.owner()->Position();
     const Vec3 size = terrain.size;
     const float peak = low.y + size.y;
-    constexpr int kTries = 6000;
+    constexpr int kTries = 2200;
     for (int i = 0; i < kTries; ++i) {
         const float u = Hash2(static_cast<float>(i) * 0.731f, 1.7f),
                     v = Hash2(3.3f, static_cast<float>(i) * 0.519f);
@@ -542,18 +542,31 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
     const engine::Object* looked = nullptr;
     if (engine::Object* player = engine.FindTagged("Player"))
         if (auto* view = player->Get<survival::FirstPersonView>()) looked = view->LookingAt();
-    auto add = [&](const std::vector<WorldVertex>& vertices, const engine::Object& o, bool ground) {
+    // Objects are laid out still ones first (built before this picture), then those built for
+    // it, so the renderer can keep the still part on the GPU while nothing joins or leaves it.
+    struct Piece {
+        const std::vector<WorldVertex>* vertices;
+        const engine::Object* object;
+        const void* key;
+        bool fresh;
+    };
+    std::vector<Piece> pieces;
+    long builtBefore = shapes.rebuilt();
+    auto add = [&](const std::vector<WorldVertex>& vertices, const engine::Object& o, bool ground,
+                   const void* key) {
         ++g.objects;
+        const bool fresh = shapes.rebuilt() != builtBefore || !cache;
+        builtBefore = shapes.rebuilt();
         // The ground is the bulk of the world and seldom changes: it is handed on only when built.
-        if (ground && cache && g.groundRevision == 0) {
-            g.groundKept = true;
+        if (ground) {
+            if (cache && g.groundRevision == 0) {
+                g.groundKept = true;
+                return;
+            }
+            g.ground.insert(g.ground.end(), vertices.begin(), vertices.end());
             return;
         }
-        std::vector<WorldVertex>& into = ground ? g.ground : g.solid;
-        const bool lit = looked && IsAncestorOf(*looked, &o);
-        if (lit && g.highlightCount == 0) g.highlightStart = into.size();
-        into.insert(into.end(), vertices.begin(), vertices.end());
-        if (lit) g.highlightCount = into.size() - g.highlightStart;
+        pieces.push_back({&vertices, &o, key, fresh});
     };
     for (auto* c : colliders) {
         if (!c->enabled()) continue;
@@ -610,7 +623,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
             }
         });
         if (model && painted) ++g.models;
-        add(vertices, o, ground);
+        add(vertices, o, ground, c);
     }
     // Objects drawn without a collider: their renderer names the model or the shape.
     std::vector<engine::Renderer*> renderers;
@@ -632,8 +645,32 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
             AddSoup(out, MeshSoup(o, r->mesh), color);
         });
         if (model) ++g.models;
-        add(vertices, o, false);
+        add(vertices, o, false, r);
     }
+    std::uint64_t signature = 1469598103934665603ULL;
+    std::size_t still = 0;
+    for (const Piece& piece : pieces)
+        if (!piece.fresh) {
+            signature = (signature ^ reinterpret_cast<std::uintptr_t>(piece.key)) * 1099511628211ULL;
+            still += piece.vertices->size();
+        }
+    g.stillSignature = signature ^ still;
+    // The still part is the same as the one the renderer holds: it is not copied again.
+    g.stillKept = cache && cache->keepStill && cache->stillSignature == g.stillSignature;
+    if (cache) cache->stillSignature = g.stillSignature;
+    std::size_t at = 0;  // where the next piece starts, counting a kept still part
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Piece& piece : pieces) {
+            if (piece.fresh != (pass == 1)) continue;
+            const bool lit = looked && IsAncestorOf(*looked, piece.object);
+            if (lit && g.highlightCount == 0) g.highlightStart = at;
+            at += piece.vertices->size();
+            if (lit) g.highlightCount = at - g.highlightStart;
+            if (pass == 1 || !g.stillKept)
+                g.solid.insert(g.solid.end(), piece.vertices->begin(), piece.vertices->end());
+        }
+    }
+    g.stillVertices = still;
     shapes.Sweep();
     if (painter) painter->PaintFelled(g.solid);
     AddParticles(engine, painter, g.solid);
@@ -657,10 +694,12 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
 
 struct WorldRenderer::Gl {
     unsigned solid = 0, depth = 0, sky = 0, water = 0;
-    unsigned solidVao = 0, solidVbo = 0, groundVao = 0, groundVbo = 0, skyVao = 0, waterVao = 0, waterVbo = 0;
+    unsigned stillVao = 0, stillVbo = 0, solidVao = 0, solidVbo = 0, groundVao = 0, groundVbo = 0, skyVao = 0,
+             waterVao = 0, waterVbo = 0;
     unsigned shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
-    std::size_t groundVertices = 0, waterVertices = 0;
+    std::size_t groundVertices = 0, waterVertices = 0, stillVertices = 0;
+    std::uint64_t stillSignature = 0;
     Vec3 waterFor{1e9f, 0, 0};
     unsigned queries[3] = {0, 0, 0};
     int queryFrame = 0;
@@ -697,7 +736,7 @@ std::vector<float> BuildWater(engine::Engine& engine, const WorldGeometry& world
     const float level = world.waterLevel;
     const Vec3 low = world.groundLow - Vec3{world.groundSize.x, 0, world.groundSize.z} * 0.15f;
     const Vec3 size = world.groundSize * 1.3f;
-    constexpr int kCells = 128;
+    constexpr int kCells = 72;
     auto depthAt = [&](float x, float z) {
         if (physics::Terrain* t = physics::Terrain::At(engine, x, z)) return level - t->HeightAt(x, z);
         return 30.0f;
@@ -740,13 +779,13 @@ std::vector<float> BuildWater(engine::Engine& engine, const WorldGeometry& world
 
 }  // namespace
 
-WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {}
+WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) { cache_.keepStill = true; }
 
 WorldRenderer::~WorldRenderer() {
     Gl& g = *gl_;
-    for (unsigned b : {g.solidVbo, g.groundVbo, g.waterVbo})
+    for (unsigned b : {g.stillVbo, g.solidVbo, g.groundVbo, g.waterVbo})
         if (b) glDeleteBuffers(1, &b);
-    for (unsigned a : {g.solidVao, g.groundVao, g.skyVao, g.waterVao})
+    for (unsigned a : {g.stillVao, g.solidVao, g.groundVao, g.skyVao, g.waterVao})
         if (a) glDeleteVertexArrays(1, &a);
     for (unsigned p : {g.solid, g.depth, g.sky, g.water})
         if (p) glDeleteProgram(p);
@@ -765,6 +804,9 @@ bool WorldRenderer::Init(std::string& error) {
     glGenVertexArrays(1, &g.solidVao);
     glGenBuffers(1, &g.solidVbo);
     VertexLayout(g.solidVao, g.solidVbo);
+    glGenVertexArrays(1, &g.stillVao);
+    glGenBuffers(1, &g.stillVbo);
+    VertexLayout(g.stillVao, g.stillVbo);
     glGenVertexArrays(1, &g.groundVao);
     glGenBuffers(1, &g.groundVbo);
     VertexLayout(g.groundVao, g.groundVbo);
@@ -785,6 +827,28 @@ bool WorldRenderer::Init(std::string& error) {
     glUniform1i(g.U(g.solid, "uShadowMap"), 0);
     glUseProgram(0);
     return true;
+}
+
+void WorldRenderer::DrawObjects(const WorldGeometry& world, int highlight) {
+    Gl& g = *gl_;
+    // The still objects kept on the GPU, then those built for this picture; the highlight's
+    // range is counted in each draw's own vertices.
+    const auto still = static_cast<GLint>(g.stillVertices);
+    const auto all = static_cast<GLint>(world.solid.size() + (world.stillKept ? world.stillVertices : 0));
+    const auto from = static_cast<GLint>(world.highlightStart),
+               to = from + static_cast<GLint>(world.highlightCount);
+    if (still > 0) {
+        if (highlight >= 0) glUniform2i(highlight, from, to);
+        glBindVertexArray(g.stillVao);
+        glDrawArrays(GL_TRIANGLES, 0, still);
+        ++stats_.drawCalls;
+    }
+    if (all > still) {
+        if (highlight >= 0) glUniform2i(highlight, from - still, to - still);
+        glBindVertexArray(g.solidVao);
+        glDrawArrays(GL_TRIANGLES, 0, all - still);
+        ++stats_.drawCalls;
+    }
 }
 
 void WorldRenderer::DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size) {
@@ -814,9 +878,7 @@ void WorldRenderer::DrawShadows(const WorldGeometry& world, const float* lightVi
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(g.depth);
     glUniformMatrix4fv(g.U(g.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj);
-    glBindVertexArray(g.solidVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(world.solid.size()));
-    ++stats_.drawCalls;
+    DrawObjects(world, -1);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -914,9 +976,19 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
                      world.ground.data(), GL_STATIC_DRAW);
         g.groundVertices = world.ground.size();
     }
+    const std::size_t stillInSolid = world.stillKept ? 0 : world.stillVertices;
+    if (!world.stillKept &&
+        (world.stillSignature != g.stillSignature || world.stillVertices != g.stillVertices)) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.stillVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.stillVertices * sizeof(WorldVertex)),
+                     world.solid.data(), GL_STATIC_DRAW);
+        g.stillSignature = world.stillSignature;
+        g.stillVertices = world.stillVertices;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, g.solidVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.solid.size() * sizeof(WorldVertex)),
-                 world.solid.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>((world.solid.size() - stillInSolid) * sizeof(WorldVertex)),
+                 world.solid.data() + stillInSolid, GL_STREAM_DRAW);
     if (world.hasWater) {
         const Vec3 key{world.waterLevel, world.groundLow.x + world.groundSize.x, world.groundLow.z + farZ};
         if (!(key == g.waterFor) || world.groundRevision > 0) {
@@ -932,7 +1004,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     // The sun's shadows, from a map fitted round the part of the view they reach.
     Mat4 shadowProj;
     const bool shadows = quality.shadowDistance > 0 && quality.shadowResolution > 0 && sunward.y > 0.08f &&
-                         sunLight > 0.05f && !world.solid.empty();
+                         sunLight > 0.05f && (!world.solid.empty() || world.stillVertices > 0);
     if (shadows) {
         const float reach = std::min(quality.shadowDistance, farZ);
         const float tanUp = std::tan(camera->fieldOfView * kPi / 360.0f);
@@ -942,7 +1014,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         const Vec3 lightUp = std::fabs(keyDir.y) > 0.95f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
         const Vec3 lr = Vec3::Cross(lightUp, keyDir).Normalized(), lu = Vec3::Cross(keyDir, lr);
         // Snap the centre to whole texels so the edges do not crawl as the view moves.
-        const float texel = 2 * radius / static_cast<float>(quality.shadowResolution);
+        const float texel = 2 * radius / static_cast<float>(std::max(quality.shadowResolution / 2, 256));
         const float sx = std::round(Vec3::Dot(centre, lr) / texel) * texel,
                     sy = std::round(Vec3::Dot(centre, lu) / texel) * texel, sz = Vec3::Dot(centre, keyDir);
         centre = lr * sx + lu * sy + keyDir * sz;
@@ -950,31 +1022,14 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         shadowProj = Mat4::Multiply(Ortho(radius, radius, 0, radius * 6), ViewOf(from, lr, lu, -keyDir));
         glUseProgram(g.depth);
         glUniform1f(g.U(g.depth, "uTime"), time);
-        DrawShadows(world, shadowProj.m, quality.shadowResolution);
+        // Half the level's edge: the soft, blocky look wants no finer, and a software renderer
+        // pays for every texel twice (clearing and drawing).
+        DrawShadows(world, shadowProj.m, std::max(quality.shadowResolution / 2, 256));
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, width, height);
         stats_.shadows = true;
     }
 
-    {
-        Vec3 r = eye.Right(), u = eye.Up(), f = eye.Forward();
-        const float basis[9] = {r.x, r.y, r.z, u.x, u.y, u.z, f.x, f.y, f.z};
-        const float tanUp = std::tan(camera->fieldOfView * kPi / 360.0f);
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(g.sky);
-        glUniformMatrix3fv(g.U(g.sky, "uBasis"), 1, GL_FALSE, basis);
-        glUniform2f(g.U(g.sky, "uLens"), tanUp * camera->aspect, tanUp);
-        glUniform3f(g.U(g.sky, "uHorizon"), haze.r, haze.g, haze.b);
-        glUniform3f(g.U(g.sky, "uZenith"), top.r, top.g, top.b);
-        glUniform3f(g.U(g.sky, "uSun"), sunward.x, sunward.y, sunward.z);
-        glUniform3f(g.U(g.sky, "uMoon"), moonward.x, moonward.y, moonward.z);
-        glUniform1f(g.U(g.sky, "uDay"), day);
-        glUniform1f(g.U(g.sky, "uNight"), night);
-        glUniform1f(g.U(g.sky, "uTime"), time);
-        glBindVertexArray(g.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-    }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     // What the world's and the sea's shaders share: the view, the fog, the light.
@@ -993,8 +1048,6 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     glUniformMatrix4fv(g.U(g.solid, "uShadowProj"), 1, GL_FALSE, shadowProj.m);
     glUniform3f(g.U(g.solid, "uGroundLight"), groundLight.r, groundLight.g, groundLight.b);
     glUniform1i(g.U(g.solid, "uShadows"), shadows ? 1 : 0);
-    glUniform1f(g.U(g.solid, "uShadowTexel"),
-                1.0f / static_cast<float>(std::max(quality.shadowResolution, 1)));
     {
         float positions[32] = {}, colors[24] = {};
         const int n = static_cast<int>(world.lights.size());
@@ -1021,14 +1074,31 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         ++stats_.drawCalls;
     }
     // Everything standing on it.
-    glUniform2i(g.U(g.solid, "uHighlight"), static_cast<GLint>(world.highlightStart),
-                static_cast<GLint>(world.highlightStart + world.highlightCount));
-    glBindVertexArray(g.solidVao);
-    if (!world.solid.empty()) {
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(world.solid.size()));
-        ++stats_.drawCalls;
-    }
+    DrawObjects(world, g.U(g.solid, "uHighlight"));
     glBindTexture(GL_TEXTURE_2D, 0);
+    {
+        Vec3 r = eye.Right(), u = eye.Up(), f = eye.Forward();
+        const float basis[9] = {r.x, r.y, r.z, u.x, u.y, u.z, f.x, f.y, f.z};
+        const float tanUp = std::tan(camera->fieldOfView * kPi / 360.0f);
+        // After the world, at the far plane: only the pixels nothing covers pay for the sky.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUseProgram(g.sky);
+        glUniformMatrix3fv(g.U(g.sky, "uBasis"), 1, GL_FALSE, basis);
+        glUniform2f(g.U(g.sky, "uLens"), tanUp * camera->aspect, tanUp);
+        glUniform3f(g.U(g.sky, "uHorizon"), haze.r, haze.g, haze.b);
+        glUniform3f(g.U(g.sky, "uZenith"), top.r, top.g, top.b);
+        glUniform3f(g.U(g.sky, "uSun"), sunward.x, sunward.y, sunward.z);
+        glUniform3f(g.U(g.sky, "uMoon"), moonward.x, moonward.y, moonward.z);
+        glUniform1f(g.U(g.sky, "uDay"), day);
+        glUniform1f(g.U(g.sky, "uNight"), night);
+        glUniform1f(g.U(g.sky, "uTime"), time);
+        glBindVertexArray(g.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
     if (world.hasWater && g.waterVertices) {
         // The sea after the solid world, so the sea floor shows through the shallows.
         glEnable(GL_BLEND);
@@ -1047,7 +1117,8 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         ++g.queryFrame;
     }
     stats_.triangles = static_cast<long>(
-        (world.solid.size() * (shadows ? 2 : 1) + g.groundVertices + (world.hasWater ? g.waterVertices : 0)) /
+        ((world.solid.size() + (world.stillKept ? world.stillVertices : 0)) * (shadows ? 2 : 1) +
+         g.groundVertices + (world.hasWater ? g.waterVertices : 0)) /
         3);
     stats_.cpuSeconds = std::chrono::duration<double>(Clock::now() - started).count();
 }

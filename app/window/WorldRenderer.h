@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,6 +48,11 @@ struct WorldGeometry {
     // The terrain's extent, for the sea's depth: lowest corner and size (x, z), none when 0.
     engine::Vec3 groundLow, groundSize;
     std::size_t highlightStart = 0, highlightCount = 0;  // within `solid`
+    // `solid` begins with the objects that were not built again for this picture; while the
+    // signature stays the same, so do those vertices.
+    std::size_t stillVertices = 0;
+    std::uint64_t stillSignature = 0;
+    bool stillKept = false;   // with a cache that keeps it, the still part was left out of `solid`
     long groundRevision = 0;  // above 0 when the ground's triangles were built for this picture
     bool groundKept = false;  // the ground is as last handed on (and `ground` left empty)
 };
@@ -73,6 +79,10 @@ public:
     void Sweep();
     long rebuilt() const { return rebuilt_; }
     std::size_t size() const { return entries_.size(); }
+    // Set by a renderer that keeps the still objects' vertices itself: they are then handed on
+    // only when they change (see WorldGeometry::stillKept).
+    bool keepStill = false;
+    std::uint64_t stillSignature = 0;
 
 private:
     struct Entry {
@@ -130,6 +140,8 @@ public:
 private:
     struct Gl;
     void DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size);
+    // The objects' two draws; `highlight` is the shader's range uniform (-1: none to set).
+    void DrawObjects(const WorldGeometry& world, int highlight);
     std::unique_ptr<Gl> gl_;
     ShapeCache cache_;
     std::unique_ptr<ModelPainter> painter_;

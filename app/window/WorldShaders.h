@@ -57,7 +57,6 @@ uniform vec3 uGroundLight; // and a face turned down
 uniform int uShadows;
 uniform int uTwoSided;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec4 uLights[8];   // position and reach of each fire and torch
 uniform vec3 uLightColors[8];
 uniform int uLightCount;
@@ -65,12 +64,8 @@ out vec4 fragColor;
 float Shadow() {
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uShadowTexel, s.z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uShadowTexel, s.z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uShadowTexel, s.z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uShadowTexel, s.z));
-    return lit * 0.25;
+    // One look-up: the map's linear filter compares the four texels around and blends them.
+    return texture(uShadowMap, s);
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -117,7 +112,7 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -142,7 +137,7 @@ float Noise(vec2 p) {
 void main() {
     vec3 dir = normalize(uBasis * vec3(vNdc.x * uLens.x, vNdc.y * uLens.y, 1.0));
     float up = dir.y;
-    vec3 sky = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.55));
+    vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
     if (up < 0.0) sky = mix(uHorizon, uHorizon * 0.8, clamp(-up * 4.0, 0.0, 1.0));
     // The low sun warms the sky around it.
     float s = max(dot(dir, uSun), 0.0);
@@ -166,12 +161,12 @@ void main() {
         float sea = Noise(dir.xy * 900.0) * 0.25;
         sky = mix(sky, vec3(0.93, 0.93, 0.85) * (1.0 - sea), edge * (0.35 + 0.65 * uNight));
     }
-    sky += vec3(0.6, 0.7, 0.9) * pow(max(m, 0.0), 200.0) * 0.25 * uNight;
+    if (uNight > 0.0) sky += vec3(0.6, 0.7, 0.9) * pow(max(m, 0.0), 200.0) * 0.25 * uNight;
     // A few soft clouds drifting over the dome.
     if (up > 0.02) {
         vec2 uv = dir.xz / (up + 0.12) * 1.4 + vec2(uTime * 0.004, uTime * 0.0015);
-        float c = Noise(uv) * 0.6 + Noise(uv * 2.3 + 7.0) * 0.3 + Noise(uv * 5.1 + 3.0) * 0.1;
-        c = smoothstep(0.55, 0.85, c) * smoothstep(0.02, 0.25, up);
+        float c = Noise(uv) * 0.65 + Noise(uv * 2.3 + 7.0) * 0.35;
+        c = smoothstep(0.58, 0.85, c) * smoothstep(0.02, 0.25, up);
         vec3 cloud = mix(vec3(0.08, 0.09, 0.13), mix(vec3(1.0, 0.75, 0.6), vec3(1.0), clamp(uSun.y * 3.0, 0.0, 1.0)),
                          uDay);
         sky = mix(sky, cloud, c * 0.75);
@@ -219,10 +214,15 @@ void main() {
     vec3 c = mix(shallow, deep, smoothstep(0.0, 9.0, vDepth));
     vec3 light = uSkyLight * 1.1 + uKeyColor * (0.35 + 0.65 * max(dot(n, uKeyDir), 0.0));
     c *= light;
-    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    float rim = 1.0 - max(dot(n, toEye), 0.0);
+    rim *= rim;
+    float fresnel = rim * rim;
     c = mix(c, uFogColor, fresnel * 0.55);
     vec3 h = normalize(uKeyDir + toEye);
-    c += uKeyColor * pow(max(dot(n, h), 0.0), 120.0) * 1.2;
+    // A tight glint: the seventh square is near enough to the power of 120.
+    float glint = max(dot(n, h), 0.0);
+    glint *= glint; glint *= glint; glint *= glint; glint *= glint; glint *= glint; glint *= glint; glint *= glint;
+    c += uKeyColor * glint * 1.2;
     // Foam where the sea meets the shore, coming and going with the swell.
     float surge = 0.35 + 0.25 * sin(uTime * 1.3 + vWorld.x * 0.35 + vWorld.z * 0.25);
     float foam = smoothstep(surge + 0.45, surge * 0.2, vDepth) * step(-0.4, vDepth);
