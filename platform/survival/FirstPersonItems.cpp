@@ -167,7 +167,7 @@ bool FirstPersonItems::Switch(const ItemRecord::Ptr& item) {
     hand_ = hand;
     if (KindOf(*item) == Kind::Placeable)
         if (BuildingPiece* piece = PieceFor(item->Name())) hub->SelectedBuildable.Set(piece);
-    FrameworkHooks::Current().toolActivated.Call(*hand);
+    FrameworkHooks::Of(engine()).toolActivated.Raise(*hand);
     return true;
 }
 
@@ -243,7 +243,6 @@ bool FirstPersonItems::Strike(float reach, float damage, bool mines) {
     lastHit_ = nullptr;
     auto* view = object().Get<FirstPersonView>();
     if (!view) return true;  // swung at nothing
-    physics::SyncColliders();
     physics::RaycastHit hit;
     if (!view->Raycast(hit, reach)) return true;
     engine::Object* target = hit.object.get();
