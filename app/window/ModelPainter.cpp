@@ -104,7 +104,7 @@ std::string ModelPainter::ModelOf(const engine::Object& o) const {
     auto& library = models::ModelLibrary::Of(engine_);
     if (auto* r = o.Get<engine::Renderer>(); r && !r->mesh.empty() && library.Has(r->mesh)) return r->mesh;
     if (auto* pickup = o.Get<survival::ItemPickup>()) {
-        const std::string item = "item-" + Slug(pickup->m_ItemName.empty() ? o.name : pickup->m_ItemName);
+        std::string item = "item-" + Slug(pickup->m_ItemName.empty() ? o.name : pickup->m_ItemName);
         if (library.Has(item)) return item;
         if (library.Has("item-bundle")) return "item-bundle";
     }

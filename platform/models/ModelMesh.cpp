@@ -282,7 +282,7 @@ ModelMesh BuildMesh(const Model& model, std::uint32_t seed) {
                     mesh.colors.push_back(c);
                     mesh.glows.push_back(p.glow);
                     mesh.sways.push_back(SwayOf(p, own));
-                    mesh.joints.push_back(static_cast<std::int8_t>(p.joint));
+                    mesh.joints.push_back(static_cast<std::int16_t>(p.joint));
                 }
             }
         }

@@ -19,7 +19,7 @@ struct ModelMesh {
     std::vector<float> sways;  // per corner: how far wind moves it (leaf tips 1, trunks 0)
     std::vector<std::uint32_t> indices;
     // Per corner: the joint that carries it, -1 for the model itself.
-    std::vector<std::int8_t> joints;
+    std::vector<std::int16_t> joints;
     engine::Vec3 low, high;  // bounds
     // The joints' pivots and the model-wide turn after the seed's variation, for posing.
     std::vector<engine::Vec3> pivots;
