@@ -21,6 +21,8 @@ class SessionRecorder;
 
 namespace castaway::window {
 
+class WorldRenderer;
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
@@ -80,6 +82,8 @@ public:
     double lastFrameSeconds() const { return lastTotal_; }
     // The notice on screen now (saving stopped or resumed), empty when none is.
     const std::string& notice() const { return notice_; }
+    // The world's renderer, for what its last picture cost.
+    const WorldRenderer& world() const;
 
 private:
     struct Impl;

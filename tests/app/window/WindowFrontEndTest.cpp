@@ -9,6 +9,7 @@
 
 #include "../../support/DiskThatTakesNoMore.h"
 #include "../../support/TempFolder.h"
+#include "OpenOrSkip.h"
 #include "app/Game.h"
 #include "app/SavingNotice.h"
 #include "app/ScenarioRunner.h"
@@ -97,14 +98,6 @@ struct WindowGame {
         Frames(2);
     }
 };
-
-// Only a missing display skips; any other failure to open is a fault of ours.
-#define OPEN_OR_SKIP(g, ...)                                             \
-    if (!(g).Open(__VA_ARGS__)) {                                        \
-        if ((g).why.rfind("no display", 0) == 0)                         \
-            GTEST_SKIP() << "no X server could be started: " << (g).why; \
-        FAIL() << (g).why;                                               \
-    }
 
 // A player in the window learns that nothing is being saved, once, on screen, and again once
 // saving works: the frames write what waited when the disk takes it again.
