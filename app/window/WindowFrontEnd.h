@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ public:
     const WidgetPanels& panels() const { return *panels_; }
     // Touch mode's stick: its centre and radius in pixels.
     void TouchStick(float& x, float& y, float& radius) const;
+    // Touch mode's action buttons of the last frame by their words, and the side of one.
+    const std::map<std::string, WidgetRect>& touchButtons() const { return touchButtons_; }
+    float TouchButtonSide() const;
+    // The texts the interface put on screen in the last frame.
+    const std::vector<std::string>& drawnTexts() const;
     bool cursorLocked() const { return locked_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -85,8 +91,10 @@ private:
     void UpdateCursor();
     void DrawOverlay();
     void DrawMarkers();
-    void DrawVitals(engine::Object& player);
+    float DrawVitals(engine::Object& player);
+    void DrawDamage();
     void DrawTouchControls();
+    bool CutScene() const;
     void ToggleInventory();
     void Render();
     void Record(const std::vector<std::string>& words);
@@ -109,6 +117,7 @@ private:
     bool stickHeld_ = false;
     float stickX_ = 0, stickY_ = 0;
     float lookFromX_ = -1, lookFromY_ = -1;
+    std::map<std::string, WidgetRect> touchButtons_;
 };
 
 // `castaway window [options]`: the game in a desktop window.
