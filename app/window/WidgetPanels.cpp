@@ -225,15 +225,16 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
             break;
         case PanelRole::Hud:
             pos = {m, leftY_};
-            maxSize.x = std::min(em * 17, w * 0.34f);
-            leftY_ += known.y + em * 0.4f;
+            maxSize = {std::min(em * 17, w * 0.34f), std::max(em * 2, h - leftY_ - m)};
+            leftY_ += std::min(known.y, maxSize.y) + em * 0.4f;
             break;
         default:
             break;
     }
     // Inside the screen, whatever the last frame's size was.
     pos.x = std::clamp(pos.x, m * 0.5f, std::max(m * 0.5f, w - known.x - m * 0.5f));
-    pos.y = std::clamp(pos.y, m * 0.5f, std::max(m * 0.5f, h - known.y - m * 0.5f));
+    if (role != PanelRole::Hud)
+        pos.y = std::clamp(pos.y, m * 0.5f, std::max(m * 0.5f, h - known.y - m * 0.5f));
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints(minSize, maxSize);
     if (role == PanelRole::Overlay) ImGui::SetNextWindowFocus();
