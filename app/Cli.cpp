@@ -286,13 +286,14 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
     out << "Castaway. Type help for the commands, print ui for every path; an empty line lets one second "
            "pass.\n";
     std::size_t shownLog = 0;
+    ScreenMemory memory;
     auto show = [&] {
         // Errors reach the player; the rest of the log only with --verbose (on standard error).
         const auto& lines = e.log.Captured();
         for (; shownLog < lines.size(); ++shownLog)
             if (lines[shownLog].level == engine::LogLevel::Error)
                 out << "  ! " << lines[shownLog].text << "\n";
-        out << CompactScreen(e);
+        out << CompactScreen(e, &memory);
     };
     show();
     std::string line;
@@ -348,7 +349,7 @@ int RunHelp(const std::vector<std::string>& rest, std::ostream& out, std::ostrea
     }
     engine::Engine engine;
     ScenarioRunner runner(engine, out);
-    out << (markdown ? runner.HelpMarkdown() : runner.Help() + "\n");
+    out << (markdown ? runner.HelpMarkdown() : kHowToPlay + ("\n" + runner.Help()) + "\n");
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "app/PlayerView.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
 #include "app/window/PictureBook.h"
@@ -33,12 +34,8 @@
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/GuiController.h"
 #include "platform/survival/ImageFader.h"
-#include "platform/survival/InteractableObject.h"
 #include "platform/survival/ItemDatabase.h"
-#include "platform/survival/ItemPickup.h"
 #include "platform/survival/LookController.h"
-#include "platform/survival/LootObject.h"
-#include "platform/survival/MineableObject.h"
 #include "platform/survival/NavigationOverlay.h"
 #include "platform/system/DesktopUrlOpener.h"
 
@@ -462,32 +459,10 @@ void WindowFrontEnd::DrawDamage() {
         }
 }
 
-namespace {
-
-// What the player sees in the crosshair, by the words the game has for it: the item a pickup
-// holds, the kind of a tree or rock, the invitation of something to use. Nothing else.
-std::string WhatItIs(const engine::Object& o) {
-    for (const engine::Object* p = &o; p; p = p->parent()) {
-        if (auto* pickup = p->Get<survival::ItemPickup>()) {
-            const std::string name = const_cast<survival::ItemPickup*>(pickup)->HeldItemName();
-            if (auto items = survival::ItemDatabase::Load(o.engine(), "items"))
-                if (auto d = items->GetItemByName(name)) return d->DisplayName;
-            return name;
-        }
-        if (auto* mine = p->Get<survival::MineableObject>(); mine && !mine->itemName.empty())
-            return mine->itemName;
-        if (auto* use = p->Get<survival::InteractableObject>(); use && !use->m_InteractionText.empty())
-            return use->m_InteractionText;
-    }
-    return {};
-}
-
-}  // namespace
-
 void WindowFrontEnd::DrawOverlay() {
     engine::Object* player = engine_.FindTagged("Player");
     engine::Camera* camera = engine::Camera::World(engine_);
-    if (!player || !camera || CutScene()) return;
+    if (!player || !camera || CutScenePlaying(engine_)) return;
     DrawMarkers();
     DrawDamage();
     UiStyle& style = impl_->style;
@@ -510,13 +485,6 @@ void WindowFrontEnd::DrawOverlay() {
                 style.Label(list, {cx - size.x / 2, y}, UiStyle::kText, what);
             }
         }
-}
-
-// A cut scene is on when the world is seen from a camera that is not the player's own.
-bool WindowFrontEnd::CutScene() const {
-    engine::Camera* camera = engine::Camera::World(engine_);
-    engine::Object* player = engine_.FindTagged("Player");
-    return camera && player && !camera->object().IsChildOf(player) && &camera->object() != player;
 }
 
 const std::vector<std::string>& WindowFrontEnd::drawnTexts() const { return impl_->style.texts(); }
@@ -678,7 +646,7 @@ void WindowFrontEnd::Render() {
     // The vitals first: the left column of panels starts under them.
     float leftTop = 0;
     engine::Object* player = engine_.FindTagged("Player");
-    const bool cutScene = CutScene();
+    const bool cutScene = CutScenePlaying(engine_);
     if (player && engine::Camera::World(engine_) && !cutScene)
         leftTop = DrawVitals(*player) + m.style.em() * 0.4f;
     DrawTouchControls();

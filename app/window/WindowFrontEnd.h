@@ -94,7 +94,6 @@ private:
     float DrawVitals(engine::Object& player);
     void DrawDamage();
     void DrawTouchControls();
-    bool CutScene() const;
     void ToggleInventory();
     void Render();
     void Record(const std::vector<std::string>& words);
