@@ -1,7 +1,9 @@
 #include "app/window/PictureBook.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace castaway::window {
 
@@ -62,7 +64,34 @@ enum class Sign {
     Stone,
     Pot,
     Shirt,
-    Bow
+    Bow,
+    Log,
+    Bone,
+    Hide,
+    Ingot,
+    Ore,
+    Bottle,
+    Tin,
+    Meat,
+    Fish,
+    Axe,
+    Pickaxe,
+    Torch,
+    Scroll,
+    Club,
+    Arrow,
+    Spear,
+    Gun,
+    Helmet,
+    Legs,
+    Boots,
+    Box,
+    Anvil,
+    Furnace,
+    Bullet,
+    Coconut,
+    Bandage,
+    Lighter
 };
 
 void Draw(const Pad& p, Sign sign) {
@@ -177,6 +206,140 @@ void Draw(const Pad& p, Sign sign) {
             p.Tri({0.3f, 0.3f}, {0.1f, 0.5f}, {0.3f, 0.56f}, p.C(150, 100, 60));
             p.Tri({0.7f, 0.3f}, {0.9f, 0.5f}, {0.7f, 0.56f}, p.C(150, 100, 60));
             break;
+        case Sign::Log:
+            p.Box(0.12f, 0.36f, 0.88f, 0.64f, wood, 0.14f);
+            p.Circle(0.84f, 0.5f, 0.14f, p.C(220, 180, 120));
+            p.Ring(0.84f, 0.5f, 0.07f, wood, 0.02f);
+            break;
+        case Sign::Bone:
+            p.Line(0.28f, 0.72f, 0.72f, 0.28f, white, 0.12f);
+            for (ImVec2 e :
+                 {ImVec2{0.24f, 0.68f}, ImVec2{0.32f, 0.78f}, ImVec2{0.68f, 0.22f}, ImVec2{0.78f, 0.32f}})
+                p.Circle(e.x, e.y, 0.08f, white);
+            break;
+        case Sign::Hide:
+            p.Box(0.2f, 0.24f, 0.8f, 0.8f, p.C(170, 110, 60), 0.2f);
+            p.Circle(0.2f, 0.3f, 0.08f, p.C(170, 110, 60));
+            p.Circle(0.8f, 0.3f, 0.08f, p.C(170, 110, 60));
+            p.Circle(0.2f, 0.74f, 0.08f, p.C(170, 110, 60));
+            p.Circle(0.8f, 0.74f, 0.08f, p.C(170, 110, 60));
+            break;
+        case Sign::Ingot:
+            p.Tri({0.1f, 0.7f}, {0.9f, 0.7f}, {0.5f, 0.4f}, p.C(180, 184, 196));
+            p.Box(0.26f, 0.4f, 0.74f, 0.7f, p.C(200, 204, 214), 0.04f);
+            break;
+        case Sign::Ore:
+            p.Circle(0.5f, 0.56f, 0.32f, grey);
+            for (ImVec2 d : {ImVec2{0.4f, 0.5f}, ImVec2{0.6f, 0.62f}, ImVec2{0.56f, 0.42f}})
+                p.Circle(d.x, d.y, 0.06f, p.C(200, 120, 80));
+            break;
+        case Sign::Bottle:
+            p.Box(0.34f, 0.34f, 0.66f, 0.88f, p.C(120, 190, 240, 230), 0.1f);
+            p.Box(0.42f, 0.14f, 0.58f, 0.34f, p.C(120, 190, 240, 230), 0.03f);
+            p.Box(0.4f, 0.08f, 0.6f, 0.16f, blue);
+            break;
+        case Sign::Tin:
+            p.Box(0.24f, 0.3f, 0.76f, 0.82f, grey, 0.08f);
+            p.Box(0.24f, 0.44f, 0.76f, 0.68f, red);
+            break;
+        case Sign::Meat:
+            p.Circle(0.58f, 0.44f, 0.3f, p.C(200, 80, 70));
+            p.Circle(0.58f, 0.44f, 0.16f, p.C(240, 160, 150));
+            p.Line(0.34f, 0.66f, 0.16f, 0.86f, white, 0.1f);
+            break;
+        case Sign::Fish:
+            p.Circle(0.44f, 0.5f, 0.26f, p.C(120, 170, 200));
+            p.Tri({0.66f, 0.5f}, {0.9f, 0.3f}, {0.9f, 0.7f}, p.C(120, 170, 200));
+            p.Circle(0.32f, 0.44f, 0.04f, dark);
+            break;
+        case Sign::Axe:
+        case Sign::Pickaxe:
+            p.Line(0.3f, 0.88f, 0.62f, 0.2f, wood, 0.08f);
+            if (sign == Sign::Axe) {
+                p.Tri({0.56f, 0.18f}, {0.86f, 0.22f}, {0.66f, 0.5f}, grey);
+            } else {
+                p.list->PathArcTo(p.P(0.6f, 0.5f), 0.36f * p.s, -2.6f, -0.5f, 12);
+                p.list->PathStroke(grey, 0, 0.08f * p.s);
+            }
+            break;
+        case Sign::Torch:
+            p.Line(0.42f, 0.9f, 0.56f, 0.42f, wood, 0.1f);
+            p.Circle(0.58f, 0.32f, 0.16f, orange);
+            p.Circle(0.58f, 0.34f, 0.08f, yellow);
+            break;
+        case Sign::Scroll:
+            p.Box(0.2f, 0.22f, 0.8f, 0.78f, p.C(232, 214, 170), 0.04f);
+            p.Line(0.3f, 0.62f, 0.5f, 0.4f, p.C(60, 90, 160), 0.03f);
+            p.Line(0.5f, 0.4f, 0.7f, 0.62f, p.C(60, 90, 160), 0.03f);
+            p.Frame(0.34f, 0.56f, 0.66f, 0.72f, p.C(60, 90, 160), 0, 0.03f);
+            break;
+        case Sign::Club:
+            p.Line(0.26f, 0.8f, 0.7f, 0.3f, white, 0.08f);
+            p.Circle(0.7f, 0.3f, 0.14f, white);
+            break;
+        case Sign::Arrow:
+            p.Line(0.18f, 0.82f, 0.76f, 0.24f, wood, 0.05f);
+            p.Tri({0.84f, 0.16f}, {0.66f, 0.24f}, {0.76f, 0.34f}, grey);
+            p.Tri({0.18f, 0.82f}, {0.16f, 0.66f}, {0.3f, 0.7f}, red);
+            break;
+        case Sign::Spear:
+            p.Line(0.16f, 0.84f, 0.7f, 0.3f, wood, 0.06f);
+            p.Tri({0.88f, 0.12f}, {0.62f, 0.28f}, {0.72f, 0.38f}, grey);
+            break;
+        case Sign::Gun:
+            p.Box(0.12f, 0.36f, 0.86f, 0.5f, p.C(80, 84, 92), 0.03f);
+            p.Box(0.14f, 0.46f, 0.34f, 0.76f, wood, 0.05f);
+            break;
+        case Sign::Helmet:
+            p.list->PathArcTo(p.P(0.5f, 0.62f), 0.34f * p.s, 3.14159f, 6.28318f, 20);
+            p.list->PathFillConvex(p.C(160, 104, 60));
+            p.Box(0.12f, 0.6f, 0.88f, 0.7f, p.C(120, 76, 44), 0.04f);
+            break;
+        case Sign::Legs:
+            p.Box(0.26f, 0.16f, 0.74f, 0.32f, p.C(150, 100, 60), 0.03f);
+            p.Box(0.26f, 0.3f, 0.46f, 0.86f, p.C(150, 100, 60), 0.04f);
+            p.Box(0.54f, 0.3f, 0.74f, 0.86f, p.C(150, 100, 60), 0.04f);
+            break;
+        case Sign::Boots:
+            p.Box(0.16f, 0.24f, 0.4f, 0.78f, p.C(130, 84, 50), 0.05f);
+            p.Box(0.16f, 0.64f, 0.56f, 0.82f, p.C(130, 84, 50), 0.06f);
+            p.Box(0.54f, 0.24f, 0.78f, 0.78f, p.C(150, 100, 60), 0.05f);
+            p.Box(0.54f, 0.64f, 0.94f, 0.82f, p.C(150, 100, 60), 0.06f);
+            break;
+        case Sign::Box:
+            p.Box(0.14f, 0.3f, 0.86f, 0.82f, wood, 0.04f);
+            p.Box(0.14f, 0.3f, 0.86f, 0.42f, dark);
+            p.Box(0.44f, 0.4f, 0.56f, 0.52f, yellow);
+            break;
+        case Sign::Anvil:
+            p.Box(0.14f, 0.3f, 0.86f, 0.46f, p.C(90, 94, 104), 0.03f);
+            p.Box(0.36f, 0.46f, 0.64f, 0.7f, p.C(90, 94, 104));
+            p.Box(0.24f, 0.7f, 0.76f, 0.82f, p.C(90, 94, 104), 0.03f);
+            break;
+        case Sign::Furnace:
+            p.Box(0.16f, 0.2f, 0.84f, 0.86f, p.C(140, 130, 124), 0.06f);
+            p.Box(0.32f, 0.5f, 0.68f, 0.8f, dark, 0.06f);
+            p.Circle(0.5f, 0.7f, 0.1f, orange);
+            break;
+        case Sign::Bullet:
+            p.Box(0.38f, 0.4f, 0.62f, 0.86f, p.C(200, 160, 70), 0.03f);
+            p.Circle(0.5f, 0.4f, 0.12f, p.C(180, 120, 70));
+            break;
+        case Sign::Coconut:
+            p.Circle(0.5f, 0.54f, 0.34f, p.C(110, 70, 40));
+            p.Circle(0.42f, 0.44f, 0.05f, dark);
+            p.Circle(0.58f, 0.44f, 0.05f, dark);
+            p.Circle(0.5f, 0.58f, 0.05f, dark);
+            break;
+        case Sign::Bandage:
+            p.Box(0.16f, 0.36f, 0.84f, 0.64f, white, 0.12f);
+            p.Box(0.42f, 0.36f, 0.58f, 0.64f, p.C(240, 200, 190));
+            break;
+        case Sign::Lighter:
+            p.Box(0.32f, 0.4f, 0.68f, 0.88f, red, 0.06f);
+            p.Box(0.36f, 0.3f, 0.64f, 0.4f, grey);
+            p.Circle(0.5f, 0.18f, 0.08f, orange);
+            break;
         case Sign::Bow:
             p.list->PathArcTo(p.P(0.3f, 0.5f), 0.4f * p.s, -1.2f, 1.2f, 16);
             p.list->PathStroke(wood, 0, 0.08f * p.s);
@@ -187,6 +350,9 @@ void Draw(const Pad& p, Sign sign) {
     }
 }
 
+// An item's sign by the words of its name, else by its category.
+Sign ForItem(const std::string& name, const std::string& category);
+
 Sign ForCategory(const std::string& category) {
     if (category == "Tools") return Sign::Hammer;
     if (category == "Weapons") return Sign::Sword;
@@ -195,6 +361,31 @@ Sign ForCategory(const std::string& category) {
     if (category == "Food" || category == "Consumables" || category == "Medicine") return Sign::Pot;
     if (category == "Resources") return Sign::Stone;
     return Sign::Bag;
+}
+
+Sign ForItem(const std::string& name, const std::string& category) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The most telling words first: "bone club" is a club, "iron ore" is ore, "wood spear" a spear.
+    static const std::pair<const char*, Sign> kWords[] = {
+        {"club", Sign::Club},       {"spear", Sign::Spear},     {"ore", Sign::Ore},
+        {"helmet", Sign::Helmet},   {"chest", Sign::Shirt},     {"legging", Sign::Legs},
+        {"boot", Sign::Boots},      {"oil", Sign::Can},         {"water", Sign::Bottle},
+        {"canned", Sign::Tin},      {"meat", Sign::Meat},       {"fish", Sign::Fish},
+        {"pickaxe", Sign::Pickaxe}, {"hatchet", Sign::Axe},     {"axe", Sign::Axe},
+        {"torch", Sign::Torch},     {"plan", Sign::Scroll},     {"arrow", Sign::Arrow},
+        {"bow", Sign::Bow},         {"revolver", Sign::Gun},    {"gun", Sign::Gun},
+        {"rifle", Sign::Gun},       {"sniper", Sign::Gun},      {"campfire", Sign::Flame},
+        {"storage", Sign::Box},     {"building", Sign::Hut},    {"sleep", Sign::Bag},
+        {"raft", Sign::Raft},       {"anvil", Sign::Anvil},     {"furnace", Sign::Furnace},
+        {"bullet", Sign::Bullet},   {"coconut", Sign::Coconut}, {"healing", Sign::Heal},
+        {"bandage", Sign::Bandage}, {"lighter", Sign::Lighter}, {"wood", Sign::Log},
+        {"stone", Sign::Stone},     {"leaves", Sign::Leaf},     {"bone", Sign::Bone},
+        {"leather", Sign::Hide},    {"iron", Sign::Ingot},
+    };
+    for (const auto& [word, sign] : kWords)
+        if (n.find(word) != std::string::npos) return sign;
+    return ForCategory(category);
 }
 
 // The objective signs of the two islands, in the order their steps use them.
@@ -365,7 +556,9 @@ void PictureBook::DrawItem(ImDrawList* list, int icon, const std::string& catego
                        it->second.uv1, IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)));
         return;
     }
-    castaway::window::Draw(Pad{list, p.P(0.1f, 0.1f), p.s * 0.8f, alpha}, ForCategory(category));
+    auto named = names.find(icon);
+    castaway::window::Draw(Pad{list, p.P(0.1f, 0.1f), p.s * 0.8f, alpha},
+                           ForItem(named == names.end() ? std::string() : named->second, category));
 }
 
 }  // namespace castaway::window

@@ -49,8 +49,9 @@ public:
 
     // The icon atlas's cells by item icon number.
     std::map<int, AtlasCell> atlas;
-    // Item categories by icon number, for the signs.
+    // Item categories and names by icon number, for the signs.
     std::map<int, std::string> categories;
+    std::map<int, std::string> names;
 };
 
 }  // namespace castaway::window

@@ -150,7 +150,7 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     nextMiddleWidth_ = 0;
     rightWidth_ = nextRightWidth_;
     nextRightWidth_ = 0;
-    middleX_ = std::max(leftTop > 0 ? em0 * 9.5f : m, (width_ - rightWidth_ - middleWidth_) * 0.5f);
+    middleX_ = std::max(leftTop > 0 ? em0 * 10.8f : m, (width_ - rightWidth_ - middleWidth_) * 0.5f);
     std::vector<std::pair<engine::Object*, PanelRole>> later;
     std::map<engine::Object*, std::vector<engine::Object*>> dialogues;
     int index = 0;
@@ -235,8 +235,10 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
     pos.x = std::clamp(pos.x, m * 0.5f, std::max(m * 0.5f, w - known.x - m * 0.5f));
     if (role != PanelRole::Hud)
         pos.y = std::clamp(pos.y, m * 0.5f, std::max(m * 0.5f, h - known.y - m * 0.5f));
+    if (role == PanelRole::Window) pos.x = std::max(m * 0.5f, std::min(pos.x, w - rightWidth_ - known.x - m));
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints(minSize, maxSize);
+    wrapWidth_ = std::min(maxSize.x, em * 26) - ImGui::GetStyle().WindowPadding.x * 2;
     if (role == PanelRole::Overlay) ImGui::SetNextWindowFocus();
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
@@ -286,13 +288,12 @@ void WidgetPanels::DrawDialogue(engine::Object& canvas, const std::vector<engine
     const std::string path = canvas.Path();
     std::string typed;
     std::vector<engine::Object*> answers;
-    for (engine::Object* p : parts) {
-        if (p->Get<engine::Image>() && !ControlsIn(*p)) {
-            if (auto* t = p->GetBelow<engine::Text>(); t && !t->text.empty()) typed = t->text;
-        } else {
-            answers.push_back(p);
-        }
-    }
+    for (engine::Object* p : parts)
+        if (!p->Get<engine::Image>() || ControlsIn(*p)) answers.push_back(p);
+    // The typed lines stay in the printer's text when the game puts the printer away.
+    for (auto& c : canvas.children())
+        if (c->Get<engine::Image>() && !c->Get<engine::Selectable>())
+            if (auto* t = c->GetBelow<engine::Text>(true); t && !t->text.empty()) typed = t->text;
     if (!typed.empty()) lastQuestion_[path] = typed;
     const std::string question = typed.empty() ? lastQuestion_[path] : typed;
     const float boxW = std::min(w - 2 * m, em * 44);
@@ -332,6 +333,16 @@ void WidgetPanels::DrawDialogue(engine::Object& canvas, const std::vector<engine
     panels_[path] = {{at.x, at.y, size.x, size.y}, PanelRole::Dialogue};
     for (engine::Object* p : parts) drawn_[p->Path()] = {at.x, at.y, size.x, size.y};
     ImGui::End();
+}
+
+// Words wrap at the panel's widest, not at its width of the last frame (a panel that sizes
+// itself to its words would otherwise shrink to a letter a line).
+void WidgetPanels::Wrapped(const std::string& text) {
+    const float x = ImGui::GetCursorPosX();
+    ImGui::PushTextWrapPos(x +
+                           std::max(style_.em() * 4, wrapWidth_ - (x - ImGui::GetStyle().WindowPadding.x)));
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
 }
 
 // A button that is a picture (a recipe): a tile with its picture, its words in a tooltip.
@@ -461,11 +472,11 @@ void WidgetPanels::DrawTree(engine::Object& o) {
             titleDone_ = true;
             ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(UiStyle::kAccent));
             ImGui::SetWindowFontScale(1.35f);
-            ImGui::TextWrapped("%s", t->text.c_str());
+            Wrapped(t->text);
             ImGui::SetWindowFontScale(1.0f);
             ImGui::PopStyleColor();
         } else {
-            ImGui::TextWrapped("%s", t->text.c_str());
+            Wrapped(t->text);
         }
         Remember(path);
     } else if (auto* img = o.Get<engine::Image>(); img && img->enabled() && !IsLabelOfWidget(o)) {
@@ -512,24 +523,33 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         std::vector<engine::Object*> row;
         bool onlyButtons = !o.Get<engine::Selectable>() && !o.Get<engine::Text>() && o.children().size() > 1;
         bool allIcons = true;
-        for (auto& c : o.children())
-            if (HasContent(*c)) {
-                row.push_back(c.get());
-                onlyButtons = onlyButtons && c->Get<engine::Button>();
-                auto* icon = c->GetBelow<engine::Image>();
-                allIcons = allIcons && icon && icon->sprite >= 0;
+        std::vector<engine::Object*> others;
+        for (auto& c : o.children()) {
+            if (!HasContent(*c)) continue;
+            if (!c->Get<engine::Button>()) {
+                // A highlight or a caption among the buttons is drawn after them.
+                others.push_back(c.get());
+                continue;
             }
+            row.push_back(c.get());
+            auto* icon = c->GetBelow<engine::Image>();
+            allIcons = allIcons && icon && icon->sprite >= 0;
+        }
+        for (engine::Object* c : others)
+            onlyButtons = onlyButtons && !c->Get<engine::Text>() && !c->GetBelow<engine::Text>();
         const ImGuiStyle& st = ImGui::GetStyle();
         if (onlyButtons && row.size() > 1 && allIcons) {
-            const float tile = em * 2.8f, avail = ImGui::GetContentRegionAvail().x;
+            const float tile = em * 2.8f, avail = std::max(ImGui::GetContentRegionAvail().x, wrapWidth_);
             const int columns =
                 std::max(1, static_cast<int>((avail + st.ItemSpacing.x) / (tile + st.ItemSpacing.x)));
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (i % static_cast<std::size_t>(columns)) ImGui::SameLine();
                 DrawTile(*row[i], tile);
             }
+            for (engine::Object* c : others) DrawTree(*c);
         } else if (onlyButtons && row.size() > 1) {
-            const float avail = ImGui::GetContentRegionAvail().x;
+            const float avail = menuLike_ ? ImGui::GetContentRegionAvail().x
+                                          : std::max(ImGui::GetContentRegionAvail().x, wrapWidth_);
             const float even = (avail - st.ItemSpacing.x * static_cast<float>(row.size() - 1)) /
                                static_cast<float>(row.size());
             float widest = 0;
@@ -548,6 +568,7 @@ void WidgetPanels::DrawTree(engine::Object& o) {
                 DrawTree(*row[i]);
             }
             rowWidth_ = 0;
+            for (engine::Object* c : others) DrawTree(*c);
         } else {
             bool lastShort = false;
             for (auto& c : o.children()) {

@@ -79,6 +79,7 @@ private:
     void DrawTree(engine::Object& o);
     void DrawPicture(engine::Object& o, float size);
     void DrawTile(engine::Object& o, float side);
+    void Wrapped(const std::string& text);
     void DrawCollection(engine::Object& o);
     void FinishDrag();
     void Record(std::initializer_list<std::string> words);
@@ -112,6 +113,7 @@ private:
     bool menuLike_ = false;    // buttons span the panel
     bool titleDone_ = true;    // a menu's first words are its title
     float rowWidth_ = 0;       // the width of each button of a row being drawn
+    float wrapWidth_ = 0;      // the widest a panel's words run before they wrap
     float minButton_ = 0;      // the least height of a button (a fingertip's, in the touch mode)
 };
 

@@ -184,7 +184,10 @@ bool WindowFrontEnd::Open(std::string& error) {
     ImGui::StyleColorsDark();
     m.style.Prepare(options_.height);
     if (auto items = survival::ItemDatabase::Load(engine_, "items"))
-        for (const auto& d : items->Items()) m.pictures.categories[d->Icon] = d->Category;
+        for (const auto& d : items->Items()) {
+            m.pictures.categories[d->Icon] = d->Category;
+            m.pictures.names[d->Icon] = d->Name;
+        }
     m.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
     m.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!m.imguiSdl || !m.imguiGl) return error = "the interface could not start on this OpenGL", false;
