@@ -192,7 +192,11 @@ bool WindowFrontEnd::Open(std::string& error) {
     m.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!m.imguiSdl || !m.imguiGl) return error = "the interface could not start on this OpenGL", false;
     m.world.showTriggers = options_.showTriggers;
-    if (!options_.mute) m.audio = SynthAudio::Open(engine_);
+    if (!options_.mute) {
+        std::string quiet;
+        m.audio = SynthAudio::Open(engine_, quiet);
+        if (!m.audio) std::cerr << "castaway window: " << quiet << "\n";
+    }
     width_ = options_.width;
     height_ = options_.height;
     return true;
