@@ -372,7 +372,9 @@ void WidgetPanels::DrawTile(engine::Object& o, float side) {
 
 void WidgetPanels::DrawPicture(engine::Object& o, float size) {
     auto* img = o.Get<engine::Image>();
-    if (pictureRow_) ImGui::SameLine();
+    // Pictures side by side only among siblings (the to-do marks, the control hints).
+    if (pictureRow_ && rowParent_ == o.parent()) ImGui::SameLine();
+    rowParent_ = o.parent();
     ImVec2 a = ImGui::GetCursorScreenPos();
     float wide = size;
     if (PictureBook::KindOf(img->sprite) == PictureBook::Kind::Map) wide = size * 1.4f;

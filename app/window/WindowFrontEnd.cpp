@@ -360,6 +360,15 @@ void WindowFrontEnd::DrawMarkers() {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_), em = style.em();
     const float halfAcross = std::atan(std::tan(camera->fieldOfView * 3.14159265f / 360.0f) * camera->aspect);
     int n = 0;
+    // Arrows at the left edge stand clear of the panels down the left-hand side.
+    auto leftEdge = [&](float y) {
+        float x = 0;
+        for (const auto& [path, entry] : panels_->panels())
+            if (entry.second == PanelRole::Hud && y >= entry.first.y - em &&
+                y <= entry.first.y + entry.first.h + em)
+                x = std::max(x, entry.first.x + entry.first.w);
+        return x;
+    };
     for (survival::NavigationOverlay* overlay : engine_.FindAllOfType<survival::NavigationOverlay>()) {
         if (!overlay->Visible()) continue;
         float alpha = 1;
@@ -369,9 +378,9 @@ void WindowFrontEnd::DrawMarkers() {
             const float bearing = arrow.bearing * 3.14159265f / 180.0f;
             const bool ahead = std::abs(bearing) < halfAcross * 0.95f;
             const float r = em * 0.7f;
-            float x = ahead ? w * 0.5f + std::tan(bearing) / std::tan(halfAcross) * w * 0.5f
-                            : (bearing > 0 ? w - r * 2 : r * 2);
             const float y = ahead ? h * 0.2f : h * 0.42f + static_cast<float>(n++) * em * 2.6f;
+            float x = ahead ? w * 0.5f + std::tan(bearing) / std::tan(halfAcross) * w * 0.5f
+                            : (bearing > 0 ? w - r * 2 : leftEdge(y) + r * 2);
             const ImU32 colour = IM_COL32(255, 196, 70, a);
             char text[160];
             std::snprintf(text, sizeof text, "%s  %.0f m", arrow.label.c_str(), arrow.distance);
