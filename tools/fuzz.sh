@@ -16,7 +16,7 @@ fi
 seconds=${1:-5}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene prefab items terrain config build_list scenario store_rows ads_settings)
+[ ${#targets[@]} -gt 0 ] || targets=(scene prefab items terrain config build_list scenario store_rows ads_settings model)
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target fuzz_all
@@ -27,6 +27,7 @@ seeds() {
     prefab) ls content/prefabs/*.json ;;
     items) echo content/items.json ;;
     terrain) ls content/terrain/*.json ;;
+    model) ls content/models/*.json ;;
     config) ls content/config/*.json ;;
     ads_settings) echo content/config/ads-manager.json ;;
     build_list) echo content/scenes/build.json ;;

@@ -202,6 +202,8 @@ bool WindowFrontEnd::Open(std::string& error) {
     return true;
 }
 
+const WorldRenderer& WindowFrontEnd::world() const { return impl_->world; }
+
 void WindowFrontEnd::Record(const std::vector<std::string>& words) {
     if (recorder_) recorder_->Command(words);
 }

@@ -21,6 +21,8 @@ class SessionRecorder;
 
 namespace castaway::window {
 
+class WorldRenderer;
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
@@ -83,6 +85,8 @@ public:
     // Seconds of the last frame spent in the game's own step, and in all.
     double lastGameSeconds() const { return lastGame_; }
     double lastFrameSeconds() const { return lastTotal_; }
+    // The world's renderer, for what its last picture cost.
+    const WorldRenderer& world() const;
 
 private:
     struct Impl;

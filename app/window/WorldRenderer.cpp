@@ -3,9 +3,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <unordered_set>
 
+#include "app/window/ModelPainter.h"
 #include "app/window/SceneColors.h"
+#include "app/window/WorldShaders.h"
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +17,8 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Quality.h"
 #include "platform/engine/Renderer.h"
+#include "platform/models/FigurePose.h"
+#include "platform/models/ModelMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -22,10 +28,16 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/StaticGeometry.h"
 #include "platform/physics/Terrain.h"
+#include "platform/survival/EntityEventHandler.h"
+#include "platform/survival/FirstPersonItems.h"
+#include "platform/survival/FirstPersonView.h"
+#include "platform/survival/ItemRecord.h"
+#include "platform/survival/MineableObject.h"
 #include "platform/survival/TimeOfDay.h"
 
 namespace castaway::window {
 
+using engine::Quat;
 using engine::Vec3;
 
 namespace {
@@ -33,32 +45,123 @@ namespace {
 // Water stands this share of the terrain's height range above its lowest possible point:
 // the shore of a heightfield that starts at 0 along its edges.
 constexpr float kWaterShare = 0.03f;
+constexpr float kPi = 3.14159265f;
 
-void Push(std::vector<WorldVertex>& out, Vec3 p, Vec3 n, engine::Color c) {
-    out.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b}});
+void Push(std::vector<WorldVertex>& out, Vec3 p, Vec3 n, engine::Color c, float glow = 0) {
+    out.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b}, glow, 0});
 }
 
-void AddSoup(std::vector<WorldVertex>& out, const physics::TriangleSoup& soup, engine::Color color) {
+void AddSoup(std::vector<WorldVertex>& out, const physics::TriangleSoup& soup, engine::Color color,
+             float glow = 0) {
     for (std::size_t i = 0; i + 2 < soup.indices.size(); i += 3) {
         Vec3 a = soup.vertices[soup.indices[i]], b = soup.vertices[soup.indices[i + 1]],
              c = soup.vertices[soup.indices[i + 2]];
         Vec3 n = Vec3::Cross(b - a, c - a).Normalized();
-        Push(out, a, n, color);
-        Push(out, b, n, color);
-        Push(out, c, n, color);
+        Push(out, a, n, color, glow);
+        Push(out, b, n, color, glow);
+        Push(out, c, n, color, glow);
     }
 }
 
+float Hash2(float x, float z) {
+    float h = std::sin(x * 12.9898f + z * 78.233f) * 43758.5453f;
+    return h - std::floor(h);
+}
+
+// Smooth value noise, for patches of colour on the ground.
+float Patches(float x, float z) {
+    const float ix = std::floor(x), iz = std::floor(z), fx = x - ix, fz = z - iz;
+    const float sx = fx * fx * (3 - 2 * fx), sz = fz * fz * (3 - 2 * fz);
+    const float a = Hash2(ix, iz), b = Hash2(ix + 1, iz), c = Hash2(ix, iz + 1), d = Hash2(ix + 1, iz + 1);
+    return (a + (b - a) * sx) * (1 - sz) + (c + (d - c) * sx) * sz;
+}
+
+engine::Color Mix(engine::Color a, engine::Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// The ground's colour at a point: wet and dry sand by the sea, grass and dirt inland, rock on
+// steep or high ground, blended so the bands do not show as steps.
+engine::Color GroundAt(Vec3 p, float heightAboveWater, float slope, float peak) {
+    const engine::Color wet{0.7f, 0.62f, 0.45f, 1}, sand{0.9f, 0.82f, 0.6f, 1}, grass{0.36f, 0.6f, 0.24f, 1},
+        lush{0.25f, 0.5f, 0.2f, 1}, dirt{0.5f, 0.4f, 0.27f, 1}, rock{0.52f, 0.5f, 0.47f, 1},
+        seabed{0.66f, 0.6f, 0.46f, 1};
+    const float n = Patches(p.x * 0.08f, p.z * 0.08f), fine = Patches(p.x * 0.5f, p.z * 0.5f);
+    if (heightAboveWater < -0.2f) return Mix(seabed, wet, 0.2f * fine);
+    engine::Color c = Mix(grass, lush, n * 1.4f - 0.2f);
+    c = Mix(c, dirt, (fine - 0.72f) * 4);
+    const float beach = 0.9f + 0.5f * n;
+    c = Mix(sand, c, (heightAboveWater - beach) / 0.6f);
+    c = Mix(wet, c, (heightAboveWater + 0.1f) / 0.35f);
+    if (peak > 6) c = Mix(c, rock, (heightAboveWater - 0.78f * peak) / (0.1f * peak));
+    c = Mix(c, rock, (slope - 0.42f) * 5);
+    const float grain = 0.94f + 0.12f * fine;
+    return {c.r * grain, c.g * grain, c.b * grain, 1};
+}
+
+// The terrain with a normal per sample (the faces around it averaged), so hills read round.
 void AddGround(std::vector<WorldVertex>& out, const physics::TriangleSoup& soup, float water, float peak) {
+    std::vector<Vec3> normals(soup.vertices.size());
     for (std::size_t i = 0; i + 2 < soup.indices.size(); i += 3) {
-        Vec3 p[3] = {soup.vertices[soup.indices[i]], soup.vertices[soup.indices[i + 1]],
-                     soup.vertices[soup.indices[i + 2]]};
-        Vec3 n = Vec3::Cross(p[1] - p[0], p[2] - p[0]).Normalized();
+        const int a = soup.indices[i], b = soup.indices[i + 1], c = soup.indices[i + 2];
+        Vec3 n = Vec3::Cross(soup.vertices[b] - soup.vertices[a], soup.vertices[c] - soup.vertices[a]);
         if (n.y < 0) n = -n;
-        float slope = 1.0f - n.y;
-        float mid = (p[0].y + p[1].y + p[2].y) / 3.0f;
-        engine::Color c = GroundColor(mid - water, slope * 2.2f, peak);
-        for (Vec3 v : p) Push(out, v, n, c);
+        for (int k : {a, b, c}) normals[static_cast<std::size_t>(k)] += n;
+    }
+    std::vector<engine::Color> colors(soup.vertices.size());
+    for (std::size_t v = 0; v < soup.vertices.size(); ++v) {
+        normals[v] = normals[v].Normalized();
+        colors[v] = GroundAt(soup.vertices[v], soup.vertices[v].y - water, 1.0f - normals[v].y, peak);
+    }
+    out.reserve(out.size() + soup.indices.size());
+    for (std::size_t i = 0; i + 2 < soup.indices.size(); i += 3) {
+        auto k = [&](std::size_t j) { return static_cast<std::size_t>(soup.indices[i + j]); };
+        const Vec3 n =
+            Vec3::Cross(soup.vertices[k(1)] - soup.vertices[k(0)], soup.vertices[k(2)] - soup.vertices[k(0)]);
+        // Wound to face up, as every face is wound to face the way its normal points.
+        const std::size_t order[3] = {k(0), n.y < 0 ? k(2) : k(1), n.y < 0 ? k(1) : k(2)};
+        for (std::size_t v : order) Push(out, soup.vertices[v], normals[v], colors[v]);
+    }
+}
+
+// Grass, ferns, flowers, bushes, pebbles and shells strewn over the ground by its kind (sand by
+// the sea, grass inland, nothing on steep or rocky ground), kept clear of what stands there.
+// They are the ground's own dress: nothing to walk into, nothing the game knows of.
+void AddGroundCover(std::vector<WorldVertex>& out, engine::Engine& engine, const physics::Terrain& terrain,
+                    float water, ModelPainter& painter, const std::vector<Vec3>& keepClear) {
+    const Vec3 low = terrain.owner()->Position();
+    const Vec3 size = terrain.size;
+    const float peak = low.y + size.y;
+    constexpr int kTries = 6000;
+    for (int i = 0; i < kTries; ++i) {
+        const float u = Hash2(static_cast<float>(i) * 0.731f, 1.7f),
+                    v = Hash2(3.3f, static_cast<float>(i) * 0.519f);
+        const float x = low.x + size.x * u, z = low.z + size.z * v;
+        physics::Terrain* at = physics::Terrain::At(engine, x, z);
+        if (at != &terrain) continue;
+        const float y = terrain.HeightAt(x, z), above = y - water;
+        const float slope = 1 - terrain.NormalAt(x, z).y;
+        if (slope > 0.3f || above < 0.15f || y > peak - size.y * 0.2f) continue;
+        bool clear = true;
+        for (const Vec3& c : keepClear)
+            if ((c.x - x) * (c.x - x) + (c.z - z) * (c.z - z) < 6.5f) clear = false;
+        if (!clear) continue;
+        const float pick = Hash2(static_cast<float>(i) * 1.37f, 9.1f);
+        const char* model = nullptr;
+        if (above < 1.0f) {
+            model = pick < 0.12f ? "shell" : pick < 0.2f ? "pebbles" : nullptr;
+        } else if (above > 1.4f) {
+            model = pick < 0.42f   ? "grass"
+                    : pick < 0.5f  ? "fern"
+                    : pick < 0.57f ? "flowers"
+                    : pick < 0.6f  ? "bush"
+                    : pick < 0.62f ? "pebbles"
+                                   : nullptr;
+        }
+        if (!model) continue;
+        const Quat turn = Quat::AngleAxis(360 * Hash2(static_cast<float>(i), 4.4f), {0, 1, 0});
+        painter.PaintAt(model, static_cast<std::uint32_t>(i), {x, y - 0.02f, z}, turn, {1, 1, 1}, out);
     }
 }
 
@@ -108,7 +211,7 @@ Mat4 ViewOf(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
 
 Mat4 Perspective(float fovDeg, float aspect, float nearZ, float farZ) {
     Mat4 p;
-    float f = 1.0f / std::tan(fovDeg * 3.14159265f / 360.0f);
+    float f = 1.0f / std::tan(fovDeg * kPi / 360.0f);
     p.m[0] = f / aspect;
     p.m[5] = f;
     p.m[10] = (farZ + nearZ) / (nearZ - farZ);
@@ -117,75 +220,21 @@ Mat4 Perspective(float fovDeg, float aspect, float nearZ, float farZ) {
     return p;
 }
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vColor;
-out vec3 vWorld;
-void main() {
-    vNormal = aNormal;
-    vColor = aColor;
-    vWorld = aPos;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
+Mat4 Ortho(float halfW, float halfH, float nearZ, float farZ) {
+    Mat4 p;
+    p.m[0] = 1 / halfW;
+    p.m[5] = 1 / halfH;
+    p.m[10] = -2 / (farZ - nearZ);
+    p.m[14] = -(farZ + nearZ) / (farZ - nearZ);
+    p.m[15] = 1;
+    return p;
 }
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vColor;
-in vec3 vWorld;
-uniform vec3 uEye;
-uniform vec2 uFog;
-uniform vec3 uSky;
-uniform vec3 uSun;
-uniform float uAlpha;
-uniform vec3 uAmbient;
-uniform float uSunLight;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient * 0.7 + vec3(0.1 + 0.4 * uSunLight * abs(dot(n, uSun)));
-    vec3 lit = vColor * light;
-    float d = distance(vWorld, uEye);
-    float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uSky, fog), uAlpha);
-}
-)";
-
-const char* kSkyVertexShader = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    // One triangle that covers the screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* kSkyFragmentShader = R"(#version 330 core
-in vec2 vNdc;
-uniform mat3 uBasis;   // right, up, forward of the camera
-uniform vec2 uLens;    // tan of half the view across and up
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-uniform vec3 uSun;
-out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(uBasis * vec3(vNdc.x * uLens.x, vNdc.y * uLens.y, 1.0));
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.6));
-    float s = max(dot(dir, uSun), 0.0);
-    sky += vec3(1.0, 0.95, 0.8) * (smoothstep(0.9995, 0.9998, s) + 0.25 * pow(s, 64.0));
-    fragColor = vec4(min(sky, vec3(1.0)), 1.0);
-}
-)";
 
 unsigned Compile(unsigned kind, const char* source, std::string& error) {
     unsigned s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    // Every shader starts with the version line and the functions they share.
+    const char* sources[3] = {shaders::kVersion, shaders::kShared, source};
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     int ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -197,80 +246,6 @@ unsigned Compile(unsigned kind, const char* source, std::string& error) {
         return 0;
     }
     return s;
-}
-
-// A box around `centre` reaching `axisX`, `axisY` and `axisZ` from it along each of its axes.
-void AddCube(physics::TriangleSoup& soup, Vec3 centre, Vec3 axisX, Vec3 axisY, Vec3 axisZ) {
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-    auto corner = [&](int i) {
-        return centre + axisX * ((i & 1) ? 1.0f : -1.0f) + axisY * ((i & 2) ? 1.0f : -1.0f) +
-               axisZ * ((i & 4) ? 1.0f : -1.0f);
-    };
-    for (const auto& face : faces) {
-        int base = static_cast<int>(soup.vertices.size());
-        for (int k : face) soup.vertices.push_back(corner(k));
-        soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-}
-
-// A renderer's mesh by name: "sphere", "capsule" or "cylinder" as round shapes, anything else
-// (a box, a model we have no file for) as the object's unit box.
-physics::TriangleSoup MeshSoup(const engine::Object& o, const std::string& mesh) {
-    physics::TriangleSoup soup;
-    Vec3 sc = physics::WorldScale(o);
-    Vec3 centre = o.Position();
-    if (mesh == "sphere") {
-        physics::AddRoundSurface(soup, centre, o.Up(), 0.5f * std::max({sc.x, sc.y, sc.z}), 0, 8, 12);
-    } else if (mesh == "capsule" || mesh == "cylinder") {
-        float radius = 0.5f * std::max(sc.x, sc.z);
-        physics::AddRoundSurface(soup, centre, o.Up(), radius, std::max(0.0f, sc.y - radius), 8, 12);
-    } else {
-        AddCube(soup, centre, o.Right() * (0.5f * sc.x), o.Up() * (0.5f * sc.y), o.Forward() * (0.5f * sc.z));
-    }
-    return soup;
-}
-
-// Particles as small flecks rising around their system, as many as it holds (up to a few
-// hundred), each on its own path so the cloud keeps its shape from frame to frame.
-void AddParticles(engine::Engine& engine, std::vector<WorldVertex>& out) {
-    std::vector<engine::ParticleSystem*> systems;
-    for (engine::Object* root : engine.Roots()) root->GetAllBelow<engine::ParticleSystem>(systems);
-    const float t = static_cast<float>(engine.time.time);
-    for (engine::ParticleSystem* ps : systems) {
-        if (!ps->enabled()) continue;
-        const int count = std::min(ps->particleCount(), 300);
-        if (count <= 0) continue;
-        const engine::Object& o = ps->object();
-        const engine::Color color = ColorOf(o, ShapeKind::Box);
-        const float life = std::max(ps->startLifetime, 0.1f);
-        physics::TriangleSoup soup;
-        for (int i = 0; i < count; ++i) {
-            unsigned h = static_cast<unsigned>(i) * 2654435761u;
-            float a = static_cast<float>(h % 6283) / 1000.0f,
-                  r = static_cast<float>((h >> 13) % 1000) / 1000.0f;
-            float age = std::fmod(t / life + static_cast<float>((h >> 7) % 1000) / 1000.0f, 1.0f);
-            Vec3 p = o.Position() + Vec3{std::cos(a + age * 2) * r * (0.3f + age), age * 3.0f,
-                                         std::sin(a + age * 2) * r * (0.3f + age)};
-            AddCube(soup, p, {0.04f, 0, 0}, {0, 0.04f, 0}, {0, 0, 0.04f});
-        }
-        AddSoup(out, soup, color);
-    }
-}
-
-// The item in the player's hand: a short tool-like block at the lower right of the view,
-// coloured as a pickup of that item would be.
-void AddHeldItem(engine::Engine& engine, const engine::Object* eye, std::vector<WorldVertex>& out) {
-    if (!eye) return;
-    engine::Object* player = engine.FindTagged("Player");
-    auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr;
-    if (!hub || !hub->EquippedItem.Get() || !IsAncestorOf(*player, eye)) return;
-    Vec3 f = eye->Forward(), r = eye->Right(), u = eye->Up();
-    Vec3 centre = eye->Position() + f * 0.75f + r * 0.32f - u * 0.26f;
-    Vec3 half[3] = {r * 0.018f, u * 0.018f, (f * 0.8f + u * 0.6f).Normalized() * 0.12f};
-    physics::TriangleSoup soup;
-    AddCube(soup, centre, half[0], half[1], half[2]);
-    AddSoup(out, soup, DefaultColor("", hub->EquippedItem.Get()->Name(), 0, ShapeKind::Box));
 }
 
 unsigned Link(const char* vertex, const char* fragment, std::string& error) {
@@ -294,7 +269,241 @@ unsigned Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
+// A box around `centre` reaching `axisX`, `axisY` and `axisZ` from it along each of its axes.
+void AddCube(physics::TriangleSoup& soup, Vec3 centre, Vec3 axisX, Vec3 axisY, Vec3 axisZ) {
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    auto corner = [&](int i) {
+        return centre + axisX * ((i & 1) ? 1.0f : -1.0f) + axisY * ((i & 2) ? 1.0f : -1.0f) +
+               axisZ * ((i & 4) ? 1.0f : -1.0f);
+    };
+    for (const auto& face : faces) {
+        int base = static_cast<int>(soup.vertices.size());
+        for (int k : face) soup.vertices.push_back(corner(k));
+        soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
+
+// A renderer's mesh by name when no model has that name: "sphere", "capsule" or "cylinder" as
+// round shapes, anything else as the object's unit box.
+physics::TriangleSoup MeshSoup(const engine::Object& o, const std::string& mesh) {
+    physics::TriangleSoup soup;
+    Vec3 sc = physics::WorldScale(o);
+    Vec3 centre = o.Position();
+    if (mesh == "sphere") {
+        physics::AddRoundSurface(soup, centre, o.Up(), 0.5f * std::max({sc.x, sc.y, sc.z}), 0, 8, 12);
+    } else if (mesh == "capsule" || mesh == "cylinder") {
+        float radius = 0.5f * std::max(sc.x, sc.z);
+        physics::AddRoundSurface(soup, centre, o.Up(), radius, std::max(0.0f, sc.y - radius), 8, 12);
+    } else {
+        AddCube(soup, centre, o.Right() * (0.5f * sc.x), o.Up() * (0.5f * sc.y), o.Forward() * (0.5f * sc.z));
+    }
+    return soup;
+}
+
+// A small four-sided fleck facing every way at once (cheap, and reads as a spark or a leaf).
+void AddFleck(std::vector<WorldVertex>& out, Vec3 p, float size, engine::Color c, float glow) {
+    const Vec3 a = p + Vec3{0, size, 0}, b = p + Vec3{size, -size * 0.5f, size * 0.4f},
+               d = p + Vec3{-size, -size * 0.5f, size * 0.4f}, e = p + Vec3{0, -size * 0.5f, -size};
+    const Vec3 tris[4][3] = {{a, b, d}, {a, d, e}, {a, e, b}, {b, e, d}};
+    for (const auto& t : tris) {
+        const Vec3 n = Vec3::Cross(t[1] - t[0], t[2] - t[0]).Normalized();
+        for (const Vec3& v : t) Push(out, v, n, c, glow);
+    }
+}
+
+enum class Puff { Flame, Smoke, Bees, Splash, Sparks, Dust };
+
+Puff PuffOf(const engine::Object& o) {
+    std::string n;
+    for (const engine::Object* p = &o; p && n.size() < 200; p = p->parent())
+        n += p->name + " " + p->tag + " ";
+    for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+    if (has("smoke")) return Puff::Smoke;
+    if (has("swarm") || has("bee")) return Puff::Bees;
+    if (has("splash") || has("water") || has("spray")) return Puff::Splash;
+    if (has("spark")) return Puff::Sparks;
+    if (has("fire") || has("flame") || has("torch") || has("camp")) return Puff::Flame;
+    return Puff::Dust;
+}
+
+// Particles by what they stand for: flames that rise and shrink with embers, smoke that
+// climbs and spreads, bees buzzing round their nest, splashes, sparks; each on a path of its
+// own so the cloud keeps its shape from frame to frame.
+void AddParticles(engine::Engine& engine, ModelPainter* painter, std::vector<WorldVertex>& out) {
+    std::vector<engine::ParticleSystem*> systems;
+    for (engine::Object* root : engine.Roots()) root->GetAllBelow<engine::ParticleSystem>(systems);
+    const float t = static_cast<float>(engine.time.time);
+    for (engine::ParticleSystem* ps : systems) {
+        if (!ps->enabled()) continue;
+        const int count = std::min(ps->particleCount(), 300);
+        if (count <= 0) continue;
+        const engine::Object& o = ps->object();
+        const Puff kind = PuffOf(o);
+        const float life = std::max(ps->startLifetime, 0.1f);
+        const Vec3 at = o.Position();
+        for (int i = 0; i < count; ++i) {
+            unsigned h = static_cast<unsigned>(i) * 2654435761u;
+            float a = static_cast<float>(h % 6283) / 1000.0f,
+                  r = static_cast<float>((h >> 13) % 1000) / 1000.0f;
+            float age = std::fmod(t / life + static_cast<float>((h >> 7) % 1000) / 1000.0f, 1.0f);
+            switch (kind) {
+                case Puff::Flame: {
+                    const float spread = 0.28f * r * (1 - age);
+                    Vec3 p =
+                        at + Vec3{std::cos(a + age * 3) * spread, age * 1.1f, std::sin(a + age * 3) * spread};
+                    engine::Color c = Mix({1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.25f, 0.05f, 1}, age * 1.4f);
+                    AddFleck(out, p, 0.13f * (1 - age * 0.8f), c, 1);
+                    if (i % 6 == 0)  // embers fly higher
+                        AddFleck(out, at + Vec3{std::cos(a) * r * 0.5f, age * 2.6f, std::sin(a) * r * 0.5f},
+                                 0.025f, {1, 0.6f, 0.2f, 1}, 1);
+                    break;
+                }
+                case Puff::Smoke: {
+                    // A few soft puffs that climb, drift with the wind and swell as they go.
+                    if (i >= 18) break;
+                    const float spread = 0.2f + age * 1.2f * r;
+                    Vec3 p = at + Vec3{std::cos(a) * spread + age * 1.5f, age * 6.0f,
+                                       std::sin(a) * spread + age * 0.6f};
+                    const float size = 0.5f + age * 1.6f;
+                    if (!painter ||
+                        !painter->PaintAt(age < 0.3f ? "smoke-dark" : "smoke", h % 7, p,
+                                          Quat::AngleAxis(a * 57.3f, {0, 1, 0}), Vec3{1, 1, 1} * size, out))
+                        AddFleck(out, p, size * 0.5f, {0.6f, 0.6f, 0.6f, 1}, 0);
+                    break;
+                }
+                case Puff::Bees: {
+                    const float w = t * (2 + r * 3) + a * 5;
+                    Vec3 p = at + Vec3{std::cos(w) * (0.4f + r * 1.4f), 0.4f * std::sin(w * 1.7f + a),
+                                       std::sin(w * 0.9f) * (0.4f + r * 1.4f)};
+                    AddFleck(
+                        out, p, 0.045f,
+                        i % 3 ? engine::Color{0.95f, 0.75f, 0.1f, 1} : engine::Color{0.1f, 0.08f, 0.05f, 1},
+                        0);
+                    break;
+                }
+                case Puff::Splash: {
+                    const float up = 3.5f * age - 5 * age * age;
+                    Vec3 p = at + Vec3{std::cos(a) * r * age * 1.5f, up, std::sin(a) * r * age * 1.5f};
+                    AddFleck(out, p, 0.05f, {0.85f, 0.95f, 1.0f, 1}, 0.3f);
+                    break;
+                }
+                case Puff::Sparks:
+                case Puff::Dust: {
+                    Vec3 p = at + Vec3{std::cos(a + age * 2) * r * (0.3f + age), age * 3.0f,
+                                       std::sin(a + age * 2) * r * (0.3f + age)};
+                    AddFleck(
+                        out, p, 0.05f,
+                        kind == Puff::Sparks ? engine::Color{1, 0.8f, 0.3f, 1} : ColorOf(o, ShapeKind::Box),
+                        kind == Puff::Sparks ? 1.0f : 0.0f);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The fires of the world: every switched-on object tagged "Fire" (a campfire's flames, a torch
+// in hand) lights what is around it, flickering.
+void AddLights(engine::Engine& engine, Vec3 eye, std::vector<PointLight>& lights) {
+    const float t = static_cast<float>(engine.time.time);
+    for (engine::Object* o : engine.FindAllTagged("Fire")) {
+        if (!o->isOnInTree()) continue;
+        const Vec3 p = o->Position();
+        const float flicker = 0.85f + 0.1f * std::sin(t * 13 + p.x) + 0.05f * std::sin(t * 29 + p.z);
+        lights.push_back({p + Vec3{0, 0.5f, 0}, {1.0f * flicker, 0.55f * flicker, 0.22f * flicker, 1}, 10});
+    }
+    std::sort(lights.begin(), lights.end(), [&](const PointLight& a, const PointLight& b) {
+        return Vec3::Distance(a.position, eye) < Vec3::Distance(b.position, eye);
+    });
+    if (lights.size() > 8) lights.resize(8);
+}
+
+// The player's hands in front of the view with the item in hand, moving as it is used: a tool or
+// weapon swings, a bow draws, food goes to the mouth, a placeable reaches forward.
+void AddHands(engine::Engine& engine, const engine::Object* eye, ModelPainter* painter,
+              std::vector<WorldVertex>& out) {
+    if (!eye || !painter) return;
+    engine::Object* player = engine.FindTagged("Player");
+    if (!player || !IsAncestorOf(*player, eye)) return;
+    auto* items = player->GetBelow<survival::FirstPersonItems>(true);
+    auto* hub = player->Get<PlayerEventHandler>();
+    std::string held;
+    survival::FirstPersonItems::Kind kind = survival::FirstPersonItems::Kind::None;
+    float use = 0;  // 0 at rest, rising to 1 through a use
+    if (items && items->Equipped()) {
+        held = items->EquippedName();
+        kind = survival::FirstPersonItems::KindOf(*items->Equipped());
+        if (items->m_UseInterval > 0)
+            use = std::clamp(items->SecondsUntilReady() / items->m_UseInterval, 0.0f, 1.0f);
+    } else if (hub && hub->EquippedItem.Get()) {
+        held = hub->EquippedItem.Get()->Name();
+    }
+    const Vec3 f = eye->Forward(), r = eye->Right(), u = eye->Up();
+    const Quat view = eye->Rotation();
+    const float t = static_cast<float>(engine.time.time);
+    const float bob = 0.006f * std::sin(t * 2.1f);
+    // The use as a curve: quick out, slow back.
+    const float s = use > 0.6f ? (1 - use) / 0.4f : use / 0.6f;
+    Quat item = Quat::Identity();
+    Vec3 reach{};
+    using Kind = survival::FirstPersonItems::Kind;
+    switch (kind) {
+        case Kind::Melee:
+            item = Quat::Euler(-70 * s + 10, 0, 0);
+            reach = {-0.05f * s, 0.08f * s, 0.12f * s};
+            break;
+        case Kind::Ranged:
+            item = Quat::Euler(0, 0, -80);
+            reach = {-0.12f, 0.1f, 0.05f - 0.08f * s};
+            break;
+        case Kind::Consumable:
+            item = Quat::Euler(-30 * s, 0, 0);
+            reach = {-0.18f * s, 0.16f * s, -0.1f * s};
+            break;
+        case Kind::Placeable:
+        case Kind::BuildingPlan:
+            reach = {0, -0.03f * s, 0.15f * s};
+            break;
+        case Kind::None:
+            break;
+    }
+    // A blow that met something: chips from wood, a spray from a creature.
+    if (items) {
+        const float ready = items->SecondsUntilReady();
+        if (ready > painter->lastReadiness + 0.05f && kind == Kind::Melee)
+            if (engine::Object* hit = items->LastHitObject()) {
+                const Vec3 to = hit->Position() + Vec3{0, 1.0f, 0} - eye->Position();
+                const float along = std::clamp(Vec3::Dot(to, f), 0.5f, items->m_MeleeReach + 0.5f);
+                const bool creature = hit->GetBelow<survival::EntityEventHandler>(true) != nullptr &&
+                                      !hit->Get<survival::MineableObject>();
+                painter->Burst(eye->Position() + f * along, -f, creature);
+            }
+        painter->lastReadiness = ready;
+    }
+    painter->PaintBursts(out);
+    const Vec3 hand =
+        eye->Position() + f * (0.55f + reach.z) + r * (0.24f + reach.x) - u * (0.24f - reach.y - bob);
+    const Quat handTurn = view * item;
+    const Vec3 small{0.75f, 0.75f, 0.75f};
+    painter->PaintAt("hand-right", 1, hand, handTurn, small, out);
+    if (!held.empty() && !painter->PaintAt("held-" + ModelPainter::Slug(held), 1, hand, handTurn, small, out))
+        painter->PaintAt("item-" + ModelPainter::Slug(held), 1, hand + u * 0.05f, handTurn,
+                         {0.7f, 0.7f, 0.7f}, out);
+    if (kind == Kind::Ranged || kind == Kind::Consumable || held.empty()) {
+        const Vec3 left = eye->Position() + f * 0.55f - r * 0.24f - u * (0.26f - bob);
+        painter->PaintAt("hand-left", 1, left, view, small, out);
+    }
+}
+
 const Vec3 kSunward = Vec3{0.35f, 0.85f, 0.4f}.Normalized();
+
+bool CoveredByModel(const ModelPainter& painter, const engine::Object& o) {
+    for (const engine::Object* p = o.parent(); p; p = p->parent())
+        if (!painter.ModelOf(*p).empty()) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -310,11 +519,12 @@ void ShapeCache::Sweep() {
 }
 
 WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers,
-                          ShapeCache* cache) {
+                          ShapeCache* cache, ModelPainter* painter) {
     WorldGeometry g;
     std::vector<physics::PhysicsCollider*> colliders;
     for (engine::Object* root : engine.Roots()) root->GetAllBelow<physics::PhysicsCollider>(colliders);
     const engine::Object* eye = camera ? camera->owner() : nullptr;
+    const Vec3 eyeAt = eye ? eye->Position() : Vec3{};
     // The water goes by the lowest terrain; without terrain there is none.
     float peak = 0;
     for (auto* c : colliders)
@@ -323,9 +533,28 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
             g.waterLevel = g.hasWater ? std::min(g.waterLevel, level) : level;
             g.hasWater = true;
             peak = std::max(peak, t->size.y);
+            g.groundLow = t->owner()->Position();
+            g.groundSize = t->size;
         }
     ShapeCache local;
     ShapeCache& shapes = cache ? *cache : local;
+    std::unordered_set<const engine::Object*> modelled;
+    const engine::Object* looked = nullptr;
+    if (engine::Object* player = engine.FindTagged("Player"))
+        if (auto* view = player->Get<survival::FirstPersonView>()) looked = view->LookingAt();
+    auto add = [&](const std::vector<WorldVertex>& vertices, const engine::Object& o, bool ground) {
+        ++g.objects;
+        // The ground is the bulk of the world and seldom changes: it is handed on only when built.
+        if (ground && cache && g.groundRevision == 0) {
+            g.groundKept = true;
+            return;
+        }
+        std::vector<WorldVertex>& into = ground ? g.ground : g.solid;
+        const bool lit = looked && IsAncestorOf(*looked, &o);
+        if (lit && g.highlightCount == 0) g.highlightStart = into.size();
+        into.insert(into.end(), vertices.begin(), vertices.end());
+        if (lit) g.highlightCount = into.size() - g.highlightStart;
+    };
     for (auto* c : colliders) {
         if (!c->enabled()) continue;
         if (c->isTrigger && !showTriggers) continue;
@@ -334,28 +563,56 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
         // A renderer switched off hides its object, whatever shape it has.
         if (auto* r = o.Get<engine::Renderer>(); r && !r->enabled()) continue;
         const bool ground = dynamic_cast<physics::Terrain*>(c) != nullptr;
-        engine::Color color = ground ? engine::Color{} : ColorOf(o, KindOf(*c));
+        const bool model = !ground && !c->isTrigger && painter && !painter->ModelOf(o).empty();
+        // A model stands for all of its object's colliders and its parts' (a figure's head).
+        if (model && !modelled.insert(&o).second) continue;
+        if (!ground && painter && !model && CoveredByModel(*painter, o)) continue;
+        engine::Color color = ground || model ? engine::Color{} : ColorOf(o, KindOf(*c));
         if (c->isTrigger) color = {0.9f, 0.2f, 0.9f, 1};
-        // What decides the triangles: the shape, where it stands, its colour, the water line.
+        // What decides the triangles: the shape, where it stands, its colour, the water line,
+        // and for a model how far it is (its level of detail) and how it moves.
         std::vector<float> key;
         c->ShapeKey(key);
         Vec3 p = o.Position(), sc = physics::WorldScale(o);
-        engine::Quat q = o.Rotation();
+        const float distance = Vec3::Distance(p, eyeAt);
+        Quat q = o.Rotation();
         key.insert(key.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z, color.r, color.g, color.b,
                                g.waterLevel, c->isTrigger ? 1.0f : 0.0f});
+        if (model) {
+            const engine::Color tint =
+                o.Get<engine::Renderer>() ? o.Get<engine::Renderer>()->color() : engine::Color{};
+            key.insert(key.end(),
+                       {distance > 55 ? 1.0f : 0.0f, painter->MotionKey(o), tint.r, tint.g, tint.b});
+        }
+        bool painted = true;
         const auto& vertices = shapes.Get(c, std::move(key), [&](std::vector<WorldVertex>& out) {
+            if (model && painter->Paint(o, c, out, distance)) return;
+            painted = !model;
             physics::TriangleSoup soup;
             c->AppendTriangles(soup);
             if (ground) {
                 AddGround(out, soup, g.waterLevel, peak - (g.waterLevel - o.Position().y));
+                if (painter) {
+                    std::vector<Vec3> standing;
+                    for (auto* other : colliders)
+                        if (!other->isTrigger && other != c && !dynamic_cast<physics::Terrain*>(other))
+                            standing.push_back(other->object().Position());
+                    std::vector<engine::Renderer*> shown;
+                    for (engine::Object* root : engine.Roots())
+                        root->GetAllBelow<engine::Renderer>(shown, true);
+                    for (auto* r : shown) standing.push_back(r->object().Position());
+                    AddGroundCover(out, engine, *static_cast<physics::Terrain*>(c), g.waterLevel, *painter,
+                                   standing);
+                }
+                ++g.groundRevision;
             } else {
-                AddSoup(out, soup, color);
+                AddSoup(out, soup, model ? ColorOf(o, KindOf(*c)) : color);
             }
         });
-        g.solid.insert(g.solid.end(), vertices.begin(), vertices.end());
-        ++g.objects;
+        if (model && painted) ++g.models;
+        add(vertices, o, ground);
     }
-    // Objects drawn without a collider: their renderer names the shape.
+    // Objects drawn without a collider: their renderer names the model or the shape.
     std::vector<engine::Renderer*> renderers;
     for (engine::Object* root : engine.Roots()) root->GetAllBelow<engine::Renderer>(renderers);
     for (engine::Renderer* r : renderers) {
@@ -363,53 +620,60 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
         if (!r->enabled() || o.Get<physics::PhysicsCollider>() || IsAncestorOf(o, eye)) continue;
         std::vector<float> key;
         Vec3 p = o.Position(), sc = physics::WorldScale(o);
-        engine::Quat q = o.Rotation();
+        const float distance = Vec3::Distance(p, eyeAt);
+        Quat q = o.Rotation();
         engine::Color color = r->color();
+        const bool model = painter && !painter->ModelOf(o).empty();
         key.insert(key.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z, color.r, color.g, color.b,
                                static_cast<float>(std::hash<std::string>{}(r->mesh) % 100000)});
+        if (model) key.insert(key.end(), {distance > 55 ? 1.0f : 0.0f, painter->MotionKey(o)});
         const auto& vertices = shapes.Get(r, std::move(key), [&](std::vector<WorldVertex>& out) {
+            if (model && painter->Paint(o, nullptr, out, distance)) return;
             AddSoup(out, MeshSoup(o, r->mesh), color);
         });
-        g.solid.insert(g.solid.end(), vertices.begin(), vertices.end());
-        ++g.objects;
+        if (model) ++g.models;
+        add(vertices, o, false);
     }
     shapes.Sweep();
-    AddParticles(engine, g.solid);
-    AddHeldItem(engine, eye, g.solid);
+    if (painter) painter->PaintFelled(g.solid);
+    AddParticles(engine, painter, g.solid);
+    AddLights(engine, eyeAt, g.lights);
+    if (painter) {
+        AddHands(engine, eye, painter, g.solid);
+    } else if (eye) {
+        // Without models the item in hand is a short block at the lower right of the view.
+        engine::Object* player = engine.FindTagged("Player");
+        auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr;
+        if (hub && hub->EquippedItem.Get() && IsAncestorOf(*player, eye)) {
+            Vec3 f = eye->Forward(), r = eye->Right(), u = eye->Up();
+            physics::TriangleSoup soup;
+            AddCube(soup, eye->Position() + f * 0.75f + r * 0.32f - u * 0.26f, r * 0.018f, u * 0.018f,
+                    (f * 0.8f + u * 0.6f).Normalized() * 0.12f);
+            AddSoup(g.solid, soup, DefaultColor("", hub->EquippedItem.Get()->Name(), 0, ShapeKind::Box));
+        }
+    }
     return g;
 }
 
-WorldRenderer::~WorldRenderer() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    if (program_) glDeleteProgram(program_);
-    if (skyProgram_) glDeleteProgram(skyProgram_);
-}
+struct WorldRenderer::Gl {
+    unsigned solid = 0, depth = 0, sky = 0, water = 0;
+    unsigned solidVao = 0, solidVbo = 0, groundVao = 0, groundVbo = 0, skyVao = 0, waterVao = 0, waterVbo = 0;
+    unsigned shadowFbo = 0, shadowMap = 0;
+    int shadowSize = 0;
+    std::size_t groundVertices = 0, waterVertices = 0;
+    Vec3 waterFor{1e9f, 0, 0};
+    unsigned queries[3] = {0, 0, 0};
+    int queryFrame = 0;
+    bool timers = false;
 
-bool WorldRenderer::Init(std::string& error) {
-    program_ = Link(kVertexShader, kFragmentShader, error);
-    if (!program_) return false;
-    skyProgram_ = Link(kSkyVertexShader, kSkyFragmentShader, error);
-    if (!skyProgram_) return false;
-    uSkyBasis_ = glGetUniformLocation(skyProgram_, "uBasis");
-    uSkyLens_ = glGetUniformLocation(skyProgram_, "uLens");
-    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
-    uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
-    uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
-    glGenVertexArrays(1, &skyVao_);
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uEye_ = glGetUniformLocation(program_, "uEye");
-    uFog_ = glGetUniformLocation(program_, "uFog");
-    uSky_ = glGetUniformLocation(program_, "uSky");
-    uSun_ = glGetUniformLocation(program_, "uSun");
-    uAlpha_ = glGetUniformLocation(program_, "uAlpha");
-    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-    uSunLight_ = glGetUniformLocation(program_, "uSunLight");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    int U(unsigned program, const char* name) const { return glGetUniformLocation(program, name); }
+};
+
+namespace {
+
+void VertexLayout(unsigned vao, unsigned vbo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -420,29 +684,184 @@ bool WorldRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(WorldVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(WorldVertex, glow)));
     glBindVertexArray(0);
+}
+
+// The sea as a grid over the island (fine enough for foam along the shore), each vertex knowing
+// the depth beneath it, and a wide skirt of open sea around it out past the far clip.
+std::vector<float> BuildWater(engine::Engine& engine, const WorldGeometry& world, float reach) {
+    std::vector<float> v;  // x, y, z, depth
+    const float level = world.waterLevel;
+    const Vec3 low = world.groundLow - Vec3{world.groundSize.x, 0, world.groundSize.z} * 0.15f;
+    const Vec3 size = world.groundSize * 1.3f;
+    constexpr int kCells = 128;
+    auto depthAt = [&](float x, float z) {
+        if (physics::Terrain* t = physics::Terrain::At(engine, x, z)) return level - t->HeightAt(x, z);
+        return 30.0f;
+    };
+    auto push = [&](float x, float z, float depth) { v.insert(v.end(), {x, level, z, depth}); };
+    const float cx = size.x / kCells, cz = size.z / kCells;
+    std::vector<float> depths(static_cast<std::size_t>((kCells + 1) * (kCells + 1)));
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i)
+            depths[static_cast<std::size_t>(j * (kCells + 1) + i)] =
+                depthAt(low.x + cx * static_cast<float>(i), low.z + cz * static_cast<float>(j));
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            auto d = [&](int a, int b) {
+                return depths[static_cast<std::size_t>((j + b) * (kCells + 1) + i + a)];
+            };
+            // Cells well under the land are never seen.
+            if (d(0, 0) < -1.5f && d(1, 0) < -1.5f && d(0, 1) < -1.5f && d(1, 1) < -1.5f) continue;
+            const float x0 = low.x + cx * static_cast<float>(i), z0 = low.z + cz * static_cast<float>(j);
+            push(x0, z0, d(0, 0));
+            push(x0, z0 + cz, d(0, 1));
+            push(x0 + cx, z0 + cz, d(1, 1));
+            push(x0, z0, d(0, 0));
+            push(x0 + cx, z0 + cz, d(1, 1));
+            push(x0 + cx, z0, d(1, 0));
+        }
+    // The skirt: four wide bands around the grid.
+    const float x0 = low.x, z0 = low.z, x1 = low.x + size.x, z1 = low.z + size.z;
+    const float X0 = x0 - reach, Z0 = z0 - reach, X1 = x1 + reach, Z1 = z1 + reach;
+    auto quad = [&](float ax, float az, float bx, float bz) {
+        push(ax, az, 30), push(ax, bz, 30), push(bx, bz, 30);
+        push(ax, az, 30), push(bx, bz, 30), push(bx, az, 30);
+    };
+    quad(X0, Z0, X1, z0);
+    quad(X0, z1, X1, Z1);
+    quad(X0, z0, x0, z1);
+    quad(x1, z0, X1, z1);
+    return v;
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {}
+
+WorldRenderer::~WorldRenderer() {
+    Gl& g = *gl_;
+    for (unsigned b : {g.solidVbo, g.groundVbo, g.waterVbo})
+        if (b) glDeleteBuffers(1, &b);
+    for (unsigned a : {g.solidVao, g.groundVao, g.skyVao, g.waterVao})
+        if (a) glDeleteVertexArrays(1, &a);
+    for (unsigned p : {g.solid, g.depth, g.sky, g.water})
+        if (p) glDeleteProgram(p);
+    if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
+    if (g.shadowMap) glDeleteTextures(1, &g.shadowMap);
+    if (g.queries[0]) glDeleteQueries(3, g.queries);
+}
+
+bool WorldRenderer::Init(std::string& error) {
+    Gl& g = *gl_;
+    if (!(g.solid = Link(shaders::kSolidVertex, shaders::kSolidFragment, error))) return false;
+    if (!(g.depth = Link(shaders::kDepthVertex, shaders::kDepthFragment, error))) return false;
+    if (!(g.sky = Link(shaders::kSkyVertex, shaders::kSkyFragment, error))) return false;
+    if (!(g.water = Link(shaders::kWaterVertex, shaders::kWaterFragment, error))) return false;
+    glGenVertexArrays(1, &g.skyVao);
+    glGenVertexArrays(1, &g.solidVao);
+    glGenBuffers(1, &g.solidVbo);
+    VertexLayout(g.solidVao, g.solidVbo);
+    glGenVertexArrays(1, &g.groundVao);
+    glGenBuffers(1, &g.groundVbo);
+    VertexLayout(g.groundVao, g.groundVbo);
+    glGenVertexArrays(1, &g.waterVao);
+    glGenBuffers(1, &g.waterVbo);
+    glBindVertexArray(g.waterVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.waterVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    // GPU time where the driver measures it (core since 3.3; a browser may lack it).
+    g.timers = epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_timer_query");
+    if (g.timers) glGenQueries(3, g.queries);
+    glUseProgram(g.solid);
+    glUniform1i(g.U(g.solid, "uShadowMap"), 0);
+    glUseProgram(0);
     return true;
 }
 
+void WorldRenderer::DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size) {
+    Gl& g = *gl_;
+    if (g.shadowSize != size) {
+        if (!g.shadowMap) glGenTextures(1, &g.shadowMap), glGenFramebuffers(1, &g.shadowFbo);
+        glBindTexture(GL_TEXTURE_2D, g.shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowMap, 0);
+        glDrawBuffers(0, nullptr);
+        glReadBuffer(GL_NONE);
+        g.shadowSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(g.depth);
+    glUniformMatrix4fv(g.U(g.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj);
+    glBindVertexArray(g.solidVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(world.solid.size()));
+    ++stats_.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    Gl& g = *gl_;
+    stats_ = RenderStats{};
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
     engine::Camera* camera = engine::Camera::World(engine);
     // Menus have no world behind them: a calm backdrop instead of the sky.
     engine::Color clear = camera ? horizon : engine::Color{0.09f, 0.13f, 0.17f, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    lastTriangles_ = 0;
     if (!camera || width <= 0 || height <= 0) return;
+    if (!painter_) painter_ = std::make_unique<ModelPainter>(engine);
+    // GPU time of the frame three back, whose answer is in by now.
+    if (g.timers) {
+        unsigned q = g.queries[g.queryFrame % 3];
+        if (g.queryFrame >= 3) {
+            GLint ready = 0;
+            glGetQueryObjectiv(q, GL_QUERY_RESULT_AVAILABLE, &ready);
+            if (ready) {
+                GLuint64 ns = 0;
+                glGetQueryObjectui64v(q, GL_QUERY_RESULT, &ns);
+                stats_.gpuSeconds = static_cast<double>(ns) * 1e-9;
+            }
+        }
+        glBeginQuery(GL_TIME_ELAPSED, q);
+    }
     // The picture's shape decides the view, as the game's own rays through it expect.
     camera->aspect = static_cast<float>(width) / static_cast<float>(height);
     const engine::Object& eye = camera->object();
-    WorldGeometry world = GatherWorld(engine, camera, showTriggers, &cache_);
+    WorldGeometry world = GatherWorld(engine, camera, showTriggers, &cache_, painter_.get());
+    // A new ground is a new scene: what the painter remembered of the old one's objects goes.
+    if (world.groundRevision > 0) painter_->ForgetObjects();
+    const float time = static_cast<float>(engine.time.time);
     // Light and sky from the scene's time of day when it has one; a clear afternoon otherwise.
     Vec3 sunward = kSunward;
     float sunLight = 1;
     engine::Color ambient{1, 1, 1, 1}, top = zenith, haze = horizon;
     if (auto* day = engine.FindOfType<survival::TimeOfDay>()) {
-        const float pitch = day->SunPitch() * 3.14159265f / 180.0f;
+        const float pitch = day->SunPitch() * kPi / 180.0f;
         sunward = Vec3{0.45f * std::cos(pitch), std::sin(pitch), 0.89f * std::cos(pitch)}.Normalized();
         sunLight = day->SunIntensity();
         ambient = day->AmbientColor();
@@ -450,6 +869,28 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         haze = {std::min(1.0f, top.r * 0.6f + 0.3f * ambient.r),
                 std::min(1.0f, top.g * 0.6f + 0.3f * ambient.g),
                 std::min(1.0f, top.b * 0.6f + 0.3f * ambient.b), 1};
+    }
+    // By night the moon, high opposite the sun, is the light that casts; it is pale and blue.
+    const float day = std::clamp(sunward.y * 4 + 0.3f, 0.0f, 1.0f) * std::max(sunLight, 0.15f);
+    const float night = 1 - std::clamp(sunward.y * 5 + 0.6f, 0.0f, 1.0f);
+    const Vec3 moonward =
+        Vec3{-sunward.x * 0.6f, std::max(0.35f, -sunward.y), -sunward.z * 0.6f + 0.3f}.Normalized();
+    const float warmth = 1 - std::clamp(sunward.y * 2.5f, 0.0f, 1.0f);
+    Vec3 keyDir = sunward;
+    engine::Color keyColor{1.0f * sunLight, (0.93f - 0.25f * warmth) * sunLight,
+                           (0.82f - 0.4f * warmth) * sunLight, 1};
+    if (sunward.y < 0.02f) {
+        keyDir = moonward;
+        keyColor = {0.16f * night, 0.2f * night, 0.3f * night, 1};
+    }
+    const engine::Color skyLight{0.08f + 0.5f * ambient.r * day + 0.05f * night,
+                                 0.09f + 0.5f * ambient.g * day + 0.07f * night,
+                                 0.12f + 0.5f * ambient.b * day + 0.12f * night, 1};
+    const engine::Color groundLight{skyLight.r * 0.7f + 0.08f * day, skyLight.g * 0.68f + 0.07f * day,
+                                    skyLight.b * 0.55f + 0.03f * day, 1};
+    if (night > 0.5f) {
+        haze = Mix(haze, {0.05f, 0.07f, 0.13f, 1}, night);
+        top = Mix(top, {0.01f, 0.02f, 0.06f, 1}, night);
     }
     // How far the world is drawn and where fog closes it: the camera, the quality level, the fog.
     const engine::QualityLevel& quality = engine::Quality::Of(engine).current();
@@ -461,63 +902,154 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         fogEnd = std::min(fog.endDistance, farZ);
         fogStart = fog.mode == engine::FogMode::Linear ? std::min(fog.startDistance, fogEnd) : 0.0f;
     }
+    const Vec3 p = eye.Position();
     Mat4 viewProj =
         Mat4::Multiply(Perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, farZ),
-                       ViewOf(eye.Position(), eye.Right(), eye.Up(), eye.Forward()));
-    if (world.hasWater) {
-        // One large sheet of sea, drawn after the solid world so the sea floor shows through.
-        float r = farZ * 2, y = world.waterLevel;
-        Vec3 c = eye.Position();
-        engine::Color sea{0.12f, 0.38f, 0.62f, 1};
-        Vec3 up{0, 1, 0};
-        Vec3 q[4] = {
-            {c.x - r, y, c.z - r}, {c.x + r, y, c.z - r}, {c.x + r, y, c.z + r}, {c.x - r, y, c.z + r}};
-        for (int i : {0, 1, 2, 0, 2, 3}) Push(world.solid, q[i], up, sea);
+                       ViewOf(p, eye.Right(), eye.Up(), eye.Forward()));
+
+    // Upload: the ground only when it changed, the objects every frame.
+    if (world.groundRevision > 0 || !world.groundKept) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.groundVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.ground.size() * sizeof(WorldVertex)),
+                     world.ground.data(), GL_STATIC_DRAW);
+        g.groundVertices = world.ground.size();
     }
-    const std::size_t waterVertices = world.hasWater ? 6 : 0;
+    glBindBuffer(GL_ARRAY_BUFFER, g.solidVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.solid.size() * sizeof(WorldVertex)),
+                 world.solid.data(), GL_STREAM_DRAW);
+    if (world.hasWater) {
+        const Vec3 key{world.waterLevel, world.groundLow.x + world.groundSize.x, world.groundLow.z + farZ};
+        if (!(key == g.waterFor) || world.groundRevision > 0) {
+            std::vector<float> water = BuildWater(engine, world, farZ * 2);
+            glBindBuffer(GL_ARRAY_BUFFER, g.waterVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(water.size() * sizeof(float)), water.data(),
+                         GL_STATIC_DRAW);
+            g.waterVertices = water.size() / 4;
+            g.waterFor = key;
+        }
+    }
+
+    // The sun's shadows, from a map fitted round the part of the view they reach.
+    Mat4 shadowProj;
+    const bool shadows = quality.shadowDistance > 0 && quality.shadowResolution > 0 && sunward.y > 0.08f &&
+                         sunLight > 0.05f && !world.solid.empty();
+    if (shadows) {
+        const float reach = std::min(quality.shadowDistance, farZ);
+        const float tanUp = std::tan(camera->fieldOfView * kPi / 360.0f);
+        const float radius =
+            0.5f * reach * std::sqrt(1 + tanUp * tanUp * (1 + camera->aspect * camera->aspect)) + 2;
+        Vec3 centre = p + eye.Forward() * (reach * 0.5f);
+        const Vec3 lightUp = std::fabs(keyDir.y) > 0.95f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        const Vec3 lr = Vec3::Cross(lightUp, keyDir).Normalized(), lu = Vec3::Cross(keyDir, lr);
+        // Snap the centre to whole texels so the edges do not crawl as the view moves.
+        const float texel = 2 * radius / static_cast<float>(quality.shadowResolution);
+        const float sx = std::round(Vec3::Dot(centre, lr) / texel) * texel,
+                    sy = std::round(Vec3::Dot(centre, lu) / texel) * texel, sz = Vec3::Dot(centre, keyDir);
+        centre = lr * sx + lu * sy + keyDir * sz;
+        const Vec3 from = centre + keyDir * (radius * 3);
+        shadowProj = Mat4::Multiply(Ortho(radius, radius, 0, radius * 6), ViewOf(from, lr, lu, -keyDir));
+        glUseProgram(g.depth);
+        glUniform1f(g.U(g.depth, "uTime"), time);
+        DrawShadows(world, shadowProj.m, quality.shadowResolution);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+        stats_.shadows = true;
+    }
+
     {
         Vec3 r = eye.Right(), u = eye.Up(), f = eye.Forward();
         const float basis[9] = {r.x, r.y, r.z, u.x, u.y, u.z, f.x, f.y, f.z};
-        const float tanUp = std::tan(camera->fieldOfView * 3.14159265f / 360.0f);
+        const float tanUp = std::tan(camera->fieldOfView * kPi / 360.0f);
         glDisable(GL_DEPTH_TEST);
-        glUseProgram(skyProgram_);
-        glUniformMatrix3fv(uSkyBasis_, 1, GL_FALSE, basis);
-        glUniform2f(uSkyLens_, tanUp * camera->aspect, tanUp);
-        glUniform3f(uSkyHorizon_, haze.r, haze.g, haze.b);
-        glUniform3f(uSkyZenith_, top.r, top.g, top.b);
-        glUniform3f(uSkySun_, sunward.x, sunward.y, sunward.z);
-        glBindVertexArray(skyVao_);
+        glUseProgram(g.sky);
+        glUniformMatrix3fv(g.U(g.sky, "uBasis"), 1, GL_FALSE, basis);
+        glUniform2f(g.U(g.sky, "uLens"), tanUp * camera->aspect, tanUp);
+        glUniform3f(g.U(g.sky, "uHorizon"), haze.r, haze.g, haze.b);
+        glUniform3f(g.U(g.sky, "uZenith"), top.r, top.g, top.b);
+        glUniform3f(g.U(g.sky, "uSun"), sunward.x, sunward.y, sunward.z);
+        glUniform3f(g.U(g.sky, "uMoon"), moonward.x, moonward.y, moonward.z);
+        glUniform1f(g.U(g.sky, "uDay"), day);
+        glUniform1f(g.U(g.sky, "uNight"), night);
+        glUniform1f(g.U(g.sky, "uTime"), time);
+        glBindVertexArray(g.skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
     }
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
-    Vec3 p = eye.Position();
-    glUniform3f(uEye_, p.x, p.y, p.z);
-    glUniform2f(uFog_, fogStart, fogEnd);
-    glUniform3f(uSky_, fogColor.r, fogColor.g, fogColor.b);
-    glUniform3f(uSun_, sunward.x, sunward.y, sunward.z);
-    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
-    glUniform1f(uSunLight_, sunLight);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.solid.size() * sizeof(WorldVertex)),
-                 world.solid.data(), GL_STREAM_DRAW);
-    const auto solidCount = static_cast<GLsizei>(world.solid.size() - waterVertices);
-    glUniform1f(uAlpha_, 1.0f);
-    glDrawArrays(GL_TRIANGLES, 0, solidCount);
-    if (waterVertices) {
+    // What the world's and the sea's shaders share: the view, the fog, the light.
+    auto common = [&](unsigned program) {
+        glUseProgram(program);
+        glUniformMatrix4fv(g.U(program, "uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(g.U(program, "uEye"), p.x, p.y, p.z);
+        glUniform2f(g.U(program, "uFog"), fogStart, fogEnd);
+        glUniform3f(g.U(program, "uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+        glUniform3f(g.U(program, "uKeyDir"), keyDir.x, keyDir.y, keyDir.z);
+        glUniform3f(g.U(program, "uKeyColor"), keyColor.r, keyColor.g, keyColor.b);
+        glUniform3f(g.U(program, "uSkyLight"), skyLight.r, skyLight.g, skyLight.b);
+        glUniform1f(g.U(program, "uTime"), time);
+    };
+    common(g.solid);
+    glUniformMatrix4fv(g.U(g.solid, "uShadowProj"), 1, GL_FALSE, shadowProj.m);
+    glUniform3f(g.U(g.solid, "uGroundLight"), groundLight.r, groundLight.g, groundLight.b);
+    glUniform1i(g.U(g.solid, "uShadows"), shadows ? 1 : 0);
+    glUniform1f(g.U(g.solid, "uShadowTexel"),
+                1.0f / static_cast<float>(std::max(quality.shadowResolution, 1)));
+    {
+        float positions[32] = {}, colors[24] = {};
+        const int n = static_cast<int>(world.lights.size());
+        for (int i = 0; i < n; ++i) {
+            const PointLight& l = world.lights[static_cast<std::size_t>(i)];
+            const float strength = 0.4f + 1.6f * night;  // a fire matters most in the dark
+            positions[i * 4 + 0] = l.position.x, positions[i * 4 + 1] = l.position.y;
+            positions[i * 4 + 2] = l.position.z, positions[i * 4 + 3] = l.radius;
+            colors[i * 3 + 0] = l.color.r * strength, colors[i * 3 + 1] = l.color.g * strength;
+            colors[i * 3 + 2] = l.color.b * strength;
+        }
+        glUniform4fv(g.U(g.solid, "uLights"), 8, positions);
+        glUniform3fv(g.U(g.solid, "uLightColors"), 8, colors);
+        glUniform1i(g.U(g.solid, "uLightCount"), n);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowMap : 0);
+    // The ground and what grows on it, never under the highlight.
+    glUniform1i(g.U(g.solid, "uTwoSided"), 1);
+    glUniform2i(g.U(g.solid, "uHighlight"), 0, 0);
+    glBindVertexArray(g.groundVao);
+    if (g.groundVertices) {
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.groundVertices));
+        ++stats_.drawCalls;
+    }
+    // Everything standing on it.
+    glUniform2i(g.U(g.solid, "uHighlight"), static_cast<GLint>(world.highlightStart),
+                static_cast<GLint>(world.highlightStart + world.highlightCount));
+    glBindVertexArray(g.solidVao);
+    if (!world.solid.empty()) {
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(world.solid.size()));
+        ++stats_.drawCalls;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (world.hasWater && g.waterVertices) {
+        // The sea after the solid world, so the sea floor shows through the shallows.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1f(uAlpha_, 0.8f);
-        glDrawArrays(GL_TRIANGLES, solidCount, static_cast<GLsizei>(waterVertices));
+        common(g.water);
+        glBindVertexArray(g.waterVao);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.waterVertices));
+        ++stats_.drawCalls;
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
-    lastTriangles_ = static_cast<int>(world.solid.size() / 3);
+    if (g.timers) {
+        glEndQuery(GL_TIME_ELAPSED);
+        ++g.queryFrame;
+    }
+    stats_.triangles = static_cast<long>(
+        (world.solid.size() * (shadows ? 2 : 1) + g.groundVertices + (world.hasWater ? g.waterVertices : 0)) /
+        3);
+    stats_.cpuSeconds = std::chrono::duration<double>(Clock::now() - started).count();
 }
 
 }  // namespace castaway::window

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,20 +14,41 @@ class Engine;
 
 namespace castaway::window {
 
-// A vertex of the world as the shader takes it: position, face normal, colour.
+class ModelPainter;
+
+// A vertex of the world as the shader takes it: position, normal, colour, how much of it glows
+// on its own (flames, embers), and how far the wind moves it (leaf tips), each 0 to 1.
 struct WorldVertex {
     float position[3];
     float normal[3];
     float color[3];
+    float glow = 0;
+    float sway = 0;
 };
 
-// What the world renderer gathered for one picture: the triangles of every visible
-// collider-backed object, the ground shaded by height and slope, and the water level.
+// A light that is not the sun or the moon: a campfire, a torch, a flame.
+struct PointLight {
+    engine::Vec3 position;
+    engine::Color color;
+    float radius = 8;
+};
+
+// What the world renderer gathered for one picture: the ground (terrain, smooth and coloured by
+// height, slope and noise), the triangles of every visible object (its model, else its
+// collider's shape), the sea, the lights, and which vertices belong to what the player looks at.
 struct WorldGeometry {
+    std::vector<WorldVertex> ground;  // with a cache, only when it was built again
     std::vector<WorldVertex> solid;
+    std::vector<PointLight> lights;
     float waterLevel = 0;
     bool hasWater = false;
     int objects = 0;
+    int models = 0;  // objects drawn as their model
+    // The terrain's extent, for the sea's depth: lowest corner and size (x, z), none when 0.
+    engine::Vec3 groundLow, groundSize;
+    std::size_t highlightStart = 0, highlightCount = 0;  // within `solid`
+    long groundRevision = 0;  // above 0 when the ground's triangles were built for this picture
+    bool groundKept = false;  // the ground is as last handed on (and `ground` left empty)
 };
 
 // The triangles of each shape as last built, kept while the shape, its place and its colour
@@ -65,15 +87,30 @@ private:
 
 // Collects the world's visible shapes. Triggers are left out unless `showTriggers`; so are
 // the shapes of the camera's own body, which would cover the view. With a cache, shapes that
-// did not change are not built again.
+// did not change are not built again; with a painter, objects whose renderer names a model are
+// drawn as it (fitted to their collider), figures posed from their animator.
 WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, bool showTriggers,
-                          ShapeCache* cache = nullptr);
+                          ShapeCache* cache = nullptr, ModelPainter* painter = nullptr);
 
-// Draws the world from the camera tagged "WorldCamera" with OpenGL 3.3 core: sky, lit shapes,
-// a water plane and fog towards the far clip.
+// What one picture cost: calls into the driver that draw, triangles sent, CPU seconds in the
+// renderer (gathering and issuing) and, where the driver has timer queries, GPU seconds (of an
+// earlier frame: the answer comes later).
+struct RenderStats {
+    int drawCalls = 0;
+    long triangles = 0;
+    double cpuSeconds = 0;
+    double gpuSeconds = -1;
+    bool shadows = false;
+};
+
+// Draws the world from the camera tagged "WorldCamera" with OpenGL 3.3 core (shaders that map
+// to WebGL 2): the sky of the time of day (sun, moon, stars, clouds), the ground, every object
+// lit by the sun or moon with a shadow map fitted to the view (none at Low quality), the sky's
+// light and the point lights of fires and torches, the sea with waves, shore foam and depth,
+// and fog.
 class WorldRenderer {
 public:
-    WorldRenderer() = default;
+    WorldRenderer();
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
@@ -87,16 +124,16 @@ public:
     // The sky fades from the horizon's haze (which fog also takes) to a deeper blue overhead.
     engine::Color horizon{0.74f, 0.85f, 0.95f, 1};
     engine::Color zenith{0.28f, 0.52f, 0.88f, 1};
-    int lastTriangles() const { return lastTriangles_; }
+    int lastTriangles() const { return static_cast<int>(stats_.triangles); }
+    const RenderStats& lastStats() const { return stats_; }
 
 private:
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-    unsigned skyProgram_ = 0, skyVao_ = 0;
-    int uSkyBasis_ = -1, uSkyLens_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySun_ = -1;
-    int uViewProj_ = -1, uEye_ = -1, uFog_ = -1, uSky_ = -1, uSun_ = -1, uAlpha_ = -1, uAmbient_ = -1,
-        uSunLight_ = -1;
-    int lastTriangles_ = 0;
+    struct Gl;
+    void DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size);
+    std::unique_ptr<Gl> gl_;
     ShapeCache cache_;
+    std::unique_ptr<ModelPainter> painter_;
+    RenderStats stats_;
 };
 
 }  // namespace castaway::window

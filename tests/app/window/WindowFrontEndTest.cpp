@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../../support/TempFolder.h"
+#include "OpenOrSkip.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
@@ -98,14 +99,6 @@ struct WindowGame {
         Frames(2);
     }
 };
-
-// Only a missing display skips; any other failure to open is a fault of ours.
-#define OPEN_OR_SKIP(g, ...)                                             \
-    if (!(g).Open(__VA_ARGS__)) {                                        \
-        if ((g).why.rfind("no display", 0) == 0)                         \
-            GTEST_SKIP() << "no X server could be started: " << (g).why; \
-        FAIL() << (g).why;                                               \
-    }
 
 TEST(WindowFrontEnd, menuIsDrawnWithEachButtonWhereItsWidgetIs) {
     WindowGame g;
