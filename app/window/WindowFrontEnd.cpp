@@ -21,6 +21,7 @@
 #include "app/PlayerView.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
+#include "app/window/IconAtlas.h"
 #include "app/window/PictureBook.h"
 #include "app/window/SynthAudio.h"
 #include "app/window/UiStyle.h"
@@ -129,6 +130,7 @@ struct WindowFrontEnd::Impl {
     bool vsync = false;
     UiStyle style;
     PictureBook pictures;
+    IconAtlas icons;
 };
 
 WindowFrontEnd::WindowFrontEnd(engine::Engine& engine, WindowOptions options, SessionRecorder* recorder)
@@ -154,6 +156,8 @@ WindowFrontEnd::~WindowFrontEnd() {
         if (m.depth) glDeleteRenderbuffers(1, &m.depth);
         m.world.~WorldRenderer();
         new (&m.world) WorldRenderer();
+        m.icons.~IconAtlas();
+        new (&m.icons) IconAtlas();
         SDL_GL_DeleteContext(m.context);
     }
     if (m.window) SDL_DestroyWindow(m.window);
@@ -188,6 +192,8 @@ bool WindowFrontEnd::Open(std::string& error) {
             m.pictures.categories[d->Icon] = d->Category;
             m.pictures.names[d->Icon] = d->Name;
         }
+    // A driver that refuses the icons' shader leaves the items with their signs.
+    if (std::string why; !m.icons.Build(engine_, m.pictures, why)) engine_.log.Warning("item icons: " + why);
     m.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
     m.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!m.imguiSdl || !m.imguiGl) return error = "the interface could not start on this OpenGL", false;
@@ -506,6 +512,8 @@ void WindowFrontEnd::DrawOverlay() {
 }
 
 const std::vector<std::string>& WindowFrontEnd::drawnTexts() const { return impl_->style.texts(); }
+unsigned WindowFrontEnd::iconTexture() const { return impl_->icons.texture(); }
+const std::map<int, std::string>& WindowFrontEnd::iconModels() const { return impl_->icons.models(); }
 
 void WindowFrontEnd::TouchStick(float& x, float& y, float& radius) const {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);

@@ -77,6 +77,9 @@ public:
     // Touch mode's action buttons of the last frame by their words, and the side of one.
     const std::map<std::string, WidgetRect>& touchButtons() const { return touchButtons_; }
     float TouchButtonSide() const;
+    // The texture the item icons are drawn from, and the model each icon was drawn from.
+    unsigned iconTexture() const;
+    const std::map<int, std::string>& iconModels() const;
     // The texts the interface put on screen in the last frame.
     const std::vector<std::string>& drawnTexts() const;
     bool cursorLocked() const { return locked_; }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb_image.h>
 
 #include <cmath>
@@ -204,6 +205,45 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
             }
         }
     }
+}
+
+// The bag's icons come from the items' models: the hatchet's slot is drawn from the icon texture,
+// whose picture of it was made from "item-hatchet", and shows more than an empty slot does.
+TEST(WindowFrontEnd, anItemIconIsDrawnFromItsModel) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Run("wait 1");
+    g.Run("inventory add Hatchet 1");
+    g.Run("inventory open");
+    g.Frames(6);
+    auto items = survival::ItemDatabase::Load(g.e(), "items");
+    ASSERT_TRUE(items);
+    const int icon = items->GetItemByName("Hatchet")->Icon;
+    ASSERT_TRUE(g.front->iconModels().count(icon));
+    EXPECT_EQ(g.front->iconModels().at(icon), "item-hatchet");
+    auto* backpack = survival::ItemCollectionRegistry::Find(g.e(), "Inventory");
+    ASSERT_NE(backpack, nullptr);
+    const WidgetRect full = g.RectOf(backpack->GetSlot(0)->object().Path());
+    const WidgetRect empty = g.RectOf(backpack->GetSlot(5)->object().Path());
+    bool fromTexture = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    ASSERT_NE(data, nullptr);
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            if (cmd.TextureId ==
+                reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(g.front->iconTexture())))
+                fromTexture = true;
+    EXPECT_TRUE(fromTexture) << "no icon was drawn from the icon texture";
+    Picture p = g.Shot();
+    auto spread = [&](const WidgetRect& r) {
+        std::set<int> colours;
+        for (int y = static_cast<int>(r.y + r.h * 0.2f); y < static_cast<int>(r.y + r.h * 0.8f); ++y)
+            for (int x = static_cast<int>(r.x + r.w * 0.2f); x < static_cast<int>(r.x + r.w * 0.8f); ++x)
+                colours.insert((p.At(x, y).r / 8 << 10) | (p.At(x, y).g / 8 << 5) | p.At(x, y).b / 8);
+        return colours.size();
+    };
+    EXPECT_GT(spread(full), spread(empty) + 8);
 }
 
 TEST(WindowFrontEnd, theSelectedHotbarSlotIsDrawnLarger) {
