@@ -135,8 +135,10 @@ void WidgetPanels::Remember(const std::string& path) {
     drawn_[path] = {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, float minButton) {
+void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, float minButton,
+                        float leftBottom) {
     minButton_ = minButton;
+    leftBottom_ = leftBottom > 0 ? leftBottom : static_cast<float>(height);
     drawn_.clear();
     panels_.clear();
     slots_.clear();
@@ -225,7 +227,7 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
             break;
         case PanelRole::Hud:
             pos = {m, leftY_};
-            maxSize = {std::min(em * 17, w * 0.34f), std::max(em * 2, h - leftY_ - m)};
+            maxSize = {std::min(em * 17, w * 0.34f), std::max(em * 2, leftBottom_ - leftY_ - m)};
             leftY_ += std::min(known.y, maxSize.y) + em * 0.4f;
             break;
         default:

@@ -62,7 +62,8 @@ public:
     // what the HUD draws there itself (the vitals).
     // During a cut scene only what the scene shows is drawn: its popups, conversations and
     // fades, not the HUD. In the touch mode every button is at least `minButton` high.
-    void Draw(int width, int height, float leftTop, bool cutScene, float minButton);
+    // The left column ends above `leftBottom` (the touch mode's stick), 0 for the screen's foot.
+    void Draw(int width, int height, float leftTop, bool cutScene, float minButton, float leftBottom = 0);
 
     // The panels drawn in the last frame want the pointer (a menu, an open inventory, a popup).
     bool wantsPointer() const { return wantsPointer_; }
@@ -103,7 +104,8 @@ private:
     float width_ = 0, height_ = 0;
     engine::Object* hotbar_ = nullptr;  // the panel being drawn, when it is the hotbar
     float leftY_ = 0, rightY_ = 0, middleX_ = 0, middleWidth_ = 0, nextMiddleWidth_ = 0;
-    float rightWidth_ = 0, nextRightWidth_ = 0;  // the HUD's buttons down the right-hand side
+    float rightWidth_ = 0, nextRightWidth_ = 0;
+    float leftBottom_ = 0;  // the HUD's buttons down the right-hand side
     // Pictures with no picture of their own that have shown as bars: they stay bars when full.
     std::set<std::string> bars_;
     // A conversation's last typed lines, kept on screen while its answers show.

@@ -537,6 +537,7 @@ void WindowFrontEnd::DrawTouchControls() {
     TouchStick(cx, cy, radius);
     const ImVec2 centre{cx, cy};
     ImDrawList* list = ImGui::GetForegroundDrawList();
+    touchButtons_["Move"] = {cx - radius, cy - radius, radius * 2, radius * 2};
     list->AddCircleFilled(centre, radius, IM_COL32(22, 30, 38, 90), 40);
     list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 110), 40, 3);
     // The stick: a press inside the left circle holds the movement axes at its offset.
@@ -676,7 +677,10 @@ void WindowFrontEnd::Render() {
     if (player && engine::Camera::World(engine_) && !cutScene)
         leftTop = DrawVitals(*player) + m.style.em() * 0.4f;
     DrawTouchControls();
-    panels_->Draw(width_, height_, leftTop, cutScene, options_.touch ? TouchButtonSide() * 9.0f / 11.0f : 0);
+    float stickX = 0, stickY = 0, stickR = 0;
+    TouchStick(stickX, stickY, stickR);
+    panels_->Draw(width_, height_, leftTop, cutScene, options_.touch ? TouchButtonSide() * 9.0f / 11.0f : 0,
+                  options_.touch ? stickY - stickR * 1.1f : 0);
     DrawOverlay();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -74,7 +74,8 @@ public:
     const WidgetPanels& panels() const { return *panels_; }
     // Touch mode's stick: its centre and radius in pixels.
     void TouchStick(float& x, float& y, float& radius) const;
-    // Touch mode's action buttons of the last frame by their words, and the side of one.
+    // Touch mode's stick ("Move") and action buttons of the last frame by their words, and the
+    // side of one button.
     const std::map<std::string, WidgetRect>& touchButtons() const { return touchButtons_; }
     float TouchButtonSide() const;
     // The texture the item icons are drawn from, and the model each icon was drawn from.
