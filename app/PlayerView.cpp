@@ -14,7 +14,7 @@ namespace castaway {
 std::string WhatItIs(const engine::Object& o) {
     for (const engine::Object* p = &o; p; p = p->parent()) {
         if (auto* pickup = p->Get<survival::ItemPickup>()) {
-            const std::string name = pickup->HeldItemName();
+            std::string name = pickup->HeldItemName();
             if (auto items = survival::ItemDatabase::Load(o.engine(), "items"))
                 if (auto d = items->GetItemByName(name)) return d->DisplayName;
             return name;
