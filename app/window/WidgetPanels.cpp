@@ -146,7 +146,9 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
     const float em0 = style_.em(), m = em0 * 0.6f;
-    leftY_ = std::max(m, leftTop);
+    leftY_ = leftTop_ = std::max(m, leftTop);
+    leftX_ = m;
+    leftWidth_ = 0;
     rightY_ = m;
     middleWidth_ = nextMiddleWidth_;
     nextMiddleWidth_ = 0;
@@ -156,15 +158,20 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     std::vector<std::pair<engine::Object*, PanelRole>> later;
     std::map<engine::Object*, std::vector<engine::Object*>> dialogues;
     int index = 0;
+    // A popup and what its canvas shows after it (the settings opened from the pause menu)
+    // are drawn over everything else.
+    std::set<const engine::Object*> afterPopup;
     for (engine::Object* panel : PanelsOnScreen(engine_)) {
         if (!HasContent(*panel) && !IsScreenCover(*panel)) continue;
         const PanelRole role = RoleOf(*panel);
+        const bool late = role == PanelRole::Overlay || afterPopup.count(panel->parent());
+        if (role == PanelRole::Overlay) afterPopup.insert(panel->parent());
         if (cutScene && (role == PanelRole::Hotbar || role == PanelRole::Button || role == PanelRole::Hud ||
                          role == PanelRole::Window))
             continue;
         if (role == PanelRole::Dialogue) {
             dialogues[panel->parent()].push_back(panel);
-        } else if (role == PanelRole::Overlay || role == PanelRole::Cover) {
+        } else if (late || role == PanelRole::Cover) {
             later.emplace_back(panel, role);
         } else {
             DrawPanel(*panel, role, index++);
@@ -226,9 +233,16 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
             nextMiddleWidth_ += known.x + m;
             break;
         case PanelRole::Hud:
-            pos = {m, leftY_};
+            // A panel that would run past the column's foot starts a second column beside it.
+            if (leftY_ > leftTop_ && leftY_ + known.y > leftBottom_ - m) {
+                leftX_ += leftWidth_ + m;
+                leftY_ = leftTop_;
+                leftWidth_ = 0;
+            }
+            pos = {leftX_, leftY_};
             maxSize = {std::min(em * 17, w * 0.34f), std::max(em * 2, leftBottom_ - leftY_ - m)};
             leftY_ += std::min(known.y, maxSize.y) + em * 0.4f;
+            leftWidth_ = std::max(leftWidth_, known.x);
             break;
         default:
             break;
@@ -530,7 +544,7 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         std::vector<engine::Object*> others;
         for (auto& c : o.children()) {
             if (!HasContent(*c)) continue;
-            if (!c->Get<engine::Button>()) {
+            if (!c->Get<engine::Button>() && !c->Get<engine::Toggle>()) {
                 // A highlight or a caption among the buttons is drawn after them.
                 others.push_back(c.get());
                 continue;
@@ -557,14 +571,18 @@ void WidgetPanels::DrawTree(engine::Object& o) {
             const float even = (avail - st.ItemSpacing.x * static_cast<float>(row.size() - 1)) /
                                static_cast<float>(row.size());
             float widest = 0;
-            for (engine::Object* c : row)
-                widest = std::max(widest, ImGui::CalcTextSize(LabelOf(*c).c_str()).x + st.FramePadding.x * 2);
+            // A toggle is its box and its words; a button its words inside its padding.
+            auto widthOf = [&](engine::Object& c) {
+                const float text = ImGui::CalcTextSize(LabelOf(c).c_str()).x;
+                return c.Get<engine::Toggle>() ? ImGui::GetFrameHeight() + st.ItemInnerSpacing.x + text
+                                               : text + st.FramePadding.x * 2;
+            };
+            for (engine::Object* c : row) widest = std::max(widest, widthOf(*c));
             // Even widths when every label fits, else as wide as each label, wrapping.
             const bool evenly = menuLike_ && widest <= even;
             float x = 0;
             for (std::size_t i = 0; i < row.size(); ++i) {
-                const float bw =
-                    evenly ? even : ImGui::CalcTextSize(LabelOf(*row[i]).c_str()).x + st.FramePadding.x * 2;
+                const float bw = evenly ? even : widthOf(*row[i]);
                 if (i && x + bw <= avail) ImGui::SameLine();
                 if (!i || x + bw > avail) x = 0;
                 x += bw + st.ItemSpacing.x;

@@ -105,7 +105,9 @@ private:
     engine::Object* hotbar_ = nullptr;  // the panel being drawn, when it is the hotbar
     float leftY_ = 0, rightY_ = 0, middleX_ = 0, middleWidth_ = 0, nextMiddleWidth_ = 0;
     float rightWidth_ = 0, nextRightWidth_ = 0;
-    float leftBottom_ = 0;  // the HUD's buttons down the right-hand side
+    float leftBottom_ = 0;
+    float leftTop_ = 0, leftX_ = 0,
+          leftWidth_ = 0;  // the left column being filled  // the HUD's buttons down the right-hand side
     // Pictures with no picture of their own that have shown as bars: they stay bars when full.
     std::set<std::string> bars_;
     // A conversation's last typed lines, kept on screen while its answers show.

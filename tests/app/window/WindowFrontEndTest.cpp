@@ -153,8 +153,8 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
         {"menu", {"load main-menu"}},
         {"hud", {"load test-island", "inventory add Hatchet 1 Hotbar"}},
         {"inventory",
-         {"load test-island", "inventory add Stone 5", "inventory add Wood 12", "inventory open"}},
-        {"popup", {"load island-1", "wait 20"}},
+         {"load test-island", "wait 1", "inventory add Stone 5", "inventory add Wood 12", "inventory open"}},
+        {"popup", {"load island-1", "wait 13"}},
     };
     struct Size {
         int w, h;
@@ -162,14 +162,15 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
     };
     for (Size size : {Size{800, 600, false}, Size{1280, 720, false}, Size{1920, 1080, false},
                       Size{2400, 1080, false}, Size{2400, 1080, true}}) {
+        // One window a size, the screens one after the other in it.
+        WindowGame g;
+        g.width = size.w;
+        g.height = size.h;
+        g.touch = size.touch;
+        OPEN_OR_SKIP(g);
         for (const Screen& screen : screens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size.w) + "x" +
                          std::to_string(size.h) + (size.touch ? " touch" : ""));
-            WindowGame g;
-            g.width = size.w;
-            g.height = size.h;
-            g.touch = size.touch;
-            OPEN_OR_SKIP(g);
             for (const char* line : screen.lines) g.Run(line);
             g.Frames(4);
             const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
