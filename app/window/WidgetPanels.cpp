@@ -161,10 +161,21 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     // A popup and what its canvas shows after it (the settings opened from the pause menu)
     // are drawn over everything else.
     std::set<const engine::Object*> afterPopup;
+    // A menu whose controls a press still reaches while a popup shows lies over the popup.
+    const std::vector<engine::Object*> reachable = PressableWidgets(engine_);
+    bool popupShown = false;
+    for (engine::Object* panel : PanelsOnScreen(engine_)) popupShown = popupShown || IsOverlayPanel(*panel);
+    auto reachedOverPopup = [&](const engine::Object& panel) {
+        if (!popupShown) return false;
+        for (const engine::Object* w : reachable)
+            if (w->IsChildOf(&panel)) return true;
+        return false;
+    };
     for (engine::Object* panel : PanelsOnScreen(engine_)) {
         if (!HasContent(*panel) && !IsScreenCover(*panel)) continue;
         const PanelRole role = RoleOf(*panel);
-        const bool late = role == PanelRole::Overlay || afterPopup.count(panel->parent());
+        const bool late = role == PanelRole::Overlay || afterPopup.count(panel->parent()) ||
+                          (role == PanelRole::Menu && reachedOverPopup(*panel));
         if (role == PanelRole::Overlay) afterPopup.insert(panel->parent());
         if (cutScene && (role == PanelRole::Hotbar || role == PanelRole::Button || role == PanelRole::Hud ||
                          role == PanelRole::Window))
