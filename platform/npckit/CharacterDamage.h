@@ -9,12 +9,12 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/survival/EventMessage.h"
 
 namespace npckit {
 
 class CharacterDamage;
 class NPCSpawner;
+class SpawnedCharacter;
 
 // One hit as the damage component takes it.
 struct DamageHit {
@@ -54,9 +54,10 @@ public:
     float initialHitPoints = 0;  // 0: the hit points the character starts with
     engine::Prefab deadReplacement;
     std::vector<engine::Ref<physics::Rigidbody>> bodies;  // the ragdoll's
-    survival::EventMessage<> Died;                        // the death event
 
     DamageListener* listener = nullptr;
+    // Whom the spawner that makes the character tells (the character's behaviour hooks in here).
+    SpawnedCharacter* spawnedCharacter = nullptr;
     engine::Ref<NPCSpawner> spawner;  // set by the spawner that made the character
 
     void Awake() override;
