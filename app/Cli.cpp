@@ -289,6 +289,7 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
            "pass.\n";
     std::size_t shownLog = 0;
     SavingNotice saving;
+    ScreenMemory memory;
     auto show = [&] {
         if (std::string notice = saving.Check(e.prefs()); !notice.empty()) out << "  ! " << notice << "\n";
         // Errors reach the player; the rest of the log only with --verbose (on standard error).
@@ -296,7 +297,7 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
         for (; shownLog < lines.size(); ++shownLog)
             if (lines[shownLog].level == engine::LogLevel::Error)
                 out << "  ! " << lines[shownLog].text << "\n";
-        out << CompactScreen(e);
+        out << CompactScreen(e, &memory);
     };
     show();
     std::string line;
@@ -352,7 +353,7 @@ int RunHelp(const std::vector<std::string>& rest, std::ostream& out, std::ostrea
     }
     engine::Engine engine;
     ScenarioRunner runner(engine, out);
-    out << (markdown ? runner.HelpMarkdown() : runner.Help() + "\n");
+    out << (markdown ? runner.HelpMarkdown() : kHowToPlay + ("\n" + runner.Help()) + "\n");
     return 0;
 }
 

@@ -8,13 +8,18 @@
 #include "app/CommandSets.h"
 #include "app/CommandWords.h"
 #include "app/PanelRules.h"
+#include "app/PlayerView.h"
 #include "app/ScenarioRunner.h"
 #include "inventory/PlayerEventHandler.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/ItemCollection.h"
+#include "platform/survival/NavigationOverlay.h"
 #include "platform/survival/SlotBase.h"
+#include "platform/survival/TimeOfDay.h"
 
 namespace castaway {
 
@@ -124,7 +129,60 @@ bool Press(ScenarioRunner& r, const Words& w, std::string& error) {
     return true;
 }
 
+// What the player carries in the bags (backpack, hotbar, worn), by display name.
+std::map<std::string, int> Carried(engine::Engine& engine) {
+    std::map<std::string, int> out;
+    for (const char* name :
+         {"Inventory", "Hotbar", "Head Equipment", "Torso Equipment", "Legs Equipment", "Feet Equipment"})
+        if (auto* c = survival::ItemCollectionRegistry::Find(engine, name))
+            for (int i = 0; i < c->SlotCount(); ++i)
+                if (auto item = c->GetSlot(i) ? c->GetSlot(i)->CurrentItem() : nullptr)
+                    out[item->Definition().DisplayName] += item->CurrentInStack();
+    return out;
+}
+
+// The one-line results since the last screen.
+void Changes(engine::Engine& engine, ScreenMemory& memory, float health, std::ostringstream& out) {
+    std::map<std::string, int> now = Carried(engine);
+    const int cans = engine.prefs().GetInt("OilCansCount", 0);
+    if (memory.seen && engine.FindTagged("Player")) {
+        std::vector<std::string> results;
+        for (const auto& [name, n] : now)
+            if (int before = memory.carried.count(name) ? memory.carried[name] : 0; n != before)
+                results.push_back((n > before ? "+" : "") + std::to_string(n - before) + " " + name);
+        for (const auto& [name, before] : memory.carried)
+            if (!now.count(name)) results.push_back(std::to_string(-before) + " " + name);
+        if (memory.health >= 0 && health >= 0 && health < memory.health - 0.5f)
+            results.push_back("hit: -" + std::to_string(std::lround(memory.health - health)) + " health");
+        if (cans != memory.oilCans && memory.oilCans >= 0)
+            results.push_back("oil cans " + std::to_string(cans) + "/5");
+        if (!results.empty()) {
+            out << "since then";
+            for (const auto& r : results) out << "  " << r;
+            out << "\n";
+        }
+    }
+    memory.carried = std::move(now);
+    memory.health = health;
+    memory.oilCans = cans;
+    memory.seen = true;
+}
+
 }  // namespace
+
+const char* const kHowToPlay = R"(How to play
+  Moving     walk X Y Z (or walk PATH) walks there; input axis Vertical 1 holds forward, 0 stops;
+             input key space down, then up, jumps.
+  Looking    look YAW PITCH turns the view (yaw 0 faces +z, 90 faces +x); look at PATH faces a thing.
+             The screen says what is in the crosshair ("looking at").
+  Using      input key e down, then up, interacts with what you look at (pick up, open, sleep);
+             input key mouse 0 down, then up, uses what is in your hand (a swing, a bite, a shot).
+  Inventory  inventory open / inventory close; drag Inventory 0 Hotbar 1 moves a stack;
+             input key 1 down, then up (1 to 6), takes a hotbar slot in hand; craft ITEM COUNT.
+  Building   build wheel open, then build CATEGORY PIECE X Y Z HEADING places a piece.
+  Buttons    press N presses the button numbered [N] on the screen.
+  Waiting    an empty line lets one second pass; wait SECONDS lets more pass.
+)";
 
 engine::Object* PressTarget(engine::Engine& engine, int number) {
     auto widgets = PressableWidgets(engine);
@@ -137,13 +195,39 @@ std::vector<std::string> PressCommand(const engine::Object& widget) {
     return {"call", widget.Path(), "Toggle", "Press"};
 }
 
-std::string CompactScreen(engine::Engine& engine) {
+std::string CompactScreen(engine::Engine& engine, ScreenMemory* memory) {
     std::ostringstream out;
     char clock[32];
     std::snprintf(clock, sizeof clock, "%.1f", engine.time.time);
     out << "== " << engine.scenes().activeScene().name << " (" << clock << " s) ==\n";
+    if (auto* day = engine.FindOfType<survival::TimeOfDay>()) {
+        char hour[16];
+        std::snprintf(hour, sizeof hour, "%02d:00", day->Hour());
+        out << "time       " << hour << (day->IsNight() ? " (night)" : " (day)") << "\n";
+    }
+    // A full-screen ad or a banner drawn over the game.
+    if (const ads::AdNetwork* network = ads::AdsRuntime::Of(engine).networkIfCreated())
+        if (network->FullScreenAdOnScreen()) {
+            std::istringstream lines(network->DescribeScreen());
+            std::string first;
+            std::getline(lines, first);
+            out << "ad         " << first << "; presses wait until it closes\n";
+        }
+    if (CutScenePlaying(engine))
+        out << "cut scene  playing: the scene's own camera shows the island, the HUD waits\n";
     if (std::string objective = Objective(engine); !objective.empty())
         out << "objective  " << objective << "\n";
+    std::vector<std::string> targets;
+    for (survival::NavigationOverlay* overlay : engine.FindAllOfType<survival::NavigationOverlay>())
+        if (overlay->Visible())
+            for (const auto& arrow : overlay->Arrows())
+                targets.push_back(arrow.label + " " + std::to_string(std::lround(arrow.distance)) + " m " +
+                                  DirectionWord(arrow.bearing));
+    if (!targets.empty()) {
+        out << "targets   ";
+        for (std::size_t i = 0; i < targets.size(); ++i) out << (i ? ", " : " ") << targets[i];
+        out << "\n";
+    }
     engine::Object* player = engine.FindTagged("Player");
     if (auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr) {
         auto v = [](float f) { return std::to_string(std::lround(f)); };
@@ -160,19 +244,31 @@ std::string CompactScreen(engine::Engine& engine) {
     }
     if (auto* view = player ? player->Get<survival::FirstPersonView>() : nullptr) {
         engine::Object* seen = view->LookingAt();
-        out << "looking at " << (seen ? seen->name : "nothing") << "\n";
+        const std::string what = seen ? WhatItIs(*seen) : std::string();
+        out << "looking at " << (what.empty() ? "nothing to use" : what) << "\n";
+    }
+    if (memory) {
+        auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr;
+        Changes(engine, *memory, hub ? hub->Health.Get() : -1, out);
     }
     const auto numbered = PressableWidgets(engine);
     // Panels that are one widget each (the HUD's buttons) share one line.
-    std::vector<std::string> loose;
+    std::vector<std::string> loose, captions;
     for (engine::Object* panel : PanelsOnScreen(engine)) {
         Lister l{out, numbered, {}, {}};
         l.Walk(*panel);
         if (l.texts.empty() && l.widgets.empty()) continue;
         if (panel->children().empty() && !IsOverlayPanel(*panel)) {
             loose.insert(loose.end(), l.widgets.begin(), l.widgets.end());
-            loose.insert(loose.end(), l.texts.begin(), l.texts.end());
+            captions.insert(captions.end(), l.texts.begin(), l.texts.end());
             continue;
+        }
+        // A conversation's answers keep its question above them.
+        if (memory && panel->parent()) {
+            const std::string key = panel->parent()->Path();
+            if (!l.texts.empty() && l.widgets.empty()) memory->questions[key] = l.texts.back();
+            if (l.texts.empty() && !l.widgets.empty() && memory->questions.count(key))
+                l.texts.push_back(memory->questions[key]);
         }
         out << "panel " << panel->name << (IsOverlayPanel(*panel) ? " (on top)" : "") << "\n";
         if (!l.texts.empty()) {
@@ -189,6 +285,11 @@ std::string CompactScreen(engine::Engine& engine) {
     if (!loose.empty()) {
         out << "buttons   ";
         for (const auto& w : loose) out << " " << w;
+        out << "\n";
+    }
+    if (!captions.empty()) {
+        out << "captions  ";
+        for (std::size_t i = 0; i < captions.size(); ++i) out << (i ? " | " : " ") << captions[i];
         out << "\n";
     }
     return out.str();

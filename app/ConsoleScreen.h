@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,21 @@ namespace castaway {
 // its clock, the objective, the player's vitals, the hotbar and what is in hand, what the
 // player looks at, and each panel on screen with its texts and its buttons numbered for
 // `press N`. `print ui` keeps the full listing with every path.
-std::string CompactScreen(engine::Engine& engine);
+//
+// With a memory of the last screen it also says what changed since: "+3 Wood" for what came
+// into the bags, "hit: -12 health" for a hit taken, "oil cans 3/5" for a can found; and it
+// keeps a conversation's question on screen while its answers show.
+struct ScreenMemory {
+    std::map<std::string, int> carried;  // item display name -> count in the bags
+    float health = -1;
+    int oilCans = -1;
+    bool seen = false;
+    std::map<std::string, std::string> questions;  // a conversation's last typed lines
+};
+std::string CompactScreen(engine::Engine& engine, ScreenMemory* memory = nullptr);
+
+// The console's short page on how to play, shown before the command list.
+extern const char* const kHowToPlay;
 
 // The widget `press N` means right now (numbered from 1), or null.
 engine::Object* PressTarget(engine::Engine& engine, int number);

@@ -4,6 +4,7 @@
 
 #include "app/CommandSets.h"
 #include "app/CommandWords.h"
+#include "app/ConsoleScreen.h"
 #include "app/ConsoleView.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
@@ -331,7 +332,7 @@ void RegisterCoreCommands(ScenarioRunner& runner) {
         runner.AddCommand(what, {}, Print);
     runner.AddCommand("help", {{"`help`, `quit`", "every command with what it does; stop reading commands"}},
                       [](ScenarioRunner& r, const Words&, std::string&) {
-                          r.out() << r.Help() << "\n";
+                          r.out() << kHowToPlay << "\n" << r.Help() << "\n";
                           return true;
                       });
     runner.AddCommand("quit", {}, [](ScenarioRunner& r, const Words&, std::string&) {

@@ -54,7 +54,7 @@ public:
     void LinkWithHolder(survival::ItemHolderBase* holder) override;
     void Refresh() override;
     engine::Object* GetDragTemplate(const survival::ItemRecord& item, float alpha) override;
-    void SetScale(engine::Vec3 target, float duration);
+    void SetScale(engine::Vec3 target, float duration) override;
     // The first island's campfire tutorial step and the second island's leather-clothes step,
     // both run by every refresh.
     void CheckCampfire();

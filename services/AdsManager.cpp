@@ -218,7 +218,9 @@ void AdsManager::InitAdsManager() {
     }
     answered_ = true;
     InitAdsSdk();
-    Error("LoadNextScene called");
+    // A trace of the hand-off on every start with a known answer, not a fault: it stays out of
+    // the errors a player is shown.
+    engine().log.Info("LoadNextScene called");
     LoadNextScene(timeToLoadNextScene);
 }
 

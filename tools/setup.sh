@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libbullet-dev librecast-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcurl4-openssl-dev libssl-dev
-  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libmeshoptimizer-dev
+  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libmeshoptimizer-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 

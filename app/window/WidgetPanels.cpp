@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <vector>
 
 #include "app/PanelRules.h"
 #include "app/SessionRecorder.h"
+#include "app/window/PictureBook.h"
+#include "app/window/UiStyle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/PointerBlocking.h"
 #include "platform/engine/ui/Widgets.h"
-#include "platform/survival/DurabilityBar.h"
+#include "platform/survival/CraftingMenuBase.h"
+#include "platform/survival/FirstPersonItems.h"
+#include "platform/survival/GuiWindow.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemDragHandler.h"
@@ -22,10 +27,11 @@ namespace castaway::window {
 
 namespace {
 
+// The label a widget shows: its own text or the first text below it, never its object's name.
 std::string LabelOf(const engine::Object& o) {
     if (auto* t = o.Get<engine::Text>()) return t->text;
     if (auto* t = o.GetBelow<engine::Text>()) return t->text;
-    return o.name;
+    return {};
 }
 
 bool IsLabelOfWidget(const engine::Object& o) {
@@ -35,8 +41,6 @@ bool IsLabelOfWidget(const engine::Object& o) {
             return true;
     return false;
 }
-
-ImVec4 ToImGui(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 bool NameHas(const engine::Object* o, std::initializer_list<const char*> words) {
     if (!o) return false;
@@ -62,34 +66,133 @@ int SlotIndex(const survival::SlotBase& slot) {
     return -1;
 }
 
+float GroupAlpha(const engine::Object& o) {
+    auto* g = o.Get<engine::CanvasGroup>();
+    return g && g->enabled() ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
+}
+
+// Something in the panel would show: a text with words, a control, a picture, a slot grid.
+bool HasContent(const engine::Object& o) {
+    if (!o.isOnInTree()) return false;
+    if (auto* g = o.Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return false;
+    if (o.Get<survival::ItemCollection>()) return true;
+    if (auto* s = o.Get<engine::Selectable>(); s && s->enabled()) return true;
+    if (auto* t = o.Get<engine::Text>(); t && t->enabled() && !t->text.empty()) return true;
+    if (auto* i = o.Get<engine::Image>();
+        i && i->enabled() && (i->sprite >= 0 || i->fillAmount() < 1) && o.children().empty())
+        return true;
+    for (auto& c : o.children())
+        if (HasContent(*c)) return true;
+    return false;
+}
+
+int ControlsIn(const engine::Object& o) {
+    if (!o.isOnInTree()) return 0;
+    int n = 0;
+    if (auto* s = o.Get<engine::Selectable>(); s && s->enabled() && !o.Get<survival::SlotBase>()) ++n;
+    for (auto& c : o.children()) n += ControlsIn(*c);
+    return n;
+}
+
+// Who speaks in a conversation, by the kind of conversation its canvas runs.
+const char* SpeakerOf(const engine::Object& canvas) {
+    if (canvas.Get("MechanicTypeWrite")) return "The Mechanic";
+    if (canvas.Get("TyperWriter")) return "The Master";
+    return nullptr;
+}
+
+// Words for the loading screen, one shown per load.
+constexpr const char* kTips[] = {
+    "Tip: a campfire keeps the night away. Craft one from wood and stone.",
+    "Tip: drink and eat before your bars run low; the heart falls when they are empty.",
+    "Tip: drag an item from the bag onto the hotbar, then press its number to hold it.",
+    "Tip: trees give wood and rocks give stone: hit them with the hatchet.",
+    "Tip: a sleeping bag in a hut lets you rest until morning.",
+};
+
 }  // namespace
+
+PanelRole RoleOf(const engine::Object& panel) {
+    if (IsScreenCover(panel)) return PanelRole::Cover;
+    if (panel.parent() && SpeakerOf(*panel.parent())) return PanelRole::Dialogue;
+    if (IsOverlayPanel(panel)) return PanelRole::Overlay;
+    if (panel.Get<survival::ItemCollection>()) return PanelRole::Hotbar;
+    if (panel.children().empty()) return PanelRole::Button;
+    if (panel.Get<survival::CraftingMenuBase>() || panel.Get<survival::GuiWindow>() ||
+        panel.GetBelow<survival::ItemCollection>())
+        return PanelRole::Window;
+    if (ControlsIn(panel) >= 3) return PanelRole::Menu;
+    return PanelRole::Hud;
+}
 
 void WidgetPanels::Record(std::initializer_list<std::string> words) {
     ++presses_;
     if (recorder_) recorder_->Command(std::vector<std::string>(words));
 }
 
-void WidgetPanels::Draw(int width, int height) {
+void WidgetPanels::Remember(const std::string& path) {
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    drawn_[path] = {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, float minButton,
+                        float leftBottom) {
+    minButton_ = minButton;
+    leftBottom_ = leftBottom > 0 ? leftBottom : static_cast<float>(height);
     drawn_.clear();
+    panels_.clear();
     slots_.clear();
     wantsPointer_ = false;
-    stackedTop_ = 0;
-    centreWidth_ = nextCentreWidth_;
-    nextCentreWidth_ = 0;
-    centreX_ = (static_cast<float>(width) - centreWidth_) * 0.5f;
-    std::vector<engine::Object*> overlays;
+    width_ = static_cast<float>(width);
+    height_ = static_cast<float>(height);
+    const float em0 = style_.em(), m = em0 * 0.6f;
+    leftY_ = leftTop_ = std::max(m, leftTop);
+    leftX_ = m;
+    leftWidth_ = 0;
+    rightY_ = m;
+    middleWidth_ = nextMiddleWidth_;
+    nextMiddleWidth_ = 0;
+    rightWidth_ = nextRightWidth_;
+    nextRightWidth_ = 0;
+    middleX_ = std::max(leftTop > 0 ? em0 * 10.8f : m, (width_ - rightWidth_ - middleWidth_) * 0.5f);
+    std::vector<std::pair<engine::Object*, PanelRole>> later;
+    std::map<engine::Object*, std::vector<engine::Object*>> dialogues;
     int index = 0;
+    // A popup and what its canvas shows after it (the settings opened from the pause menu)
+    // are drawn over everything else.
+    std::set<const engine::Object*> afterPopup;
+    // A menu whose controls a press still reaches while a popup shows lies over the popup.
+    const std::vector<engine::Object*> reachable = PressableWidgets(engine_);
+    bool popupShown = false;
+    for (engine::Object* panel : PanelsOnScreen(engine_)) popupShown = popupShown || IsOverlayPanel(*panel);
+    auto reachedOverPopup = [&](const engine::Object& panel) {
+        if (!popupShown) return false;
+        for (const engine::Object* w : reachable)
+            if (w->IsChildOf(&panel)) return true;
+        return false;
+    };
     for (engine::Object* panel : PanelsOnScreen(engine_)) {
-        if (IsOverlayPanel(*panel)) {
-            overlays.push_back(panel);
+        if (!HasContent(*panel) && !IsScreenCover(*panel)) continue;
+        const PanelRole role = RoleOf(*panel);
+        const bool late = role == PanelRole::Overlay || afterPopup.count(panel->parent()) ||
+                          (role == PanelRole::Menu && reachedOverPopup(*panel));
+        if (role == PanelRole::Overlay) afterPopup.insert(panel->parent());
+        if (cutScene && (role == PanelRole::Hotbar || role == PanelRole::Button || role == PanelRole::Hud ||
+                         role == PanelRole::Window))
             continue;
+        if (role == PanelRole::Dialogue) {
+            dialogues[panel->parent()].push_back(panel);
+        } else if (late || role == PanelRole::Cover) {
+            later.emplace_back(panel, role);
+        } else {
+            DrawPanel(*panel, role, index++);
         }
-        DrawPanel(*panel, width, height, index++);
     }
-    // Overlays last: drawn over everything, as the presses they take say they are.
-    for (engine::Object* panel : overlays) {
-        wantsPointer_ = true;
-        DrawPanel(*panel, width, height, index++);
+    for (auto& [canvas, parts] : dialogues) DrawDialogue(*canvas, parts, index++);
+    // Popups and covers last: drawn over everything, as the presses they take say they are.
+    for (auto& [panel, role] : later) {
+        if (role == PanelRole::Overlay) wantsPointer_ = true;
+        DrawPanel(*panel, role, index++);
     }
     if (auto* inventory = survival::InventoryControllerBase::Instance(engine_);
         inventory && !inventory->IsClosed())
@@ -97,63 +200,215 @@ void WidgetPanels::Draw(int width, int height) {
     FinishDrag();
 }
 
-void WidgetPanels::DrawPanel(engine::Object& panel, int width, int height, int index) {
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    if (IsScreenCover(panel)) {
+void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
+    const float w = width_, h = height_, em = style_.em(), m = em * 0.6f;
+    const std::string path = panel.Path();
+    if (role == PanelRole::Cover) {
         // The fader: its picture's colour over the whole screen, as opaque as its group says.
         auto* img = panel.Get<engine::Image>();
-        float alpha = img->color.a;
-        if (auto* g = panel.Get<engine::CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
         ImGui::GetForegroundDrawList()->AddRectFilled(
             {0, 0}, {w, h},
-            ImGui::ColorConvertFloat4ToU32({img->color.r, img->color.g, img->color.b, alpha}));
-        drawn_[panel.Path()] = {0, 0, w, h};
+            ImGui::ColorConvertFloat4ToU32(
+                {img->color.r, img->color.g, img->color.b, img->color.a * GroupAlpha(panel)}));
+        panels_[path] = {{0, 0, w, h}, role};
         return;
     }
-    const std::string panelPath = panel.Path();
-    auto [knownW, knownH] =
-        sizes_.count(panelPath) ? sizes_[panelPath] : std::pair<float, float>{360.0f, 40.0f};
-    const bool overlay = IsOverlayPanel(panel);
-    const bool strip = panel.Get<survival::ItemCollection>() != nullptr;
-    const bool single = !overlay && !strip && panel.children().empty();
-    // Where a panel goes: overlays in the middle, a panel that is a slot row along the bottom,
-    // lone widgets down the right-hand side, the rest in the middle one under the other.
-    ImVec2 pos, pivot;
-    if (overlay) {
-        pos = {w * 0.5f, h * 0.5f};
-        pivot = {0.5f, 0.5f};
-    } else if (strip) {
-        pos = {w * 0.5f, h - 8};
-        pivot = {0.5f, 1};
-    } else if (single) {
-        pos = {w - 8, 8 + stackedTop_};
-        stackedTop_ += knownH + 4;
-        pivot = {1, 0};
-    } else {
-        // Middle panels side by side (the inventory beside the crafting menu), centred together.
-        pos = {std::max(centreX_, 4.0f), h * 0.05f};
-        centreX_ += knownW + 8;
-        nextCentreWidth_ += knownW + 8;
-        pivot = {0, 0};
+    const ImVec2 known = sizes_.count(path) ? sizes_[path] : ImVec2{em * 16, em * 2};
+    ImVec2 pos{m, m};
+    ImVec2 minSize{0, 0}, maxSize{w - 2 * m, h - 2 * m};
+    switch (role) {
+        case PanelRole::Overlay:
+            pos = {(w - known.x) * 0.5f, (h - known.y) * 0.5f};
+            minSize.x = std::min(em * 18, maxSize.x);
+            maxSize.x = std::min(em * 30, maxSize.x);
+            break;
+        case PanelRole::Menu:
+            pos = {(w - known.x) * 0.5f, (h - known.y) * 0.5f};
+            minSize.x = std::min(em * 16, maxSize.x);
+            maxSize.x = std::min(em * 24, maxSize.x);
+            break;
+        case PanelRole::Hotbar:
+            pos = {(w - known.x) * 0.5f, h - known.y - m * 0.5f};
+            break;
+        case PanelRole::Button:
+            pos = {w - known.x - m, rightY_};
+            rightY_ += known.y + em * 0.3f;
+            nextRightWidth_ = std::max(nextRightWidth_, known.x + m);
+            break;
+        case PanelRole::Window:
+            // Side by side (the inventory beside the crafting menu), centred together between
+            // the vitals and the HUD's buttons, above the hotbar.
+            pos = {std::max(middleX_, m), m};
+            maxSize = {std::max(em * 10, (w - rightWidth_ - 3 * m) * 0.5f), h - m - em * 5.5f};
+            middleX_ += known.x + m;
+            nextMiddleWidth_ += known.x + m;
+            break;
+        case PanelRole::Hud:
+            // A panel that would run past the column's foot starts a second column beside it.
+            if (leftY_ > leftTop_ && leftY_ + known.y > leftBottom_ - m) {
+                leftX_ += leftWidth_ + m;
+                leftY_ = leftTop_;
+                leftWidth_ = 0;
+            }
+            pos = {leftX_, leftY_};
+            maxSize = {std::min(em * 17, w * 0.34f), std::max(em * 2, leftBottom_ - leftY_ - m)};
+            leftY_ += std::min(known.y, maxSize.y) + em * 0.4f;
+            leftWidth_ = std::max(leftWidth_, known.x);
+            break;
+        default:
+            break;
     }
-    ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
-    // Wide enough for a sentence; texts wrap inside.
-    if (!single && !strip)
-        ImGui::SetNextWindowSizeConstraints({std::min(360.0f, w * 0.9f), 0}, {w * 0.9f, h * 0.9f});
-    if (overlay) ImGui::SetNextWindowFocus();
-    ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
-                             ImGuiWindowFlags_NoFocusOnAppearing;
-    if (single || strip) flags |= ImGuiWindowFlags_NoTitleBar;
-    float alpha = 1;
-    if (auto* g = panel.Get<engine::CanvasGroup>(); g && g->enabled()) alpha = g->alpha;
-    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::clamp(alpha, 0.0f, 1.0f));
-    std::string title = panel.name + "##" + std::to_string(index);
-    if (ImGui::Begin(title.c_str(), nullptr, flags)) DrawTree(panel);
-    sizes_[panelPath] = {ImGui::GetWindowWidth(), ImGui::GetWindowHeight()};
-    if (!single && !strip) wantsPointer_ = wantsPointer_ || overlay;
+    // Inside the screen, whatever the last frame's size was.
+    pos.x = std::clamp(pos.x, m * 0.5f, std::max(m * 0.5f, w - known.x - m * 0.5f));
+    if (role != PanelRole::Hud)
+        pos.y = std::clamp(pos.y, m * 0.5f, std::max(m * 0.5f, h - known.y - m * 0.5f));
+    if (role == PanelRole::Window) pos.x = std::max(m * 0.5f, std::min(pos.x, w - rightWidth_ - known.x - m));
+    ImGui::SetNextWindowPos(pos, ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(minSize, maxSize);
+    wrapWidth_ = std::min(maxSize.x, em * 26) - ImGui::GetStyle().WindowPadding.x * 2;
+    if (role == PanelRole::Overlay) ImGui::SetNextWindowFocus();
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
+                             ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing;
+    const bool bare = role == PanelRole::Button;
+    if (bare) flags |= ImGuiWindowFlags_NoBackground;
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, GroupAlpha(panel));
+    if (bare) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    const std::string id = "##panel" + path;
+    if (role == PanelRole::Overlay) {
+        // A popup dims the game behind it.
+        ImGui::GetBackgroundDrawList()->AddRectFilled({0, 0}, {w, h}, IM_COL32(0, 0, 0, 90));
+    }
+    if (ImGui::Begin(id.c_str(), nullptr, flags)) {
+        pictureRow_ = false;
+        slotRow_ = false;
+        menuLike_ = role == PanelRole::Menu || role == PanelRole::Overlay;
+        hotbar_ = role == PanelRole::Hotbar ? &panel : nullptr;
+        titleDone_ = !menuLike_;
+        DrawTree(panel);
+        if (panel.Get("Loading")) {
+            // The loading screen carries a tip.
+            ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(UiStyle::kTextDim));
+            const std::string tip =
+                kTips[static_cast<std::size_t>(index + static_cast<int>(engine_.time.frameCount / 600)) %
+                      std::size(kTips)];
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::min(em * 24, maxSize.x - em));
+            ImGui::TextWrapped("%s", tip.c_str());
+            ImGui::PopTextWrapPos();
+            style_.Note(tip);
+            ImGui::PopStyleColor();
+        }
+    }
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    sizes_[path] = size;
+    panels_[path] = {{at.x, at.y, size.x, size.y}, role};
     ImGui::End();
+    if (bare) ImGui::PopStyleVar();
     ImGui::PopStyleVar();
+}
+
+// One box along the bottom for a conversation: the speaker's portrait and name, the lines
+// being typed (or, while the answers show, the last lines, so the question stays), the answers.
+void WidgetPanels::DrawDialogue(engine::Object& canvas, const std::vector<engine::Object*>& parts,
+                                int /*index*/) {
+    const float w = width_, h = height_, em = style_.em(), m = em * 0.6f;
+    const std::string path = canvas.Path();
+    std::string typed;
+    std::vector<engine::Object*> answers;
+    for (engine::Object* p : parts)
+        if (!p->Get<engine::Image>() || ControlsIn(*p)) answers.push_back(p);
+    // The typed lines stay in the printer's text when the game puts the printer away.
+    for (auto& c : canvas.children())
+        if (c->Get<engine::Image>() && !c->Get<engine::Selectable>())
+            if (auto* t = c->GetBelow<engine::Text>(true); t && !t->text.empty()) typed = t->text;
+    if (!typed.empty()) lastQuestion_[path] = typed;
+    const std::string question = typed.empty() ? lastQuestion_[path] : typed;
+    const float boxW = std::min(w - 2 * m, em * 44);
+    const ImVec2 known = sizes_.count(path) ? sizes_[path] : ImVec2{boxW, em * 8};
+    ImGui::SetNextWindowPos({(w - boxW) * 0.5f, std::max(m, h - known.y - m)}, ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints({boxW, 0}, {boxW, h - 2 * m});
+    if (!answers.empty()) ImGui::SetNextWindowFocus();
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
+    if (ImGui::Begin(("##dialogue" + path).c_str(), nullptr, flags)) {
+        const float face = em * 4.2f;
+        ImVec2 c = ImGui::GetCursorScreenPos();
+        pictures_.Draw(ImGui::GetWindowDrawList(), 120, c, {c.x + face, c.y + face});
+        ImGui::Dummy({face, face});
+        ImGui::SameLine();
+        ImGui::BeginGroup();
+        if (const char* who = SpeakerOf(canvas)) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(UiStyle::kAccent));
+            ImGui::TextUnformatted(who);
+            ImGui::PopStyleColor();
+            style_.Note(who);
+        }
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + boxW - face - em * 2.5f);
+        ImGui::TextWrapped("%s", question.c_str());
+        ImGui::PopTextWrapPos();
+        style_.Note(question);
+        ImGui::EndGroup();
+        for (engine::Object* a : answers) {
+            menuLike_ = true;
+            titleDone_ = true;
+            DrawTree(*a);
+        }
+        wantsPointer_ = wantsPointer_ || !answers.empty();
+    }
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    sizes_[path] = size;
+    panels_[path] = {{at.x, at.y, size.x, size.y}, PanelRole::Dialogue};
+    for (engine::Object* p : parts) drawn_[p->Path()] = {at.x, at.y, size.x, size.y};
+    ImGui::End();
+}
+
+// Words wrap at the panel's widest, not at its width of the last frame (a panel that sizes
+// itself to its words would otherwise shrink to a letter a line).
+void WidgetPanels::Wrapped(const std::string& text) {
+    const float x = ImGui::GetCursorPosX();
+    ImGui::PushTextWrapPos(x +
+                           std::max(style_.em() * 4, wrapWidth_ - (x - ImGui::GetStyle().WindowPadding.x)));
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
+}
+
+// A button that is a picture (a recipe): a tile with its picture, its words in a tooltip.
+void WidgetPanels::DrawTile(engine::Object& o, float side) {
+    auto* b = o.Get<engine::Button>();
+    const std::string path = o.Path();
+    const bool can = b->enabled() && b->IsInteractable() && engine::ReachesPointer(o);
+    const bool pressed = ImGui::InvisibleButton(("##" + path).c_str(), {side, side});
+    Remember(path);
+    ImVec2 a = ImGui::GetItemRectMin(), z = ImGui::GetItemRectMax();
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const bool hovered = ImGui::IsItemHovered();
+    list->AddRectFilled(a, z, hovered && can ? IM_COL32(64, 74, 86, 230) : UiStyle::kCell, side * 0.16f);
+    if (auto* icon = o.GetBelow<engine::Image>())
+        pictures_.Draw(list, icon->sprite, {a.x + side * 0.12f, a.y + side * 0.12f},
+                       {z.x - side * 0.12f, z.y - side * 0.12f},
+                       ImGui::GetStyle().Alpha * (can ? 1.0f : 0.45f));
+    const std::string label = LabelOf(o);
+    if (hovered && !label.empty()) {
+        ImGui::BeginTooltip();
+        ImGui::TextUnformatted(label.c_str());
+        ImGui::EndTooltip();
+        style_.Note(label);
+    }
+    if (pressed && can && b->Click()) Record({"click", path});
+}
+
+void WidgetPanels::DrawPicture(engine::Object& o, float size) {
+    auto* img = o.Get<engine::Image>();
+    // Pictures side by side only among siblings (the to-do marks, the control hints).
+    if (pictureRow_ && rowParent_ == o.parent()) ImGui::SameLine();
+    rowParent_ = o.parent();
+    ImVec2 a = ImGui::GetCursorScreenPos();
+    float wide = size;
+    if (PictureBook::KindOf(img->sprite) == PictureBook::Kind::Map) wide = size * 1.4f;
+    ImGui::Dummy({wide, size});
+    Remember(o.Path());
+    pictures_.Draw(ImGui::GetWindowDrawList(), img->sprite, a, {a.x + wide, a.y + size},
+                   ImGui::GetStyle().Alpha);
 }
 
 void WidgetPanels::DrawTree(engine::Object& o) {
@@ -165,116 +420,283 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * group->alpha);
         pushedAlpha = true;
     }
+    const float em = style_.em();
     const std::string path = o.Path();
-    auto remember = [&] {
-        ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-        drawn_[path] = {a.x, a.y, b.x - a.x, b.y - a.y};
-    };
     // A press reaches a widget only when it is interactable and nothing covers it.
     auto pressable = [&](const engine::Selectable& s) {
         return s.IsInteractable() && engine::ReachesPointer(o);
     };
+    const bool isPicture = [&] {
+        auto* img = o.Get<engine::Image>();
+        return img && img->enabled() && o.children().empty() && img->sprite >= 0 && img->fillAmount() >= 1 &&
+               !bars_.count(path) && !IsLabelOfWidget(o) && !o.Get<engine::Selectable>();
+    }();
+    if (!isPicture && !o.Get<survival::ItemCollection>() &&
+        (o.Get<engine::Selectable>() || o.Get<engine::Text>()))
+        pictureRow_ = false;
+    if (!o.GetBelow<survival::ItemCollection>()) slotRow_ = false;
     if (o.Get<survival::ItemCollection>()) {
         DrawCollection(o);
-    } else if (!o.GetBelow<survival::ItemCollection>()) {
-        lastWasSingleSlot_ = false;
-    }
-    if (o.Get<survival::ItemCollection>()) {
     } else if (auto* b = o.Get<engine::Button>(); b && b->enabled()) {
-        bool can = pressable(*b);
+        const bool can = pressable(*b);
+        const std::string label = LabelOf(o);
+        style_.Note(label);
         ImGui::BeginDisabled(!can);
-        bool pressed = ImGui::Button((LabelOf(o) + "##" + path).c_str());
+        const engine::Image* icon = nullptr;
+        for (auto* img : o.GetAll<engine::Image>()) icon = img->sprite >= 0 ? img : icon;
+        if (!icon)
+            if (auto* below = o.GetBelow<engine::Image>(); below && below->sprite >= 0) icon = below;
+        const ImVec2 size{rowWidth_ > 0 ? rowWidth_ : menuLike_ ? -FLT_MIN : 0, minButton_};
+        bool pressed = false;
+        if (icon) {
+            // A button with a picture (a recipe): the picture before its words.
+            const float side = em * 1.6f;
+            const std::string text = "      " + label;
+            pressed = ImGui::Button((text + "##" + path).c_str(),
+                                    {size.x, std::max(minButton_, side + ImGui::GetStyle().FramePadding.y)});
+            ImVec2 a = ImGui::GetItemRectMin();
+            pictures_.Draw(ImGui::GetWindowDrawList(), icon->sprite, {a.x + em * 0.4f, a.y + em * 0.2f},
+                           {a.x + em * 0.4f + side, a.y + em * 0.2f + side}, ImGui::GetStyle().Alpha);
+        } else {
+            pressed = ImGui::Button((label + "##" + path).c_str(), size);
+        }
         ImGui::EndDisabled();
-        remember();
+        Remember(path);
         if (pressed && can && b->Click()) Record({"click", path});
     } else if (auto* t = o.Get<engine::Toggle>(); t && t->enabled()) {
-        bool can = pressable(*t);
+        const bool can = pressable(*t);
         bool on = t->isOn();
+        const std::string label = LabelOf(o);
+        style_.Note(label);
         ImGui::BeginDisabled(!can);
-        bool changed = ImGui::Checkbox((LabelOf(o) + "##" + path).c_str(), &on);
+        const bool changed = ImGui::Checkbox((label + "##" + path).c_str(), &on);
         ImGui::EndDisabled();
-        remember();
+        Remember(path);
         if (changed && can && t->Press()) Record({"call", path, "Toggle", "Press"});
     } else if (auto* s = o.Get<engine::Slider>(); s && s->enabled()) {
-        bool can = pressable(*s);
+        const bool can = pressable(*s);
         float v = s->value();
         ImGui::BeginDisabled(!can);
-        bool changed =
-            s->wholeNumbers ? false : ImGui::SliderFloat(("##" + path).c_str(), &v, s->minValue, s->maxValue);
+        ImGui::SetNextItemWidth(std::min(em * 14, ImGui::GetContentRegionAvail().x));
+        bool changed = false;
         if (s->wholeNumbers) {
             int iv = static_cast<int>(v);
             changed = ImGui::SliderInt(("##" + path).c_str(), &iv, static_cast<int>(s->minValue),
                                        static_cast<int>(s->maxValue));
             v = static_cast<float>(iv);
+        } else {
+            changed = ImGui::SliderFloat(("##" + path).c_str(), &v, s->minValue, s->maxValue, "%.2f");
         }
         ImGui::EndDisabled();
-        remember();
+        Remember(path);
         if (changed && can && v != s->value()) {
             s->SetValue(v);
             Record({"set", path, "Slider", "value", SessionRecorder::Number(s->value())});
         }
-    } else if (auto* t = o.Get<engine::Text>(); t && t->enabled() && !IsLabelOfWidget(o)) {
-        ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(t->color));
-        ImGui::TextWrapped("%s", t->text.c_str());
-        ImGui::PopStyleColor();
-        remember();
-    } else if (auto* img = o.Get<engine::Image>(); img && img->enabled() && !IsLabelOfWidget(o)) {
-        if (img->fillAmount() < 1.0f) {
-            // A bar shows how full it is.
-            ImGui::PushStyleColor(ImGuiCol_PlotHistogram, ToImGui(img->color));
-            ImGui::ProgressBar(img->fillAmount(), ImVec2(200, 0), o.name.c_str());
+    } else if (auto* t = o.Get<engine::Text>();
+               t && t->enabled() && !IsLabelOfWidget(o) && !t->text.empty()) {
+        style_.Note(t->text);
+        if (!titleDone_) {
+            // A menu's first words are its title.
+            titleDone_ = true;
+            ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(UiStyle::kAccent));
+            ImGui::SetWindowFontScale(1.35f);
+            Wrapped(t->text);
+            ImGui::SetWindowFontScale(1.0f);
             ImGui::PopStyleColor();
-            remember();
-        } else if (o.children().empty()) {
-            // A picture shows as its colour and its picture's number.
-            ImGui::ColorButton(("##" + path).c_str(), ToImGui(img->color), ImGuiColorEditFlags_NoTooltip,
-                               ImVec2(18, 18));
-            remember();
-            ImGui::SameLine();
-            ImGui::TextDisabled(
-                "%s", (o.name + (img->sprite >= 0 ? " #" + std::to_string(img->sprite) : "")).c_str());
+        } else {
+            Wrapped(t->text);
+        }
+        Remember(path);
+    } else if (auto* img = o.Get<engine::Image>(); img && img->enabled() && !IsLabelOfWidget(o)) {
+        if ((img->fillAmount() < 1 || bars_.count(path)) && o.children().empty()) {
+            // A bar shows how full it is.
+            bars_.insert(path);
+            ImGui::PushStyleColor(ImGuiCol_PlotHistogram, ImGui::ColorConvertU32ToFloat4(UiStyle::kAccent));
+            ImGui::ProgressBar(img->fillAmount(),
+                               ImVec2(std::min(em * 16, ImGui::GetContentRegionAvail().x), em * 0.7f), "");
+            ImGui::PopStyleColor();
+            Remember(path);
+        } else if (isPicture) {
+            float size = em * 1.2f;
+            switch (PictureBook::KindOf(img->sprite)) {
+                case PictureBook::Kind::Popup:
+                    size = std::min(em * 7, height_ * 0.3f);
+                    break;
+                case PictureBook::Kind::Portrait:
+                    size = em * 4;
+                    break;
+                case PictureBook::Kind::Map:
+                    size = std::min(width_, height_) * 0.55f;
+                    break;
+                case PictureBook::Kind::Objective:
+                    size = em * 2.2f;
+                    break;
+                case PictureBook::Kind::Control:
+                    size = em * 1.8f;
+                    break;
+                case PictureBook::Kind::Item:
+                case PictureBook::Kind::Game:
+                    size = em * 3;
+                    break;
+                default:
+                    break;
+            }
+            DrawPicture(o, size);
+            pictureRow_ = true;
         }
     }
-    if (!o.Get<survival::ItemCollection>())
-        for (auto& c : o.children()) DrawTree(*c);
+    if (!o.Get<survival::ItemCollection>()) {
+        // A group of nothing but buttons lays them side by side: pictures as a grid of
+        // tiles (the recipes), words in rows that wrap (the categories, a row of links).
+        std::vector<engine::Object*> row;
+        bool onlyButtons = !o.Get<engine::Selectable>() && !o.Get<engine::Text>() && o.children().size() > 1;
+        bool allIcons = true;
+        std::vector<engine::Object*> others;
+        for (auto& c : o.children()) {
+            if (!HasContent(*c)) continue;
+            if (!c->Get<engine::Button>() && !c->Get<engine::Toggle>()) {
+                // A highlight or a caption among the buttons is drawn after them.
+                others.push_back(c.get());
+                continue;
+            }
+            row.push_back(c.get());
+            auto* icon = c->GetBelow<engine::Image>();
+            allIcons = allIcons && icon && icon->sprite >= 0;
+        }
+        for (engine::Object* c : others)
+            onlyButtons = onlyButtons && !c->Get<engine::Text>() && !c->GetBelow<engine::Text>();
+        const ImGuiStyle& st = ImGui::GetStyle();
+        if (onlyButtons && row.size() > 1 && allIcons) {
+            const float tile = em * 2.8f, avail = std::max(ImGui::GetContentRegionAvail().x, wrapWidth_);
+            const int columns =
+                std::max(1, static_cast<int>((avail + st.ItemSpacing.x) / (tile + st.ItemSpacing.x)));
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                if (i % static_cast<std::size_t>(columns)) ImGui::SameLine();
+                DrawTile(*row[i], tile);
+            }
+            for (engine::Object* c : others) DrawTree(*c);
+        } else if (onlyButtons && row.size() > 1) {
+            const float avail = menuLike_ ? ImGui::GetContentRegionAvail().x
+                                          : std::max(ImGui::GetContentRegionAvail().x, wrapWidth_);
+            const float even = (avail - st.ItemSpacing.x * static_cast<float>(row.size() - 1)) /
+                               static_cast<float>(row.size());
+            float widest = 0;
+            // A toggle is its box and its words; a button its words inside its padding.
+            auto widthOf = [&](engine::Object& c) {
+                const float text = ImGui::CalcTextSize(LabelOf(c).c_str()).x;
+                return c.Get<engine::Toggle>() ? ImGui::GetFrameHeight() + st.ItemInnerSpacing.x + text
+                                               : text + st.FramePadding.x * 2;
+            };
+            for (engine::Object* c : row) widest = std::max(widest, widthOf(*c));
+            // Even widths when every label fits, else as wide as each label, wrapping.
+            const bool evenly = menuLike_ && widest <= even;
+            float x = 0;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const float bw = evenly ? even : widthOf(*row[i]);
+                if (i && x + bw <= avail) ImGui::SameLine();
+                if (!i || x + bw > avail) x = 0;
+                x += bw + st.ItemSpacing.x;
+                rowWidth_ = bw;
+                DrawTree(*row[i]);
+            }
+            rowWidth_ = 0;
+            for (engine::Object* c : others) DrawTree(*c);
+        } else {
+            bool lastShort = false;
+            for (auto& c : o.children()) {
+                // Buttons of a sign or two (less, more) share a line.
+                const bool isShort = c->isOnInTree() && c->Get<engine::Button>() && LabelOf(*c).size() <= 2;
+                if (isShort && lastShort) ImGui::SameLine();
+                DrawTree(*c);
+                if (c->isOnInTree()) lastShort = isShort;
+            }
+        }
+    }
     if (pushedAlpha) ImGui::PopStyleVar();
 }
 
 void WidgetPanels::DrawCollection(engine::Object& o) {
     auto* collection = o.Get<survival::ItemCollection>();
     const int count = collection->SlotCount();
-    const int columns = std::clamp(count, 1, 6);
-    const ImVec2 size(64, 64);
+    const bool hotbar = &o == hotbar_;
+    const int columns = hotbar ? std::max(count, 1) : std::clamp(count, 1, 6);
+    const float em = style_.em();
+    const ImGuiStyle& st = ImGui::GetStyle();
+    // Cells as large as the panel allows, up to a thumb's width.
+    const float room =
+        (width_ * (hotbar ? 0.9f : 0.46f) - st.WindowPadding.x * 2) / static_cast<float>(columns) -
+        st.ItemSpacing.x;
+    const float base = std::clamp(room, em * 1.8f, em * (hotbar ? 3.4f : 3.0f));
     // One-slot collections (the worn equipment) line up in one row.
-    if (count == 1 && lastWasSingleSlot_) ImGui::SameLine();
-    lastWasSingleSlot_ = count == 1;
+    if (count == 1 && slotRow_) ImGui::SameLine();
+    slotRow_ = count == 1;
+    int selected = -1;
+    if (hotbar)
+        if (auto* hands = engine_.FindOfType<survival::FirstPersonItems>()) selected = hands->SelectedSlot();
     ImGui::BeginGroup();
-    ImGui::TextDisabled("%s", collection->Name().c_str());
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const float rowTop = ImGui::GetCursorPosY();
     for (int i = 0; i < count; ++i) {
         survival::SlotBase* slot = collection->GetSlot(i);
         if (!slot) continue;
-        if (i % columns) ImGui::SameLine();
+        const bool rowStart = i % columns == 0;
+        if (!rowStart) ImGui::SameLine();
         const std::string path = slot->object().Path();
-        auto item = slot->CurrentItem();
-        std::string label = item ? item->Name() : "";
-        if (item && item->CurrentInStack() > 1) label += "\nx" + std::to_string(item->CurrentInStack());
-        const bool held = slot == pressed_ && dragging_;
-        ImGui::PushStyleColor(ImGuiCol_Button,
-                              held ? ImVec4(0.5f, 0.45f, 0.2f, 0.9f) : ImVec4(0.18f, 0.2f, 0.24f, 0.9f));
-        ImGui::Button((label + "##" + path).c_str(), size);
-        ImGui::PopStyleColor();
+        // The selected hotbar slot grows as its own scale says.
+        const float scale = hotbar ? std::clamp(slot->object().localScale.x, 0.5f, 1.5f) : 1.0f;
+        const float side = base * scale;
+        if (hotbar) ImGui::SetCursorPosY(rowTop + base * 1.25f - side);
+        ImGui::InvisibleButton(("##" + path).c_str(), {side, side});
         ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
         drawn_[path] = {a.x, a.y, b.x - a.x, b.y - a.y};
         slots_[path] = slot;
-        if (item)
-            if (const auto* d = item->GetProperty("Durability"); d && d->Default > 0) {
-                ImDrawList* list = ImGui::GetWindowDrawList();
-                float r = std::clamp(d->Ratio(), 0.0f, 1.0f);
-                list->AddRectFilled({a.x + 4, b.y - 7}, {b.x - 4, b.y - 3}, IM_COL32(40, 40, 40, 220));
-                list->AddRectFilled(
-                    {a.x + 4, b.y - 7}, {a.x + 4 + (b.x - a.x - 8) * r, b.y - 3},
-                    IM_COL32(static_cast<int>(255 * (1 - r)), static_cast<int>(220 * r), 40, 255));
+        auto item = slot->CurrentItem();
+        const bool held = slot == pressed_ && dragging_;
+        const float r = side * 0.16f;
+        const bool hovered = ImGui::IsItemHovered();
+        list->AddRectFilled(a, b,
+                            held      ? IM_COL32(120, 90, 40, 220)
+                            : hovered ? IM_COL32(64, 74, 86, 230)
+                                      : UiStyle::kCell,
+                            r);
+        if (i == selected) list->AddRect(a, b, UiStyle::kAccent, r, 0, std::max(2.0f, em * 0.14f));
+        if (item && !held) {
+            const auto& def = item->Definition();
+            const float pad = side * 0.12f;
+            pictures_.DrawItem(list, def.Icon, def.Category, {a.x + pad, a.y + pad}, {b.x - pad, b.y - pad});
+            if (item->CurrentInStack() > 1) {
+                const std::string n = std::to_string(item->CurrentInStack());
+                ImVec2 ts = ImGui::CalcTextSize(n.c_str());
+                style_.Label(list, {b.x - ts.x - side * 0.08f, b.y - ts.y - side * 0.04f}, UiStyle::kText, n);
             }
+            if (const auto* d = item->GetProperty("Durability"); d && d->Default > 0) {
+                const float f = std::clamp(d->Ratio(), 0.0f, 1.0f);
+                const float y = b.y - side * 0.1f;
+                list->AddRectFilled({a.x + pad, y - 3}, {b.x - pad, y + 1}, IM_COL32(20, 20, 20, 200), 2);
+                list->AddRectFilled(
+                    {a.x + pad, y - 3}, {a.x + pad + (b.x - a.x - 2 * pad) * f, y + 1},
+                    IM_COL32(static_cast<int>(255 * (1 - f)), static_cast<int>(210 * f), 50, 255), 2);
+            }
+            if (hovered && !dragging_) {
+                ImGui::BeginTooltip();
+                ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(UiStyle::kAccent));
+                ImGui::TextUnformatted(def.DisplayName.c_str());
+                ImGui::PopStyleColor();
+                style_.Note(def.DisplayName);
+                ImGui::PushTextWrapPos(em * 16);
+                for (const std::string& line : def.Descriptions) {
+                    ImGui::TextWrapped("%s", line.c_str());
+                    style_.Note(line);
+                }
+                ImGui::PopTextWrapPos();
+                ImGui::EndTooltip();
+            }
+        }
+        if (hotbar) {
+            const std::string key = std::to_string(i + 1);
+            style_.Label(list, {a.x + side * 0.08f, a.y + side * 0.02f}, UiStyle::kTextDim, key);
+        }
         if (ImGui::IsItemActivated() && !pressed_) {
             survival::PointerEventData data;
             data.hovered = slot->owner();
@@ -315,10 +737,14 @@ void WidgetPanels::FinishDrag() {
     }
     if (dragging_) {
         pressed_->OnDrag(data);
-        if (handler && handler->DraggedItem())
-            ImGui::GetForegroundDrawList()->AddText({io.MousePos.x + 12, io.MousePos.y + 12},
-                                                    IM_COL32(255, 240, 160, 255),
-                                                    handler->DraggedItem()->Name().c_str());
+        if (handler && handler->DraggedItem()) {
+            // The dragged item's icon follows the pointer.
+            const auto& def = handler->DraggedItem()->Definition();
+            const float s = style_.em() * 2.6f;
+            ImVec2 a{io.MousePos.x - s * 0.5f, io.MousePos.y - s * 0.5f};
+            pictures_.DrawItem(ImGui::GetForegroundDrawList(), def.Icon, def.Category, a, {a.x + s, a.y + s},
+                               0.85f);
+        }
     }
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) return;
     survival::SlotBase* source = pressed_;

@@ -18,10 +18,15 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "app/PlayerView.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
+#include "app/window/IconAtlas.h"
+#include "app/window/PictureBook.h"
 #include "app/window/SynthAudio.h"
+#include "app/window/UiStyle.h"
 #include "app/window/WorldRenderer.h"
+#include "inventory/DamageGUI.h"
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -29,6 +34,8 @@
 #include "platform/engine/ui/Widgets.h"
 #include "platform/survival/FirstPersonView.h"
 #include "platform/survival/GuiController.h"
+#include "platform/survival/ImageFader.h"
+#include "platform/survival/ItemDatabase.h"
 #include "platform/survival/LookController.h"
 #include "platform/survival/NavigationOverlay.h"
 #include "platform/system/DesktopUrlOpener.h"
@@ -126,6 +133,9 @@ struct WindowFrontEnd::Impl {
     bool imguiSdl = false, imguiGl = false;
     std::unique_ptr<SynthAudio> audio;
     bool vsync = false;
+    UiStyle style;
+    PictureBook pictures;
+    IconAtlas icons;
 };
 
 WindowFrontEnd::WindowFrontEnd(engine::Engine& engine, WindowOptions options, SessionRecorder* recorder)
@@ -133,7 +143,7 @@ WindowFrontEnd::WindowFrontEnd(engine::Engine& engine, WindowOptions options, Se
       options_(std::move(options)),
       recorder_(recorder),
       impl_(std::make_unique<Impl>()),
-      panels_(std::make_unique<WidgetPanels>(engine, recorder)) {
+      panels_(std::make_unique<WidgetPanels>(engine, recorder, impl_->style, impl_->pictures)) {
     // A shown window keeps drawing the loading screen while a scene's navigation mesh builds;
     // a recorded or hidden one waits at once, so a replay or a frame count lands where it did.
     engine_.scenes().waitForGatesOverFrames = !recorder_ && !options_.hidden;
@@ -151,6 +161,8 @@ WindowFrontEnd::~WindowFrontEnd() {
         if (m.depth) glDeleteRenderbuffers(1, &m.depth);
         m.world.~WorldRenderer();
         new (&m.world) WorldRenderer();
+        m.icons.~IconAtlas();
+        new (&m.icons) IconAtlas();
         SDL_GL_DeleteContext(m.context);
     }
     if (m.window) SDL_DestroyWindow(m.window);
@@ -179,11 +191,23 @@ bool WindowFrontEnd::Open(std::string& error) {
     m.imgui = ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
+    m.style.Prepare(options_.height);
+    if (auto items = survival::ItemDatabase::Load(engine_, "items"))
+        for (const auto& d : items->Items()) {
+            m.pictures.categories[d->Icon] = d->Category;
+            m.pictures.names[d->Icon] = d->Name;
+        }
+    // A driver that refuses the icons' shader leaves the items with their signs.
+    if (std::string why; !m.icons.Build(engine_, m.pictures, why)) engine_.log.Warning("item icons: " + why);
     m.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
     m.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!m.imguiSdl || !m.imguiGl) return error = "the interface could not start on this OpenGL", false;
     m.world.showTriggers = options_.showTriggers;
-    if (!options_.mute) m.audio = SynthAudio::Open(engine_);
+    if (!options_.mute) {
+        std::string quiet;
+        m.audio = SynthAudio::Open(engine_, quiet);
+        if (!m.audio) std::cerr << "castaway window: " << quiet << "\n";
+    }
     width_ = options_.width;
     height_ = options_.height;
     return true;
@@ -344,9 +368,20 @@ void WindowFrontEnd::UpdateCursor() {
 void WindowFrontEnd::DrawMarkers() {
     engine::Camera* camera = engine::Camera::World(engine_);
     if (!camera) return;
+    UiStyle& style = impl_->style;
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_), em = style.em();
     const float halfAcross = std::atan(std::tan(camera->fieldOfView * 3.14159265f / 360.0f) * camera->aspect);
+    int n = 0;
+    // Arrows at the left edge stand clear of the panels down the left-hand side.
+    auto leftEdge = [&](float y) {
+        float x = 0;
+        for (const auto& [path, entry] : panels_->panels())
+            if (entry.second == PanelRole::Hud && y >= entry.first.y - em &&
+                y <= entry.first.y + entry.first.h + em)
+                x = std::max(x, entry.first.x + entry.first.w);
+        return x;
+    };
     for (survival::NavigationOverlay* overlay : engine_.FindAllOfType<survival::NavigationOverlay>()) {
         if (!overlay->Visible()) continue;
         float alpha = 1;
@@ -355,83 +390,146 @@ void WindowFrontEnd::DrawMarkers() {
         for (const auto& arrow : overlay->Arrows()) {
             const float bearing = arrow.bearing * 3.14159265f / 180.0f;
             const bool ahead = std::abs(bearing) < halfAcross * 0.95f;
+            const float r = em * 0.7f;
+            const float y = ahead ? h * 0.2f : h * 0.42f + static_cast<float>(n++) * em * 2.6f;
             float x = ahead ? w * 0.5f + std::tan(bearing) / std::tan(halfAcross) * w * 0.5f
-                            : (bearing > 0 ? w - 28 : 28.0f);
-            const float y = ahead ? 70 : h * 0.35f;
-            const ImU32 colour = IM_COL32(255, 210, 60, a);
+                            : (bearing > 0 ? w - r * 2 : leftEdge(y) + r * 2);
+            const ImU32 colour = IM_COL32(255, 196, 70, a);
+            char text[160];
+            std::snprintf(text, sizeof text, "%s  %.0f m", arrow.label.c_str(), arrow.distance);
+            const ImVec2 size = ImGui::CalcTextSize(text);
             if (ahead) {
-                list->AddTriangleFilled({x - 10, y - 14}, {x + 10, y - 14}, {x, y}, colour);
+                list->AddCircleFilled({x, y - r}, r * 0.9f, IM_COL32(22, 30, 38, a * 3 / 4), 20);
+                list->AddTriangleFilled({x - r * 0.5f, y - r * 1.3f}, {x + r * 0.5f, y - r * 1.3f},
+                                        {x, y - r * 0.4f}, colour);
             } else {
                 const float d = bearing > 0 ? 1.0f : -1.0f;
-                list->AddTriangleFilled({x - 10 * d, y - 12}, {x - 10 * d, y + 12}, {x + 12 * d, y}, colour);
-                x -= 60 * d;
+                list->AddCircleFilled({x, y}, r * 1.1f, IM_COL32(22, 30, 38, a * 3 / 4), 20);
+                list->AddTriangleFilled({x - r * 0.5f * d, y - r * 0.7f}, {x - r * 0.5f * d, y + r * 0.7f},
+                                        {x + r * 0.7f * d, y}, colour);
+                x -= (size.x * 0.5f + r * 1.6f) * d;
             }
-            char text[160];
-            std::snprintf(text, sizeof text, "%s %.0f m", arrow.label.c_str(), arrow.distance);
-            ImVec2 size = ImGui::CalcTextSize(text);
-            list->AddText({std::clamp(x - size.x / 2, 4.0f, w - size.x - 4), y + 6},
-                          IM_COL32(255, 255, 255, a), text);
+            const float tx = std::clamp(x - size.x / 2, 4.0f, w - size.x - 4);
+            const float ty = ahead ? y + r * 0.2f : y - size.y * 0.5f;
+            UiStyle::Card(list, {tx - em * 0.3f, ty - em * 0.1f},
+                          {tx + size.x + em * 0.3f, ty + size.y + em * 0.1f}, em * 0.4f,
+                          IM_COL32(22, 30, 38, a * 3 / 5));
+            style.Label(list, {tx, ty}, IM_COL32(255, 255, 255, a), text);
         }
     }
 }
 
-// The player's four vitals as bars in the bottom left corner, out of 100.
-void WindowFrontEnd::DrawVitals(engine::Object& player) {
+// The player's four vitals, each a sign and a bar, in a card in the top left corner; returns
+// the card's bottom edge.
+float WindowFrontEnd::DrawVitals(engine::Object& player) {
     auto* hub = player.Get<PlayerEventHandler>();
-    if (!hub) return;
+    if (!hub) return 0;
     struct Bar {
-        const char* name;
         float value;
         ImU32 colour;
     };
-    const Bar bars[] = {{"Health", hub->Health.Get(), IM_COL32(210, 60, 50, 230)},
-                        {"Thirst", hub->Thirst.Get(), IM_COL32(60, 130, 220, 230)},
-                        {"Hunger", hub->Hunger.Get(), IM_COL32(220, 140, 50, 230)},
-                        {"Stamina", hub->Stamina.Get(), IM_COL32(220, 210, 70, 230)}};
+    const Bar bars[] = {{hub->Health.Get(), IM_COL32(214, 70, 56, 240)},
+                        {hub->Thirst.Get(), IM_COL32(70, 150, 230, 240)},
+                        {hub->Hunger.Get(), IM_COL32(236, 150, 60, 240)},
+                        {hub->Stamina.Get(), IM_COL32(236, 214, 80, 240)}};
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    const float x = 12, width = 150, height = 10;
-    float y = static_cast<float>(height_) - 12 - 4 * (height + 14);
-    if (options_.touch) y -= std::min(static_cast<float>(width_), static_cast<float>(height_)) * 0.32f;
-    for (const Bar& b : bars) {
-        const float fill = std::clamp(b.value / 100.0f, 0.0f, 1.0f);
-        list->AddText({x, y}, IM_COL32(255, 255, 255, 220), b.name);
-        list->AddRectFilled({x + 64, y + 2}, {x + 64 + width, y + 2 + height}, IM_COL32(0, 0, 0, 150), 3);
-        list->AddRectFilled({x + 64, y + 2}, {x + 64 + width * fill, y + 2 + height}, b.colour, 3);
-        y += height + 14;
+    const float em = impl_->style.em(), m = em * 0.6f;
+    const float icon = em * 1.1f, barW = em * 6.5f, barH = em * 0.5f, row = em * 1.35f;
+    const ImVec2 a{m, m},
+        b{m + em * 0.6f * 2 + icon + em * 0.4f + barW, m + em * 0.5f * 2 + row * 4 - (row - icon)};
+    UiStyle::Card(list, a, b, em * 0.6f);
+    float y = a.y + em * 0.5f;
+    for (int i = 0; i < 4; ++i) {
+        const Bar& bar = bars[i];
+        const float x = a.x + em * 0.6f;
+        PictureBook::DrawVital(list, i, {x, y}, {x + icon, y + icon});
+        const float bx = x + icon + em * 0.4f, by = y + (icon - barH) * 0.5f;
+        const float fill = std::clamp(bar.value / 100.0f, 0.0f, 1.0f);
+        list->AddRectFilled({bx, by}, {bx + barW, by + barH}, IM_COL32(0, 0, 0, 140), barH * 0.5f);
+        if (fill > 0)
+            list->AddRectFilled({bx, by}, {bx + std::max(barH, barW * fill), by + barH}, bar.colour,
+                                barH * 0.5f);
+        y += row;
     }
+    return b.y;
+}
+
+// The red of a hit at the screen's edges, fading as the game's fader fades it, and an arrow
+// by the edge pointing towards where the hit came from.
+void WindowFrontEnd::DrawDamage() {
+    auto* damage = engine_.FindOfType<DamageGUI>();
+    if (!damage) return;
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    if (survival::ImageFader* fader = damage->m_BloodScreenFader.get())
+        if (auto* img = fader->object().Get<engine::Image>(); img && img->color.a > 0.01f) {
+            const auto a = static_cast<int>(230 * std::clamp(img->color.a, 0.0f, 1.0f));
+            const ImU32 red = IM_COL32(150, 0, 0, a), clear = IM_COL32(150, 0, 0, 0);
+            const float band = std::min(w, h) * 0.22f;
+            list->AddRectFilledMultiColor({0, 0}, {w, band}, red, red, clear, clear);
+            list->AddRectFilledMultiColor({0, h - band}, {w, h}, clear, clear, red, red);
+            list->AddRectFilledMultiColor({0, 0}, {band, h}, red, clear, clear, red);
+            list->AddRectFilledMultiColor({w - band, 0}, {w, h}, clear, red, red, clear);
+        }
+    if (engine::Object* arrow = damage->m_IndicatorRT.get())
+        if (auto* img = arrow->Get<engine::Image>(); img && img->color.a > 0.01f) {
+            const auto a = static_cast<int>(255 * std::clamp(img->color.a, 0.0f, 1.0f));
+            // The game's angle turns the arrow counter-clockwise; on screen, up is ahead.
+            const float t = -damage->ArrowAngle() * 3.14159265f / 180.0f;
+            const ImVec2 dir{std::sin(t), -std::cos(t)};
+            const float r = std::min(w, h) * 0.36f, s = impl_->style.em() * 1.1f;
+            const ImVec2 c{w * 0.5f + dir.x * r, h * 0.5f + dir.y * r};
+            const ImVec2 side{-dir.y, dir.x};
+            list->AddTriangleFilled(
+                {c.x + dir.x * s, c.y + dir.y * s},
+                {c.x - dir.x * s * 0.6f + side.x * s, c.y - dir.y * s * 0.6f + side.y * s},
+                {c.x - dir.x * s * 0.6f - side.x * s, c.y - dir.y * s * 0.6f - side.y * s},
+                IM_COL32(230, 40, 30, a));
+        }
 }
 
 void WindowFrontEnd::DrawOverlay() {
-    DrawMarkers();
-    ImDrawList* list = ImGui::GetForegroundDrawList();
-    const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f;
     if (!notice_.empty()) {
         // Wrapped within the screen at every size, at the top where nothing of the game sits.
+        ImDrawList* top = ImGui::GetForegroundDrawList();
+        const float middle = static_cast<float>(width_) * 0.5f;
         const float wrap = std::min(static_cast<float>(width_) - 40.0f, 640.0f);
         ImVec2 size = ImGui::CalcTextSize(notice_.c_str(), nullptr, false, wrap);
-        list->AddRectFilled({cx - size.x / 2 - 10, 16}, {cx + size.x / 2 + 10, 24 + size.y},
-                            IM_COL32(90, 30, 20, 220), 6);
-        list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), {cx - size.x / 2, 20},
-                      IM_COL32(255, 240, 220, 255), notice_.c_str(), nullptr, wrap);
+        top->AddRectFilled({middle - size.x / 2 - 10, 16}, {middle + size.x / 2 + 10, 24 + size.y},
+                           IM_COL32(90, 30, 20, 220), 6);
+        top->AddText(ImGui::GetFont(), ImGui::GetFontSize(), {middle - size.x / 2, 20},
+                     IM_COL32(255, 240, 220, 255), notice_.c_str(), nullptr, wrap);
     }
     engine::Object* player = engine_.FindTagged("Player");
-    if (!player || !engine::Camera::World(engine_)) return;
+    engine::Camera* camera = engine::Camera::World(engine_);
+    if (!player || !camera || CutScenePlaying(engine_)) return;
+    DrawMarkers();
+    DrawDamage();
+    UiStyle& style = impl_->style;
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f,
+                em = style.em();
     if (locked_ || options_.touch) {
-        const ImU32 white = IM_COL32(255, 255, 255, 220);
-        list->AddLine({cx - 9, cy}, {cx - 3, cy}, white, 2);
-        list->AddLine({cx + 3, cy}, {cx + 9, cy}, white, 2);
-        list->AddLine({cx, cy - 9}, {cx, cy - 3}, white, 2);
-        list->AddLine({cx, cy + 3}, {cx, cy + 9}, white, 2);
+        const float r = em * 0.2f;
+        list->AddCircleFilled({cx, cy}, r + 1.5f, IM_COL32(0, 0, 0, 120), 12);
+        list->AddCircleFilled({cx, cy}, r, IM_COL32(255, 255, 255, 230), 12);
     }
-    DrawVitals(*player);
     if (auto* view = player->Get<survival::FirstPersonView>())
         if (engine::Object* seen = view->LookingAt()) {
-            ImVec2 size = ImGui::CalcTextSize(seen->name.c_str());
-            list->AddRectFilled({cx - size.x / 2 - 6, cy + 18}, {cx + size.x / 2 + 6, cy + 22 + size.y},
-                                IM_COL32(0, 0, 0, 140), 4);
-            list->AddText({cx - size.x / 2, cy + 20}, IM_COL32(255, 255, 255, 255), seen->name.c_str());
+            const std::string what = WhatItIs(*seen);
+            if (!what.empty()) {
+                ImVec2 size = ImGui::CalcTextSize(what.c_str());
+                const float y = cy + em * 1.2f;
+                UiStyle::Card(list, {cx - size.x / 2 - em * 0.5f, y - em * 0.2f},
+                              {cx + size.x / 2 + em * 0.5f, y + size.y + em * 0.2f}, em * 0.5f);
+                style.Label(list, {cx - size.x / 2, y}, UiStyle::kText, what);
+            }
         }
 }
+
+const std::vector<std::string>& WindowFrontEnd::drawnTexts() const { return impl_->style.texts(); }
+unsigned WindowFrontEnd::iconTexture() const { return impl_->icons.texture(); }
+const std::map<int, std::string>& WindowFrontEnd::iconModels() const { return impl_->icons.models(); }
 
 void WindowFrontEnd::TouchStick(float& x, float& y, float& radius) const {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
@@ -440,7 +538,13 @@ void WindowFrontEnd::TouchStick(float& x, float& y, float& radius) const {
     y = h - radius * 1.5f;
 }
 
+float WindowFrontEnd::TouchButtonSide() const {
+    // A phone held sideways is about 68 mm across its short side: the big buttons are 11 mm.
+    return std::min(static_cast<float>(width_), static_cast<float>(height_)) * 11.0f / 68.0f;
+}
+
 void WindowFrontEnd::DrawTouchControls() {
+    touchButtons_.clear();
     if (!options_.touch) return;
     auto& input = engine::Input::Of(engine_);
     ImGuiIO& io = ImGui::GetIO();
@@ -449,8 +553,9 @@ void WindowFrontEnd::DrawTouchControls() {
     TouchStick(cx, cy, radius);
     const ImVec2 centre{cx, cy};
     ImDrawList* list = ImGui::GetForegroundDrawList();
-    list->AddCircleFilled(centre, radius, IM_COL32(255, 255, 255, 40), 40);
-    list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 120), 40, 2);
+    touchButtons_["Move"] = {cx - radius, cy - radius, radius * 2, radius * 2};
+    list->AddCircleFilled(centre, radius, IM_COL32(22, 30, 38, 90), 40);
+    list->AddCircle(centre, radius, IM_COL32(255, 255, 255, 110), 40, 3);
     // The stick: a press inside the left circle holds the movement axes at its offset.
     float sx = 0, sy = 0;
     bool overUi = io.WantCaptureMouse;
@@ -464,8 +569,8 @@ void WindowFrontEnd::DrawTouchControls() {
     } else {
         stickHeld_ = false;
     }
-    list->AddCircleFilled({centre.x + sx * radius, centre.y - sy * radius}, radius * 0.35f,
-                          IM_COL32(255, 255, 255, 140), 24);
+    list->AddCircleFilled({centre.x + sx * radius, centre.y - sy * radius}, radius * 0.38f,
+                          IM_COL32(250, 244, 232, 170), 28);
     if (stickX_ != sx) {
         input.SetAxis("Horizontal", sx);
         Record({"input", "axis", "Horizontal", SessionRecorder::Number(sx)});
@@ -492,28 +597,54 @@ void WindowFrontEnd::DrawTouchControls() {
     } else {
         lookFromX_ = lookFromY_ = -1;
     }
-    // Action buttons on the right, as a thumb reaches them.
-    ImGui::SetNextWindowPos({w - 12, h - 12}, ImGuiCond_Always, {1, 1});
-    ImGui::Begin("##touch", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
-                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoMove);
-    const ImVec2 big{86, 86};
+    // The action buttons where the right thumb rests: Use the biggest in the corner, Jump to
+    // its left, Interact above it, the bag above Jump.
+    const float side = TouchButtonSide(), gap = side * 0.18f, big = side * 1.25f;
+    const float ux = w - gap - big, uy = h - gap - big;
     struct Action {
         const char* label;
-        const char* key;
+        const char* key;  // null: the bag
+        ImVec2 at;
+        float size;
     };
-    for (Action a : {Action{"Jump", "space"}, Action{"Use", "mouse 0"}, Action{"Interact", "e"}}) {
-        ImGui::Button(a.label, big);
-        bool held = ImGui::IsItemActive();
+    const Action actions[] = {{"Use", "mouse 0", {ux, uy}, big},
+                              {"Jump", "space", {ux - gap - side, uy + big - side}, side},
+                              {"Interact", "e", {ux + big - side, uy - gap - side}, side},
+                              {"Bag", nullptr, {ux - gap - side, uy + big - side * 2 - gap}, side}};
+    // A window over the buttons alone, so presses elsewhere reach the stick and the look area.
+    ImVec2 from{w, h};
+    for (const Action& a : actions) from = {std::min(from.x, a.at.x), std::min(from.y, a.at.y)};
+    ImGui::SetNextWindowPos(from);
+    ImGui::SetNextWindowSize({w - from.x, h - from.y});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::Begin("##touch", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing);
+    UiStyle& style = impl_->style;
+    for (const Action& a : actions) {
+        ImGui::SetCursorScreenPos(a.at);
+        const bool pressed = ImGui::InvisibleButton(a.label, {a.size, a.size});
+        const bool held = ImGui::IsItemActive();
+        const ImVec2 c{a.at.x + a.size * 0.5f, a.at.y + a.size * 0.5f};
+        list->AddCircleFilled(c, a.size * 0.5f,
+                              held ? IM_COL32(240, 160, 60, 200) : IM_COL32(22, 30, 38, 150), 40);
+        list->AddCircle(c, a.size * 0.5f, IM_COL32(255, 255, 255, 120), 40, 3);
+        const ImVec2 ts = ImGui::CalcTextSize(a.label);
+        style.Label(list, {c.x - ts.x * 0.5f, c.y - ts.y * 0.5f}, UiStyle::kText, a.label);
+        touchButtons_[a.label] = {a.at.x, a.at.y, a.size, a.size};
+        if (!a.key) {
+            if (pressed) ToggleInventory();
+            continue;
+        }
         if (held != input.GetKey(a.key)) {
             input.SetKey(a.key, held);
             Record({"input", "key", a.key, held ? "down" : "up"});
         }
-        ImGui::SameLine();
     }
-    if (ImGui::Button("Bag", big)) ToggleInventory();
     ImGui::End();
+    ImGui::PopStyleVar();
 }
 
 void WindowFrontEnd::Render() {
@@ -538,6 +669,7 @@ void WindowFrontEnd::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     m.world.Draw(engine_, width_, height_);
 
+    m.style.Prepare(height_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The pointer as the events said, whether or not the desktop gave the window focus.
@@ -551,9 +683,20 @@ void WindowFrontEnd::Render() {
         io.MousePos = ImVec2(mouseX_, mouseY_);
         for (int i = 0; i < 3; ++i) io.MouseDown[i] = mouseDown_[i];
     }
+    m.style.BeginFrame();
+    m.style.Apply(width_, height_);
     ImGui::NewFrame();
-    panels_->Draw(width_, height_);
+    // The vitals first: the left column of panels starts under them.
+    float leftTop = 0;
+    engine::Object* player = engine_.FindTagged("Player");
+    const bool cutScene = CutScenePlaying(engine_);
+    if (player && engine::Camera::World(engine_) && !cutScene)
+        leftTop = DrawVitals(*player) + m.style.em() * 0.4f;
     DrawTouchControls();
+    float stickX = 0, stickY = 0, stickR = 0;
+    TouchStick(stickX, stickY, stickR);
+    panels_->Draw(width_, height_, leftTop, cutScene, options_.touch ? TouchButtonSide() * 9.0f / 11.0f : 0,
+                  options_.touch ? stickY - stickR * 1.1f : 0);
     DrawOverlay();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

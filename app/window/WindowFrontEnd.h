@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,15 @@ public:
     const WidgetPanels& panels() const { return *panels_; }
     // Touch mode's stick: its centre and radius in pixels.
     void TouchStick(float& x, float& y, float& radius) const;
+    // Touch mode's stick ("Move") and action buttons of the last frame by their words, and the
+    // side of one button.
+    const std::map<std::string, WidgetRect>& touchButtons() const { return touchButtons_; }
+    float TouchButtonSide() const;
+    // The texture the item icons are drawn from, and the model each icon was drawn from.
+    unsigned iconTexture() const;
+    const std::map<int, std::string>& iconModels() const;
+    // The texts the interface put on screen in the last frame.
+    const std::vector<std::string>& drawnTexts() const;
     bool cursorLocked() const { return locked_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -92,7 +102,8 @@ private:
     void UpdateCursor();
     void DrawOverlay();
     void DrawMarkers();
-    void DrawVitals(engine::Object& player);
+    float DrawVitals(engine::Object& player);
+    void DrawDamage();
     void DrawTouchControls();
     void ToggleInventory();
     void Render();
@@ -120,6 +131,7 @@ private:
     SavingNotice saving_;
     std::string notice_;
     double noticeUntil_ = 0;
+    std::map<std::string, WidgetRect> touchButtons_;
 };
 
 // `castaway window [options]`: the game in a desktop window.

@@ -107,9 +107,22 @@ void FirstPersonItems::SelectSlot(int index) {
         engine().log.Warning("The hotbar has no slot " + std::to_string(index));
         return;
     }
+    const int previous = selected_;
     selected_ = index;
+    ShowSelection(previous);
     if (PlayerHub* hub = hub_.get(); hub && SlotItem() != equipped_)
         hub->ChangeEquippedItem.Try(SlotItem(), false);
+}
+
+// The selected slot grows and the one it replaces goes back to its size.
+void FirstPersonItems::ShowSelection(int previous) {
+    ItemCollection* hotbar = Hotbar();
+    if (!hotbar) return;
+    selectionShown_ = true;
+    const float grown = kSelectedScale;
+    if (previous != selected_)
+        if (SlotBase* old = hotbar->GetSlot(previous)) old->SetScale({1, 1, 1}, kScaleSeconds);
+    if (SlotBase* slot = hotbar->GetSlot(selected_)) slot->SetScale({grown, grown, grown}, kScaleSeconds);
 }
 
 void FirstPersonItems::SelectNext() {
@@ -174,6 +187,7 @@ bool FirstPersonItems::Switch(const ItemRecord::Ptr& item) {
 void FirstPersonItems::Update() {
     PlayerHub* hub = hub_.get();
     if (!hub) return;
+    if (!selectionShown_) ShowSelection(selected_);
     auto& input = engine::Input::Of(engine());
     for (int k = 0; k < 6; ++k)
         if (input.GetKeyDown(kSlotKeys[k])) SelectSlot(k);

@@ -51,7 +51,9 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-    // Hotbar selection (zero-based); equips at once.
+    // Hotbar selection (zero-based); equips at once. The selected slot is shown larger.
+    static constexpr float kSelectedScale = 1.2f;
+    static constexpr float kScaleSeconds = 0.15f;
     void SelectSlot(int index);
     void SelectNext();
     void SelectPrevious();
@@ -74,6 +76,7 @@ private:
     ItemCollection* Hotbar() const;
     ItemRecord::Ptr SlotItem() const;
     bool Switch(const ItemRecord::Ptr& item);
+    void ShowSelection(int previous);
     void PutAway();
     BuildingPiece* PieceFor(const std::string& itemName) const;
     bool Strike(float reach, float damage, bool mines);
@@ -86,6 +89,7 @@ private:
     engine::Ref<engine::Object> hand_;
     engine::Ref<engine::Object> lastHit_;
     int selected_ = 0;
+    bool selectionShown_ = false;  // the first selected slot has been grown
     double lastUse_ = -1e9;
 };
 

@@ -45,6 +45,8 @@ public:
     virtual void Refresh() = 0;
     // A copy of the slot's look for dragging `item`; the caller owns and destroys it.
     virtual engine::Object* GetDragTemplate(const ItemRecord& item, float alpha) = 0;
+    // Grows or shrinks the slot to `target` over `duration` seconds (the hotbar's selected slot).
+    virtual void SetScale(engine::Vec3 target, float duration) = 0;
 
     // The event system's entry points; front-ends and scenario commands call them.
     virtual void OnSelect(const SelectionEventData& data) = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/ConsoleScreen.h"
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 
@@ -47,6 +51,27 @@ TEST(ConsoleScreen, numbersWhatAPressReachesAndShowsTheObjective) {
     EXPECT_NE(screen.find("(Start)"), std::string::npos) << screen;
     EXPECT_EQ(PressTarget(e, 1)->name, "OkBTN");
     EXPECT_EQ(PressTarget(e, 0), nullptr);
+}
+
+// Between two screens the console says in one line what came into the bags and what hit the
+// player, and says it once.
+TEST(ConsoleScreen, saysWhatChangedSinceTheLastScreenOnOneLine) {
+    auto store = engine::PrefStore::InMemory();
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    std::ostringstream out;
+    ScenarioRunner runner(game.engine(), out);
+    ASSERT_TRUE(runner.RunLine("load test-island")) << out.str();
+    ASSERT_TRUE(runner.RunLine("wait 1")) << out.str();
+    ScreenMemory memory;
+    std::string screen = CompactScreen(game.engine(), &memory);
+    EXPECT_EQ(screen.find("since then"), std::string::npos) << screen;
+    ASSERT_TRUE(runner.RunLine("inventory add Wood 3")) << out.str();
+    ASSERT_TRUE(runner.RunLine("player hit 12")) << out.str();
+    screen = CompactScreen(game.engine(), &memory);
+    EXPECT_NE(screen.find("since then  +3 Wood  hit: -12 health\n"), std::string::npos) << screen;
+    screen = CompactScreen(game.engine(), &memory);
+    EXPECT_EQ(screen.find("since then"), std::string::npos) << "said twice: " << screen;
+    EXPECT_NE(screen.find("looking at "), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/survival/RecipeList.h"
 #include "platform/survival/RecipeSlot.h"
 #include "platform/survival/SleepingBag.h"
+#include "platform/survival/SlotBase.h"
 #include "platform/survival/SmeltingStation.h"
 #include "tests/inventory/PlayerWorld.h"
 
@@ -101,6 +102,22 @@ TEST(ItemsInHand, aWornOutToolBreaksAndLeavesTheHand) {
     w.e().Step();
     EXPECT_FALSE(w.hotbar().HolderAt(0)->HasItem());
     EXPECT_EQ(w.player().EquippedItem.Get(), nullptr);
+}
+
+TEST(ItemsInHand, theSelectedHotbarSlotGrowsAndTheOneBeforeItShrinksBack) {
+    World w;
+    auto scale = [&](int i) { return w.hotbar().GetSlot(i)->object().localScale.x; };
+    for (int i = 0; i < 30; ++i) w.e().Step();
+    EXPECT_FLOAT_EQ(scale(0), survival::FirstPersonItems::kSelectedScale);
+    EXPECT_FLOAT_EQ(scale(2), 1);
+    w.hands().SelectSlot(2);
+    w.e().Step();
+    // Part of the way after one frame, there once its time is over.
+    EXPECT_GT(scale(2), 1);
+    EXPECT_LT(scale(2), survival::FirstPersonItems::kSelectedScale);
+    for (int i = 0; i < 30; ++i) w.e().Step();
+    EXPECT_FLOAT_EQ(scale(2), survival::FirstPersonItems::kSelectedScale);
+    EXPECT_FLOAT_EQ(scale(0), 1);
 }
 
 TEST(ItemsInHand, theBowShootsOnlyWithArrowsAndTakesOnePerShot) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb_image.h>
 
 #include <cmath>
@@ -16,7 +17,11 @@
 #include "app/SessionRecorder.h"
 #include "app/window/WindowFrontEnd.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/Widgets.h"
+#include "platform/survival/FirstPersonItems.h"
+#include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
+#include "platform/survival/ItemDatabase.h"
 #include "platform/survival/SlotBase.h"
 
 namespace castaway::window {
@@ -59,11 +64,12 @@ struct WindowGame {
 
     engine::Engine& e() { return game.engine(); }
     bool touch = false;
+    int width = 640, height = 360;
     bool Open(SessionRecorder* recorder = nullptr) {
         WindowOptions o;
         o.touch = touch;
-        o.width = 640;
-        o.height = 360;
+        o.width = width;
+        o.height = height;
         o.hidden = true;
         o.mute = true;
         o.frames = 0;
@@ -153,6 +159,144 @@ TEST(WindowFrontEnd, menuIsDrawnWithEachButtonWhereItsWidgetIs) {
         Rgb face = p.At(static_cast<int>(r.x + 3), static_cast<int>(r.y + 3));
         EXPECT_GT(face.DistanceTo(backdrop), 40) << button;
     }
+}
+
+// Every object's name that no text of the game also says: what must never reach the screen.
+void CollectNames(const engine::Object& o, std::set<std::string>& names, std::set<std::string>& said) {
+    names.insert(o.name);
+    if (auto* t = o.Get<engine::Text>()) said.insert(t->text);
+    for (auto& c : o.children()) CollectNames(*c, names, said);
+}
+
+std::set<std::string> ObjectNamesNoTextSays(engine::Engine& e) {
+    std::set<std::string> names, said;
+    for (engine::Object* root : e.Roots()) CollectNames(*root, names, said);
+    if (auto items = survival::ItemDatabase::Load(e, "items"))
+        for (const auto& d : items->Items()) said.insert(d->DisplayName);
+    for (const std::string& s : said) names.erase(s);
+    return names;
+}
+
+struct Screen {
+    const char* name;
+    std::vector<const char*> lines;
+};
+
+// The most-seen screens at the four sizes, on the desktop and (at a phone's size) in the
+// touch mode: each panel inside the screen, none over the HUD's buttons, nothing drawn that
+// is an object's name or a picture's number, and every touch button a fingertip wide.
+TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEverySize) {
+    const Screen screens[] = {
+        {"menu", {"load main-menu"}},
+        {"hud", {"load test-island", "inventory add Hatchet 1 Hotbar"}},
+        {"inventory",
+         {"load test-island", "wait 1", "inventory add Stone 5", "inventory add Wood 12", "inventory open"}},
+        {"popup", {"load island-1", "wait 13"}},
+    };
+    struct Size {
+        int w, h;
+        bool touch;
+    };
+    for (Size size : {Size{800, 600, false}, Size{1280, 720, false}, Size{1920, 1080, false},
+                      Size{2400, 1080, false}, Size{2400, 1080, true}}) {
+        // One window a size, the screens one after the other in it.
+        WindowGame g;
+        g.width = size.w;
+        g.height = size.h;
+        g.touch = size.touch;
+        OPEN_OR_SKIP(g);
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size.w) + "x" +
+                         std::to_string(size.h) + (size.touch ? " touch" : ""));
+            for (const char* line : screen.lines) g.Run(line);
+            g.Frames(4);
+            const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
+            std::vector<WidgetRect> hudButtons;
+            for (const auto& [path, entry] : g.front->panels().panels())
+                if (entry.second == PanelRole::Button) hudButtons.push_back(entry.first);
+            for (const auto& [label, rect] : g.front->touchButtons()) {
+                hudButtons.push_back(rect);
+                // 9 mm of a phone's 68 mm short side.
+                EXPECT_GE(std::min(rect.w, rect.h), std::min(w, h) * 9 / 68) << label;
+            }
+            ASSERT_FALSE(g.front->panels().panels().empty());
+            for (const auto& [path, entry] : g.front->panels().panels()) {
+                const auto& [r, role] = entry;
+                EXPECT_GE(r.x, 0) << path;
+                EXPECT_GE(r.y, 0) << path;
+                EXPECT_LE(r.x + r.w, w + 0.5f) << path;
+                EXPECT_LE(r.y + r.h, h + 0.5f) << path;
+                if (role == PanelRole::Button || role == PanelRole::Cover || role == PanelRole::Overlay)
+                    continue;
+                for (const WidgetRect& b : hudButtons)
+                    EXPECT_FALSE(r.Overlaps(b)) << path << " covers a HUD button";
+            }
+            std::set<std::string> names = ObjectNamesNoTextSays(g.e());
+            // The touch buttons' own words may match a scene's hint pictures named for them.
+            for (const auto& [label, rect] : g.front->touchButtons()) names.erase(label);
+            ASSERT_FALSE(g.front->drawnTexts().empty());
+            for (const std::string& text : g.front->drawnTexts()) {
+                EXPECT_FALSE(names.count(text)) << "an object's name is drawn: " << text;
+                for (std::size_t i = text.find('#'); i != std::string::npos; i = text.find('#', i + 1))
+                    EXPECT_FALSE(i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+                        << "a picture's number is drawn: " << text;
+            }
+        }
+    }
+}
+
+// The bag's icons come from the items' models: the hatchet's slot is drawn from the icon texture,
+// whose picture of it was made from "item-hatchet", and shows more than an empty slot does.
+TEST(WindowFrontEnd, anItemIconIsDrawnFromItsModel) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Run("wait 1");
+    g.Run("inventory add Hatchet 1");
+    g.Run("inventory open");
+    g.Frames(6);
+    auto items = survival::ItemDatabase::Load(g.e(), "items");
+    ASSERT_TRUE(items);
+    const int icon = items->GetItemByName("Hatchet")->Icon;
+    ASSERT_TRUE(g.front->iconModels().count(icon));
+    EXPECT_EQ(g.front->iconModels().at(icon), "item-hatchet");
+    auto* backpack = survival::ItemCollectionRegistry::Find(g.e(), "Inventory");
+    ASSERT_NE(backpack, nullptr);
+    const WidgetRect full = g.RectOf(backpack->GetSlot(0)->object().Path());
+    const WidgetRect empty = g.RectOf(backpack->GetSlot(5)->object().Path());
+    bool fromTexture = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    ASSERT_NE(data, nullptr);
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+            if (cmd.TextureId ==
+                reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(g.front->iconTexture())))
+                fromTexture = true;
+    EXPECT_TRUE(fromTexture) << "no icon was drawn from the icon texture";
+    Picture p = g.Shot();
+    auto spread = [&](const WidgetRect& r) {
+        std::set<int> colours;
+        for (int y = static_cast<int>(r.y + r.h * 0.2f); y < static_cast<int>(r.y + r.h * 0.8f); ++y)
+            for (int x = static_cast<int>(r.x + r.w * 0.2f); x < static_cast<int>(r.x + r.w * 0.8f); ++x)
+                colours.insert((p.At(x, y).r / 8 << 10) | (p.At(x, y).g / 8 << 5) | p.At(x, y).b / 8);
+        return colours.size();
+    };
+    EXPECT_GT(spread(full), spread(empty) + 8);
+}
+
+TEST(WindowFrontEnd, theSelectedHotbarSlotIsDrawnLarger) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load test-island");
+    g.Frames(30);
+    auto* hotbar = survival::ItemCollectionRegistry::Find(g.e(), "Hotbar");
+    ASSERT_NE(hotbar, nullptr);
+    auto side = [&](int i) { return g.RectOf(hotbar->GetSlot(i)->object().Path()).w; };
+    EXPECT_GT(side(0), side(3) * 1.1f);
+    g.Key("4");
+    g.Frames(30);
+    EXPECT_GT(side(3), side(0) * 1.1f);
+    EXPECT_FLOAT_EQ(side(0), side(1));
 }
 
 TEST(WindowFrontEnd, clickOnNewGameStartsTheFirstIsland) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+class Object;
+}  // namespace engine
+
+namespace castaway {
+
+// What the player sees, in the game's own words, for every front-end.
+
+// What an object in the crosshair is called: the item a pickup holds (its display name), the
+// kind of a tree or rock, the invitation of something to use ("Open", "Sleep"). Empty for
+// anything the game has no word for: an object's own name never reaches the player.
+std::string WhatItIs(const engine::Object& o);
+
+// A cut scene is on when the world is seen from a camera that is not the player's own.
+bool CutScenePlaying(engine::Engine& engine);
+
+// A direction relative to the view, from a bearing in degrees (positive to the right):
+// "ahead", "ahead-right", "right", "behind-right", "behind"...
+std::string DirectionWord(float bearing);
+
+}  // namespace castaway
