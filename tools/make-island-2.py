@@ -227,6 +227,29 @@ objects=[
      "components":[{"type":"AI","override":True,"waypointGroup":"/Mechanic Route","patrolOnce":True}],"children":[mechanic_talk]}]},
    {"prefab":"mechanic","name":"Mechanic Follower","active":False,"position":P(56,-6),
      "components":[{"type":"AI","override":True,"followPlayer":True}]}]},
+ # The hunters' camp up the north-west beach: its hunters are about only while the player is in
+ # it, the wave controller sends them after him one at a time, and the pigs the hunters keep stand in
+ # their stalls again whenever the camp comes back.
+ {"name":"Hunters Camp","components":[{"type":"BoxCollider","isTrigger":True,"size":[24,8,20],"center":P(-45,55,1)},
+   {"type":"AITriggerManager","Name":"Hunters Camp"}],"children":[{"name":"Hunters","active":False,"children":[
+   {"prefab":"wave-hunter","name":"Hunter 1","position":P(-48,60)},{"prefab":"wave-hunter","name":"Hunter 2","position":P(-40,62)},
+   {"name":"Pig Pen","components":[{"type":"CannibalResetter","m_CannibalPrefab":"wild-boar",
+     "m_SpawnPoints":["/Hunters Camp/Hunters/Pen/Stall 0","/Hunters Camp/Hunters/Pen/Stall 1"],"m_Container":"/Hunters Camp/Hunters/Pig Pen"}]},
+   {"name":"Pen","children":[{"name":"Stall 0","position":P(-53,61),"rotation":[0,150,0]},{"name":"Stall 1","position":P(-51,63),"rotation":[0,60,0]}]}]}]},
+ {"name":"Waves","components":[{"type":"WaveController","enemy":["/Hunters Camp/Hunters/Hunter 1","/Hunters Camp/Hunters/Hunter 2"]}]},
+ # goats graze the south-west shore, about only when the player comes near
+ {"name":"Goat Pasture","position":P(-50,-55),"components":[{"type":"AIDistanceManager","distance":20}],"children":[
+   {"name":"Goats","components":[{"type":"AIGroup","m_Prefabs":["wild-deer"],"m_MaxCount":2,"m_SpawnMode":2,"m_GroupRadius":5}]}]},
+ # deep water all along the north shore, past the beach
+ {"name":"Deep Water","position":[0,1,91],"components":[{"type":"BoxCollider","isTrigger":True,"size":[192,6,10]},
+   {"type":"waterDemage","m_DamagePerSecond":[3,5],"bubbleEffact":"/Deep Water/Bubbles","Water":"/Deep Water/Ambience",
+    "gurgur":"/Deep Water/Gurgle","underwaterFogColor":[0.1,0.3,0.4,1]}],"children":[
+   {"name":"Bubbles","active":False,"components":[{"type":"ParticleSystem","emissionRate":6,"maxParticles":200,"startLifetime":2,"playOnAwake":False}]},
+   {"name":"Ambience","components":[{"type":"AudioSource","enabled":False,"loop":True,"playOnAwake":True,"clip":"underwater"}]},
+   {"name":"Gurgle","components":[{"type":"AudioSource","enabled":False,"loop":True,"playOnAwake":True,"clip":"gurgle"}]}]},
+ # where a revive without a sleeping place puts the player: the landing beach and the village
+ {"name":"Spawn Point Beach","tag":"Spawn Point","position":P(2,64)},
+ {"name":"Spawn Point Village","tag":"Spawn Point","position":P(20,40)},
  {"name":"OilCans","children":[{"prefab":"item-pickup","name":"Oil Can %d"%i,"position":P(x,z,0.3),
    "components":[{"type":"ItemPickup","override":True,"m_ItemName":"Oil Cans"}]}
    for i,(x,z) in enumerate([(28,-46),(-20,-50),(40,30),(-50,10),(10,-70),(50,50)])]},
