@@ -121,9 +121,11 @@ void GameManager::Start() {
     engine().app.sleepTimeout = engine::Application::NeverSleep;
     // After every object of the scene is created: the player's hub decides the crash's health change.
     CheckGameProgress(true);
+    WatchBuilder();
 }
 
 void GameManager::OnDestroy() {
+    StopWatchingBuilder();
     hooks_.hooks.reset();
     engine::InstanceCache<GameManager>::Release(*this);
 }

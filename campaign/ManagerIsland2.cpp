@@ -92,9 +92,11 @@ void ManagerIsland2::SwitchOnMasterBaseMarker() { Switch(masterBaseIndicator.get
 void ManagerIsland2::Start() {
     engine().app.sleepTimeout = engine::Application::NeverSleep;
     CheckGameProgress(true);
+    WatchBuilder();
 }
 
 void ManagerIsland2::OnDestroy() {
+    StopWatchingBuilder();
     hooks_.hooks.reset();
     engine::InstanceCache<ManagerIsland2>::Release(*this);
 }
