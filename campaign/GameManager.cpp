@@ -152,6 +152,7 @@ void GameManager::SetNavigationCanvasEnabled(bool enabled) {
 void GameManager::SetCamerasEnabled(bool enabled) {
     if (PLayerCamera) PLayerCamera->SetEnabled(enabled);
     if (WeaponCamera) WeaponCamera->SetEnabled(enabled);
+    HoldVitals(!enabled);
 }
 
 void GameManager::SwitchControl(int index, bool on) { Switch(At(PlayerControll, index), on); }
@@ -244,6 +245,7 @@ void GameManager::DemagePlayer() {
 void GameManager::StartRaftAnim() {
     SetCanvasAlpha(HUDNavigation.get(), 0);
     PrefsManager::SetValueToPref(Key::Island_1_Completed, 1);
+    HoldVitals(true);
     if (screenFader) screenFader->Play("FaderBlack");
     StartRoutine(GameComplete(), "GameComplete");
 }

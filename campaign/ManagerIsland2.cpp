@@ -113,6 +113,7 @@ void ManagerIsland2::SetCanvasAlpha(engine::Object* o, float alpha) {
 void ManagerIsland2::SetCamerasEnabled(bool enabled) {
     if (PLayerCamera) PLayerCamera->SetEnabled(enabled);
     if (WeaponCamera) WeaponCamera->SetEnabled(enabled);
+    HoldVitals(!enabled);
 }
 
 void ManagerIsland2::Update() {
