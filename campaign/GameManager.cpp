@@ -47,7 +47,7 @@ const std::array<GameManager::StepRow, 8> kSteps = {{
          false},
      GameManager::StepObjective{
          3, "Build Hut", 3,
-         "you were fainted by the attack of yeti monster. gather different items to craft the "
+         "you were fainted by the attack of big foot monster. gather different items to craft the "
          "hut before night "},
      "iland_1_4_Craft_hut"},
     {GameManager::StepPopup{0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals",
