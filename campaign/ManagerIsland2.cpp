@@ -165,6 +165,7 @@ void ManagerIsland2::CheckGameProgress(bool changePlayerPosition) {
             Switch(machanicBoatIndicator.get(), true);
             break;
         case 9:
+            AllOilCansObjective();
             Switch(BoatIndicatorGameComplete.get(), true);
             break;
         default:
@@ -205,7 +206,14 @@ void ManagerIsland2::EnableDisableCanvas(bool check, float alpha) {
 
 void ManagerIsland2::CollectOilCansObjective() {
     MessagePopUp(0, 7, "you have collected all oil cans, find boat to go home", true);
+    AllOilCansObjective();
     Switch(BoatIndicatorGameComplete.get(), true);
+}
+
+void ManagerIsland2::AllOilCansObjective() {
+    // The cans are in: the panel leaves the hunt for them and points to the boat, to the end.
+    UpdateObjective(7, "Find boat to go home", 8, "you have collected all oil cans, find boat to go home", "",
+                    "");
 }
 
 }  // namespace castaway
