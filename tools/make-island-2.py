@@ -212,7 +212,7 @@ objects=[
    {"name":"Dock","position":P(62,-8,0.3),"components":[{"type":"BoxCollider","size":[6,0.4,3]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]},
    {"name":"Supplies","children":[supply(n,item,amount,x,z) for n,item,amount,x,z in SUPPLIES]}]},
  {"name":"Indicators","children":[marker("MasterBase",-40,-30,"Master camp",3),marker("BoatBase",66,-10,"Boat base",4),
-   marker("BoatHome",70,-10,"Boat",7),marker("Mechanic",30,-50,"Mechanic",5),marker("Dock",62,-8,"Dock",6)]},
+   marker("BoatHome",70,-10,"Boat",7),marker("Mechanic",30,-46,"Mechanic",5),marker("Dock",62,-8,"Dock",6)]},
  route("Guard Route A",[(-10,18),(-20,30),(-6,40)]), route("Guard Route B",[(12,18),(22,30),(8,40)]),
  # from his colony to the stop point, where he waits to be caught
  route("Mechanic Route",[(36,-42),(44,-30)]),
