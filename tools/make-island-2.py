@@ -235,6 +235,8 @@ objects=[
    {"prefab":"wave-hunter","name":"Hunter 1","position":P(-48,60)},{"prefab":"wave-hunter","name":"Hunter 2","position":P(-40,62)},
    {"name":"Pig Pen","components":[{"type":"CannibalResetter","m_CannibalPrefab":"wild-boar",
      "m_SpawnPoints":["/Hunters Camp/Hunters/Pen/Stall 0","/Hunters Camp/Hunters/Pen/Stall 1"],"m_Container":"/Hunters Camp/Hunters/Pig Pen"}]},
+   # the camp's runners charge at a stranger they see, shouting
+   {"name":"Runners","position":P(-50,58),"components":[{"type":"AIGroup","m_Prefabs":["tribe-runner"],"m_MaxCount":2,"m_SpawnMode":2,"m_GroupRadius":3}]},
    {"name":"Pen","children":[{"name":"Stall 0","position":P(-53,61),"rotation":[0,150,0]},{"name":"Stall 1","position":P(-51,63),"rotation":[0,60,0]}]}]}]},
  {"name":"Waves","components":[{"type":"WaveController","enemy":["/Hunters Camp/Hunters/Hunter 1","/Hunters Camp/Hunters/Hunter 2"]}]},
  # goats graze the south-west shore, about only when the player comes near
