@@ -286,21 +286,27 @@ bool PrintCampaign(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 2, 2, "print campaign", error)) return false;
     engine::Engine& e = r.engine();
     auto& prefs = PrefsManager::Store(e);
-    r.out() << "step " << prefs.GetInt(Constants::Key::CurrentLevel, 0) << ", tutorial level "
-            << prefs.GetInt(Constants::Key::ToturialLevel, 0) << "\n";
-    if (GameManager* gm = GameManager::Instance(e)) {
-        r.out() << "objective: " << (gm->ObjectiveHeading ? Quoted(gm->ObjectiveHeading->text) : "-");
-        for (auto& line : gm->objectiveTxt)
+    GameManager* gm = GameManager::Instance(e);
+    // Each island reads its own step key; the second one has no tutorial.
+    if (!gm && ManagerIsland2::Instance(e))
+        r.out() << "island 2 step " << prefs.GetInt(Constants::Key::CurrentLevelIsland_2, 0) << "\n";
+    else
+        r.out() << "step " << prefs.GetInt(Constants::Key::CurrentLevel, 0) << ", tutorial level "
+                << prefs.GetInt(Constants::Key::ToturialLevel, 0) << "\n";
+    std::string none;
+    if (Panel panel; NeedPanel(r, panel, none)) {
+        r.out() << "objective: " << (panel.heading ? Quoted(panel.heading->text) : "-");
+        for (auto& line : *panel.lines)
             if (line && !line->text.empty()) r.out() << " / " << line->text;
-        r.out() << "\n  done " << MarkerRow(gm->ObjectiveCompleted) << ", to do "
-                << MarkerRow(gm->ObjectiveRemaining) << "\n";
-        PopUpHandler* popup = gm->PopUpMessage ? gm->PopUpMessage->Get<PopUpHandler>() : nullptr;
-        if (gm->PopUpMessage && gm->PopUpMessage->isOnInTree() && popup)
+        r.out() << "\n  done " << MarkerRow(*panel.done) << ", to do " << MarkerRow(*panel.todo) << "\n";
+        PopUpHandler* popup = panel.popup ? panel.popup->Get<PopUpHandler>() : nullptr;
+        if (panel.popup && panel.popup->isOnInTree() && popup)
             r.out() << "popup: " << Quoted(popup->MessageTxt ? popup->MessageTxt->text : "")
                     << (popup->AdOnContinue() ? " (an ad on continue)" : "") << "\n";
+    }
+    if (gm)
         for (std::size_t i = 0; i < gm->toturial.size(); ++i)
             if (gm->toturial[i] && gm->toturial[i]->isOnInTree()) r.out() << "tutorial panel " << i << "\n";
-    }
     std::string why;
     if (survival::TimeOfDay* day = NeedDay(r, why))
         r.out() << "hour " << day->Hour() << (day->IsStopped() ? " (stopped)" : " (running)") << ", day "

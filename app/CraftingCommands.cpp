@@ -151,9 +151,13 @@ survival::BuildingPlacer* NeedBuilder(engine::Engine& e, std::string& error) {
     return b;
 }
 
-// "build CATEGORY PIECE X Y Z HEADING": chosen on the wheel, then placed by the builder there.
+// "build CATEGORY PIECE X Y Z HEADING [refused]": chosen on the wheel, then placed by the builder
+// there (or, with "refused", expected to be turned down).
 bool BuildPiece(ScenarioRunner& r, const Words& w, std::string& error) {
-    if (!Usage(w, 7, 7, "build CATEGORY PIECE X Y Z HEADING", error)) return false;
+    if (!Usage(w, 7, 8, "build CATEGORY PIECE X Y Z HEADING [refused]", error)) return false;
+    const bool wantRefusal = w.size() == 8;
+    if (wantRefusal && w[7] != "refused")
+        return error = "usage: build CATEGORY PIECE X Y Z HEADING [refused]", false;
     engine::Engine& e = r.engine();
     BuildingWheel* wheel = NeedWheel(e, error);
     survival::BuildingPlacer* builder = wheel ? NeedBuilder(e, error) : nullptr;
@@ -175,8 +179,9 @@ bool BuildPiece(ScenarioRunner& r, const Words& w, std::string& error) {
     wheel->SelectCategory(category);
     wheel->SelectPiece(piece);
     const std::size_t logged = e.log.Captured().size();
-    if (!builder->PlaceAt({x, y, z}, heading))
-        return error = "the piece was not placed" + WhySince(e, logged), false;
+    const bool placed = builder->PlaceAt({x, y, z}, heading);
+    if (wantRefusal && placed) return error = "the piece was placed, not refused", false;
+    if (!wantRefusal && !placed) return error = "the piece was not placed" + WhySince(e, logged), false;
     return true;
 }
 
@@ -340,8 +345,8 @@ void RegisterCraftingCommands(ScenarioRunner& runner) {
         PrintQueue);
     runner.AddCommand(
         "build",
-        {{R"(`build CATEGORY PIECE X Y Z HEADING`)",
-          R"(choose the piece on the building wheel and place it at X Y Z turned HEADING degrees)"}},
+        {{R"(`build CATEGORY PIECE X Y Z HEADING [refused]`)",
+          R"(choose the piece on the building wheel and place it at X Y Z turned HEADING degrees; fails when it is refused (outside its zone, around the player; `refused` expects that))"}},
         BuildPiece);
     runner.AddCommand(
         "build wheel",

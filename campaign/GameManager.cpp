@@ -47,7 +47,7 @@ const std::array<GameManager::StepRow, 8> kSteps = {{
          false},
      GameManager::StepObjective{
          3, "Build Hut", 3,
-         "you were fainted by the attack of yeti monster. gather different items to craft the "
+         "you were fainted by the attack of big foot monster. gather different items to craft the "
          "hut before night "},
      "iland_1_4_Craft_hut"},
     {GameManager::StepPopup{0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals",
@@ -121,9 +121,11 @@ void GameManager::Start() {
     engine().app.sleepTimeout = engine::Application::NeverSleep;
     // After every object of the scene is created: the player's hub decides the crash's health change.
     CheckGameProgress(true);
+    WatchBuilder();
 }
 
 void GameManager::OnDestroy() {
+    StopWatchingBuilder();
     hooks_.hooks.reset();
     engine::InstanceCache<GameManager>::Release(*this);
 }
@@ -150,6 +152,7 @@ void GameManager::SetNavigationCanvasEnabled(bool enabled) {
 void GameManager::SetCamerasEnabled(bool enabled) {
     if (PLayerCamera) PLayerCamera->SetEnabled(enabled);
     if (WeaponCamera) WeaponCamera->SetEnabled(enabled);
+    HoldVitals(!enabled);
 }
 
 void GameManager::SwitchControl(int index, bool on) { Switch(At(PlayerControll, index), on); }
@@ -242,6 +245,7 @@ void GameManager::DemagePlayer() {
 void GameManager::StartRaftAnim() {
     SetCanvasAlpha(HUDNavigation.get(), 0);
     PrefsManager::SetValueToPref(Key::Island_1_Completed, 1);
+    HoldVitals(true);
     if (screenFader) screenFader->Play("FaderBlack");
     StartRoutine(GameComplete(), "GameComplete");
 }

@@ -25,7 +25,8 @@ void HutBuildingTrigger::Awake() {
 void HutBuildingTrigger::OnTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.object().tag;
     GameManager* gm = GameManager::Instance(engine());
-    if (tag == "building") {
+    if (tag == "building" && placedHut_.get() != &other.object()) {
+        placedHut_ = &other.object();
         PrefsManager::SetValueToPref(Key::isBuildingPlaced, 1);
         if (engine::Object* first = object().GetChild(0)) first->SwitchOn(false);
         if (OtherPlace) OtherPlace->SwitchOn(false);

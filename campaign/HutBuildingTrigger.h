@@ -23,6 +23,10 @@ public:
     void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void Update() override;
+
+private:
+    // A hut is one placement however many of its walls reach into the spot.
+    engine::Ref<engine::Object> placedHut_;
 };
 
 }  // namespace castaway

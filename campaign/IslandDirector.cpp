@@ -2,6 +2,12 @@
 
 #include "campaign/DirectorParts.h"
 #include "campaign/PopUpHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsCollider.h"
+#include "platform/physics/StaticGeometry.h"
+#include "platform/survival/PlayerVitals.h"
 
 namespace castaway {
 
@@ -40,6 +46,44 @@ void IslandDirector::UpdateObjective(int iconIndex, const std::string& heading, 
         if (objectiveTxt[i]) objectiveTxt[i]->text = *lines[i];
     for (int i = 0; i < totalComplete; ++i) director::Switch(director::At(ObjectiveCompleted, i), true);
     for (int j = 0; j <= totalComplete; ++j) director::Switch(director::At(ObjectiveRemaining, j), false);
+}
+
+void IslandDirector::HoldVitals(bool hold) {
+    if (engine::Object* player = Player.get())
+        if (auto* vitals = player->GetBelow<survival::PlayerVitals>(true)) vitals->SetEnabled(!hold);
+}
+
+void IslandDirector::WatchBuilder() {
+    auto* builder = engine().FindOfType<survival::BuildingPlacer>(true);
+    if (!builder) return;
+    placed_ = builder->Placed.Connect([this](survival::BuildingPiece&) { ReplanAroundBuildings(); });
+    refused_ = builder->Refused.Connect([this](survival::BuildingPiece&, survival::PlacementRefusal why) {
+        if (why == survival::PlacementRefusal::OutsideItsZone)
+            MessagePopUp(0, 7, "The raft can only be placed in the water, where the arrow points", false);
+        else
+            MessagePopUp(0, 4, "You can not build around yourself, step away from the place first", false);
+    });
+}
+
+void IslandDirector::StopWatchingBuilder() {
+    refused_.Disconnect();
+    placed_.Disconnect();
+}
+
+void IslandDirector::ReplanAroundBuildings() {
+    engine::Scene& scene = engine().scenes().activeScene();
+    auto settings = navigation::NavMeshSettings::FromSceneSettings(scene.settings, engine().log);
+    // The scenery's mesh leaves out what bodies carry, and a placed piece has one for the zones
+    // it sets off; its walls still stand for good.
+    physics::TriangleSoup soup = physics::CollectStaticGeometry(engine(), settings.layerMask);
+    for (survival::BuildingPiece* piece : engine().FindAllOfType<survival::BuildingPiece>()) {
+        if (piece->IsPreview() || ((settings.layerMask >> piece->object().layer) & 1) == 0) continue;
+        std::vector<physics::PhysicsCollider*> shapes;
+        piece->object().GetAllBelow<physics::PhysicsCollider>(shapes, false);
+        for (physics::PhysicsCollider* shape : shapes)
+            if (shape->enabled() && !shape->isTrigger) shape->AppendTriangles(soup);
+    }
+    navigation::NavigationWorld::Of(engine()).BuildFrom(soup, settings);
 }
 
 void IslandDirector::MessagePopUp(int delay, int index, const std::string& message, bool showAd) {

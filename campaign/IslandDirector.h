@@ -11,6 +11,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/survival/BuildingPlacer.h"
 #include "shell/state/CampaignDirector.h"
 
 namespace castaway {
@@ -55,8 +56,20 @@ public:
     engine::Routine ShowMessagePop(int delay, int index, std::string message, bool showAd);
 
 protected:
+    // The player's thirst and hunger stand still while he has no control (a staged scene, an
+    // island won): nobody should die of thirst watching the raft sail.
+    void HoldVitals(bool hold);
+    // The builder's refusals come up as messages, so the player knows why nothing was placed;
+    // what it places, walls and all, is walked round from then on.
+    void WatchBuilder();
+    void ReplanAroundBuildings();
+    void StopWatchingBuilder();
     // The popup has just come up, before its text is set.
     virtual void PopUpShown() {}
+
+private:
+    engine::Connection refused_;
+    engine::Connection placed_;
 };
 
 }  // namespace castaway

@@ -92,9 +92,11 @@ void ManagerIsland2::SwitchOnMasterBaseMarker() { Switch(masterBaseIndicator.get
 void ManagerIsland2::Start() {
     engine().app.sleepTimeout = engine::Application::NeverSleep;
     CheckGameProgress(true);
+    WatchBuilder();
 }
 
 void ManagerIsland2::OnDestroy() {
+    StopWatchingBuilder();
     hooks_.hooks.reset();
     engine::InstanceCache<ManagerIsland2>::Release(*this);
 }
@@ -111,6 +113,7 @@ void ManagerIsland2::SetCanvasAlpha(engine::Object* o, float alpha) {
 void ManagerIsland2::SetCamerasEnabled(bool enabled) {
     if (PLayerCamera) PLayerCamera->SetEnabled(enabled);
     if (WeaponCamera) WeaponCamera->SetEnabled(enabled);
+    HoldVitals(!enabled);
 }
 
 void ManagerIsland2::Update() {
@@ -162,6 +165,7 @@ void ManagerIsland2::CheckGameProgress(bool changePlayerPosition) {
             Switch(machanicBoatIndicator.get(), true);
             break;
         case 9:
+            AllOilCansObjective();
             Switch(BoatIndicatorGameComplete.get(), true);
             break;
         default:
@@ -202,7 +206,14 @@ void ManagerIsland2::EnableDisableCanvas(bool check, float alpha) {
 
 void ManagerIsland2::CollectOilCansObjective() {
     MessagePopUp(0, 7, "you have collected all oil cans, find boat to go home", true);
+    AllOilCansObjective();
     Switch(BoatIndicatorGameComplete.get(), true);
+}
+
+void ManagerIsland2::AllOilCansObjective() {
+    // The cans are in: the panel leaves the hunt for them and points to the boat, to the end.
+    UpdateObjective(7, "Find boat to go home", 8, "you have collected all oil cans, find boat to go home", "",
+                    "");
 }
 
 }  // namespace castaway

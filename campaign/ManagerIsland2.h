@@ -53,6 +53,7 @@ public:
     void MasterSceneComplete();
     void EnableDisableCanvas(bool check, float alpha);
     void CollectOilCansObjective();
+    void AllOilCansObjective();
     void SetCamerasEnabled(bool enabled);
 
     // The step table: objective (icon and done count are one number), popup, event.

@@ -18,7 +18,10 @@ bool MasterBaseTriger::isPlayerHaveWeapon(engine::Engine& engine) {
     return ControllEnableDisable::isPlayerHaveWeapon(engine);
 }
 
-void MasterBaseTriger::Awake() { isActive = false; }
+void MasterBaseTriger::Awake() {
+    isActive = false;
+    ControllEnableDisable::ClearPlayerWeapon(engine());
+}
 
 void MasterBaseTriger::OnTriggerEnter(engine::Collider& other) {
     if (other.object().tag != "Player") return;

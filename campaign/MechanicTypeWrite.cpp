@@ -1,6 +1,7 @@
 #include "campaign/MechanicTypeWrite.h"
 
 #include "campaign/ManagerIsland2.h"
+#include "campaign/TriggerHandler.h"
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -36,6 +37,8 @@ void MechanicTypeWrite::Type(int page) {
 
 void MechanicTypeWrite::OnEnable() {
     if (isAwake) return;
+    // Every meeting offers the answers again: the last one's outcome is not this one's.
+    isRunMachanic = isMachanicFollowPlayer = false;
     ManagerIsland2* d = ManagerIsland2::Instance(engine());
     if (d && d->screenFader) d->screenFader->Play("FaderWhite");
     Type(0);
@@ -92,8 +95,13 @@ engine::Routine MechanicTypeWrite::AfterStory(engine::Ref<engine::Object> option
             machanicAI->SpawnNPC();
         }
         if (d) d->EnableDisableCanvas(true, 1);
+        // Let go, he can still be caught up with where he stops: his talk zone takes the player
+        // again once he has stepped out of it.
         if (machanicAI)
-            if (engine::Object* second = machanicAI->object().GetChild(1)) second->SwitchOn(true);
+            if (engine::Object* second = machanicAI->object().GetChild(1)) {
+                second->SwitchOn(true);
+                if (auto* talk = second->Get<TriggerHandler>()) talk->ArmOnceLeft();
+            }
     } else {
         if (MachanicPlayerFollow && machanicAI)
             MachanicPlayerFollow->SetPosition(machanicAI->object().Position());

@@ -1,9 +1,13 @@
 #include "campaign/TriggerHandler.h"
 
+#include <cmath>
+
 #include "campaign/ManagerIsland2.h"
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -36,9 +40,33 @@ void TriggerHandler::Fader(const char* state) {
     if (d && d->screenFader) d->screenFader->Play(state);
 }
 
+engine::Collider* TriggerHandler::Volume() {
+    return TriggerCollder ? TriggerCollder.get() : object().Get<engine::Collider>();
+}
+
 void TriggerHandler::VolumeOff() {
-    engine::Collider* volume = TriggerCollder ? TriggerCollder.get() : object().Get<engine::Collider>();
-    if (volume) volume->SetEnabled(false);
+    if (engine::Collider* volume = Volume()) volume->SetEnabled(false);
+}
+
+bool TriggerHandler::PlayerInside() {
+    auto* box = dynamic_cast<physics::BoxCollider*>(Volume());
+    engine::Object* player = engine().FindTagged("Player");
+    auto* body = player ? player->GetBelow<physics::CharacterController>() : nullptr;
+    if (!box || !body || !player->isOnInTree()) return false;
+    // The player's capsule against the box, in the box's frame: touching counts as inside.
+    engine::Vec3 middle = box->object().InverseTransformPoint(body->WorldCenter()) - box->center;
+    engine::Vec3 half = box->size * 0.5f;
+    const float radius = body->WorldRadius();
+    const float reach = body->WorldHeight() / 2;
+    return std::abs(middle.x) <= half.x + radius && std::abs(middle.z) <= half.z + radius &&
+           std::abs(middle.y) <= half.y + reach;
+}
+
+void TriggerHandler::ArmOnceLeft() { StartRoutine(ArmWhenPlayerLeaves(), "ArmWhenPlayerLeaves"); }
+
+engine::Routine TriggerHandler::ArmWhenPlayerLeaves() {
+    co_await engine::WaitUntil{[this] { return !PlayerInside(); }};
+    if (engine::Collider* volume = Volume()) volume->SetEnabled(true);
 }
 
 void TriggerHandler::OnTriggerEnter(engine::Collider& other) {

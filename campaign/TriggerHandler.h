@@ -30,6 +30,9 @@ public:
     engine::Ref<engine::Collider> TriggerCollder;  // its own volume (the first collider when unset)
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // Switches the volume back on for another visit once the player stands outside it: on while
+    // he is still inside, it would set the scene off again at the next step.
+    void ArmOnceLeft();
 
     engine::Routine EnableObject(float wait, Objects objects, bool state);
     engine::Routine MasterCutScenePLay();
@@ -42,6 +45,9 @@ private:
     void Later(float wait, const Objects& objects, bool state);
     void Fader(const char* state);
     void VolumeOff();
+    engine::Collider* Volume();
+    bool PlayerInside();
+    engine::Routine ArmWhenPlayerLeaves();
 };
 
 }  // namespace castaway

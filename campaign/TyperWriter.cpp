@@ -2,6 +2,7 @@
 
 #include "campaign/DirectorParts.h"
 #include "campaign/ManagerIsland2.h"
+#include "campaign/TriggerHandler.h"
 #include "characters/AI.h"
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Collider.h"
@@ -141,9 +142,12 @@ engine::Routine TyperWriter::AfterStory(engine::Ref<engine::Object> option) {
         Fade(d, "FaderWhite");
         if (d) d->SetCamerasEnabled(true);
         if (masterBaseIndicator) masterBaseIndicator->SwitchOn(true);
-        // The meeting place is armed again for a second visit.
+        // The meeting place is armed again for a second visit, once the player has walked out.
         if (masterMeetIndicator) {
-            if (auto* volume = masterMeetIndicator->Get<engine::Collider>()) volume->SetEnabled(true);
+            if (auto* zone = masterMeetIndicator->Get<TriggerHandler>())
+                zone->ArmOnceLeft();
+            else if (auto* volume = masterMeetIndicator->Get<engine::Collider>())
+                volume->SetEnabled(true);
             if (engine::Object* first = masterMeetIndicator->GetChild(0)) first->SwitchOn(true);
         }
         if (ParentObjToDisable) ParentObjToDisable->SwitchOn(false);

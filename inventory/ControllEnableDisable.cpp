@@ -79,6 +79,9 @@ bool ControllEnableDisable::isPlayerHaveWeapon(engine::Engine& engine) {
     return engine.Statics<HudStatics>().isPlayerHaveWeapon;
 }
 bool ControllEnableDisable::isPlayerHaveWeapon() { return isPlayerHaveWeapon(engine::Engine::Current()); }
+void ControllEnableDisable::ClearPlayerWeapon(engine::Engine& engine) {
+    engine.Statics<HudStatics>().isPlayerHaveWeapon = false;
+}
 
 void ControllEnableDisable::Awake() {
     engine::InstanceCache<ControllEnableDisable>::Hold(*this);
@@ -88,7 +91,18 @@ void ControllEnableDisable::Awake() {
         [this](engine::Object& tool) { ShowButtonsFor(tool.name); });
 }
 
-void ControllEnableDisable::OnDestroy() { toolListener_.Disconnect(); }
+void ControllEnableDisable::Start() {
+    // Putting an item away brings nothing up, so the tool hook never hears of it; the hand does.
+    if (PlayerEventHandler* hub = PlayerEventHandler::Local(engine()))
+        handListener_ = hub->EquippedItem.Connect([this](const survival::ItemRecord::Ptr& item) {
+            if (!item) ClearPlayerWeapon(engine());
+        });
+}
+
+void ControllEnableDisable::OnDestroy() {
+    toolListener_.Disconnect();
+    handListener_.Disconnect();
+}
 
 void ControllEnableDisable::SetBtnStats(int index, bool on) {
     if (index < 0 || index >= static_cast<int>(allControllBtn.size())) {

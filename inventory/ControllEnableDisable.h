@@ -43,9 +43,12 @@ public:
     // Whether the item in the player's hand is a weapon (the master's camp looks at it).
     static bool isPlayerHaveWeapon();
     static bool isPlayerHaveWeapon(engine::Engine& engine);
+    // An empty hand holds no weapon: the flag drops when the hand is emptied or a camp zone starts.
+    static void ClearPlayerWeapon(engine::Engine& engine);
 
     ~ControllEnableDisable() override { OnDestroy(); }
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void SetBtnStats(int index, bool on);
@@ -74,6 +77,7 @@ private:
     void Fail(const std::optional<std::string>& message);
     void LeaveScene(int wait, int index);
     engine::Connection toolListener_;
+    engine::Connection handListener_;
 };
 
 }  // namespace castaway

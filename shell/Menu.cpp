@@ -1,5 +1,6 @@
 #include "shell/Menu.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -53,8 +54,14 @@ void Menu::Awake() {
 
 std::string Menu::CalCulateGameProgress() const {
     auto& prefs = PrefsManager::Store(engine());
-    if (prefs.GetInt(Key::Island_1_Completed, 0) != 0)
-        return ProgressAt(kIsland2Progress, prefs.GetInt(Key::CurrentLevelIsland_2, 0));
+    if (prefs.GetInt(Key::Island_1_Completed, 0) != 0) {
+        if (prefs.GetInt(Key::isGameCompleted, 0) != 0) return "0";  // nothing left to continue
+        // A won first island is never lost: before the second island's first step it counts
+        // whole, and past its last listed step the second island holds its last share.
+        const int step = prefs.GetInt(Key::CurrentLevelIsland_2, 0);
+        if (step < 1) return std::string(kIsland1Progress.back());
+        return ProgressAt(kIsland2Progress, std::min(step, static_cast<int>(kIsland2Progress.size())));
+    }
     return ProgressAt(kIsland1Progress, prefs.GetInt(Key::CurrentLevel, 0));
 }
 

@@ -581,6 +581,31 @@ def scene_objects():
         # From his colony to the stop point, where he waits to be caught.
         route("Mechanic Route", [(36, -42), (44, -30)]),
         ai_group(),
+        # The hunters' camp up the north-west beach: its hunters are about only while the player is in
+        # it, the wave controller sends them after him one at a time, and the pigs the hunters keep stand in
+        # their stalls again whenever the camp comes back.
+        {"name":"Hunters Camp","components":[{"type":"BoxCollider","isTrigger":True,"size":[24,8,20],"center":on_ground(-45,55,1)},
+          {"type":"AITriggerManager","Name":"Hunters Camp"}],"children":[{"name":"Hunters","active":False,"children":[
+          {"prefab":"wave-hunter","name":"Hunter 1","position":on_ground(-48,60)},{"prefab":"wave-hunter","name":"Hunter 2","position":on_ground(-40,62)},
+          {"name":"Pig Pen","components":[{"type":"CannibalResetter","m_CannibalPrefab":"wild-boar",
+            "m_SpawnPoints":["/Hunters Camp/Hunters/Pen/Stall 0","/Hunters Camp/Hunters/Pen/Stall 1"],"m_Container":"/Hunters Camp/Hunters/Pig Pen"}]},
+          # the camp's runners charge at a stranger they see, shouting
+          {"name":"Runners","position":on_ground(-50,58),"components":[{"type":"AIGroup","m_Prefabs":["tribe-runner"],"m_MaxCount":2,"m_SpawnMode":2,"m_GroupRadius":3}]},
+          {"name":"Pen","children":[{"name":"Stall 0","position":on_ground(-53,61),"rotation":[0,150,0]},{"name":"Stall 1","position":on_ground(-51,63),"rotation":[0,60,0]}]}]}]},
+        {"name":"Waves","components":[{"type":"WaveController","enemy":["/Hunters Camp/Hunters/Hunter 1","/Hunters Camp/Hunters/Hunter 2"]}]},
+        # goats graze the south-west shore, about only when the player comes near
+        {"name":"Goat Pasture","position":on_ground(-50,-55),"components":[{"type":"AIDistanceManager","distance":20}],"children":[
+          {"name":"Goats","components":[{"type":"AIGroup","m_Prefabs":["wild-deer"],"m_MaxCount":2,"m_SpawnMode":2,"m_GroupRadius":5}]}]},
+        # deep water all along the north shore, past the beach
+        {"name":"Deep Water","position":[0,1,91],"components":[{"type":"BoxCollider","isTrigger":True,"size":[192,6,10]},
+          {"type":"waterDemage","m_DamagePerSecond":[3,5],"bubbleEffact":"/Deep Water/Bubbles","Water":"/Deep Water/Ambience",
+           "gurgur":"/Deep Water/Gurgle","underwaterFogColor":[0.1,0.3,0.4,1]}],"children":[
+          {"name":"Bubbles","active":False,"components":[{"type":"ParticleSystem","emissionRate":6,"maxParticles":200,"startLifetime":2,"playOnAwake":False}]},
+          {"name":"Ambience","components":[{"type":"AudioSource","enabled":False,"loop":True,"playOnAwake":True,"clip":"underwater"}]},
+          {"name":"Gurgle","components":[{"type":"AudioSource","enabled":False,"loop":True,"playOnAwake":True,"clip":"gurgle"}]}]},
+        # where a revive without a sleeping place puts the player: the landing beach and the village
+        {"name":"Spawn Point Beach","tag":"Spawn Point","position":on_ground(2,64)},
+        {"name":"Spawn Point Village","tag":"Spawn Point","position":on_ground(20,40)},
         {"name": "OilCans", "children": [item_pickup("Oil Can %d" % i, "Oil Cans", x, z)
                                          for i, (x, z) in enumerate(OIL_CANS)]},
         master_scene(),

@@ -19,6 +19,7 @@ void BuildingPiece::Reflect(engine::TypeBuilder<BuildingPiece>& t) {
         .Field("m_BoundsCenter", &BuildingPiece::m_BoundsCenter)
         .Field("m_BoundsSize", &BuildingPiece::m_BoundsSize)
         .Field("m_SupportDistance", &BuildingPiece::m_SupportDistance)
+        .Field("m_ZoneTag", &BuildingPiece::m_ZoneTag)
         .Op("HasSupport", static_cast<bool (BuildingPiece::*)() const>(&BuildingPiece::HasSupport))
         .Op("Heading", &BuildingPiece::Heading);
 }
@@ -28,7 +29,8 @@ BuildingPiece::BuildingPiece(const BuildingPiece& other)
       m_Name(other.m_Name),
       m_BoundsCenter(other.m_BoundsCenter),
       m_BoundsSize(other.m_BoundsSize),
-      m_SupportDistance(other.m_SupportDistance) {}
+      m_SupportDistance(other.m_SupportDistance),
+      m_ZoneTag(other.m_ZoneTag) {}
 
 BuildingGroup* BuildingPiece::Building() const { return m_Building.get(); }
 

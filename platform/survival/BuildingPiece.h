@@ -28,6 +28,9 @@ public:
     engine::Vec3 m_BoundsCenter;
     engine::Vec3 m_BoundsSize{1, 1, 1};
     float m_SupportDistance = 0.2f;  // how far below its box something must be to hold it up
+    // When set, the piece goes only where its box's middle lies in a trigger volume of an object
+    // with this tag (a raft on the shore).
+    std::string m_ZoneTag;
 
     BuildingPiece() = default;
     // A copy is a new piece: it belongs to no group and rests on nothing yet.

@@ -4,6 +4,8 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
 #include "platform/survival/BuildingGroup.h"
 #include "platform/survival/BuildingPiece.h"
 #include "platform/survival/BuildingRaycast.h"
@@ -71,11 +73,49 @@ bool BuildingPlacer::PlaceAt(engine::Vec3 position, float heading) {
         engine().log.Warning("Nothing is selected to build");
         return false;
     }
+    if (PlacementRefusal why = WhyNotAt(*selection, position, heading); why != PlacementRefusal::None) {
+        engine().log.Warning("'" + selection->m_Name + "' was not placed: " +
+                             (why == PlacementRefusal::OutsideItsZone ? "it goes only in its zone"
+                                                                      : "it would stand around the player"));
+        Refused.Raise(*selection, why);
+        return false;
+    }
     BuildingPiece* piece = Place(engine(), *selection, position, heading);
     if (!piece) return false;
     m_LastPlaced = piece;
     Placed.Raise(*piece);
     return true;
+}
+
+PlacementRefusal BuildingPlacer::WhyNotAt(const BuildingPiece& tmpl, engine::Vec3 position,
+                                          float heading) const {
+    const engine::Quat turn = engine::Quat::Euler(0, heading, 0);
+    if (!tmpl.m_ZoneTag.empty()) {
+        const engine::Vec3 middle = position + turn * tmpl.m_BoundsCenter;
+        bool inside = false;
+        for (engine::Collider* c :
+             physics::OverlapSphere(middle, 0.01f, physics::kAllLayers, physics::TriggerQuery::Collide))
+            inside = inside || (c->isTrigger && c->object().tag == tmpl.m_ZoneTag);
+        if (!inside) return PlacementRefusal::OutsideItsZone;
+    }
+    // The player who builds: a piece whose box takes in his body (above the height he steps
+    // over) would shut him in.
+    const engine::Object* player = owner();
+    while (player->parent()) player = player->parent();
+    const auto* body = player->GetBelow<physics::CharacterController>();
+    if (!body) return PlacementRefusal::None;
+    const float radius = body->WorldRadius();
+    const engine::Vec3 middle = body->WorldCenter();
+    const float lowest = middle.y - body->WorldHeight() / 2 + body->stepOffset;
+    const float highest = middle.y + body->WorldHeight() / 2;
+    engine::Vec3 local =
+        turn.Inverse() * (engine::Vec3{middle.x, position.y, middle.z} - position) - tmpl.m_BoundsCenter;
+    const engine::Vec3 half = tmpl.m_BoundsSize * 0.5f;
+    const float bottom = position.y + tmpl.m_BoundsCenter.y - half.y;
+    const float top = position.y + tmpl.m_BoundsCenter.y + half.y;
+    const bool around = std::abs(local.x) < half.x + radius && std::abs(local.z) < half.z + radius &&
+                        top > lowest && bottom < highest;
+    return around ? PlacementRefusal::AroundThePlayer : PlacementRefusal::None;
 }
 
 BuildingPiece* BuildingPlacer::Place(engine::Engine& engine, const BuildingPiece& tmpl, engine::Vec3 position,

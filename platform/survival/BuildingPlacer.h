@@ -17,6 +17,8 @@ class Object;
 
 namespace survival {
 
+enum class PlacementRefusal { None, OutsideItsZone, AroundThePlayer };
+
 // The builder: shows where the selected piece would go and places copies of it. A placed piece
 // joins the building of the piece it rests on, or starts a new one.
 class BuildingPlacer : public engine::Component {
@@ -53,6 +55,12 @@ public:
 
     // Sent with every piece placed.
     engine::Signal<BuildingPiece&> Placed;
+    // Sent with the selection when it may not go where it was asked: outside its zone, or
+    // around the player.
+    engine::Signal<BuildingPiece&, PlacementRefusal> Refused;
+
+    // Why `tmpl` may not stand at the spot, turned to `heading`; None when it may.
+    PlacementRefusal WhyNotAt(const BuildingPiece& tmpl, engine::Vec3 position, float heading) const;
 
     // A copy of `tmpl` at the spot, upright and turned to `heading`, joined to the building of
     // the piece it rests on or to a new group object named "Building". Null (and an error line)

@@ -45,6 +45,22 @@ ItemCollection* RecipeInspector::Backpack() const {
                                                   &InventoryControllerBase::CollectionNames::backpack));
 }
 
+void RecipeInspector::OnEnable() { Refresh(); }
+
+void RecipeInspector::Watch() {
+    ItemCollection* backpack = Backpack();
+    if (backpack == m_Watched.get()) return;
+    Unwatch();
+    if (!backpack) return;
+    m_Watched = backpack;
+    m_WatchBackpack = backpack->Slot_Refreshed.Connect([this](SlotBase&) { Refresh(); });
+}
+
+void RecipeInspector::Unwatch() {
+    m_WatchBackpack.Disconnect();
+    m_Watched = nullptr;
+}
+
 void RecipeInspector::Inspect(const std::string& itemName) {
     InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
     ItemDatabaseRef db = inventory ? inventory->Database() : nullptr;
@@ -92,6 +108,8 @@ bool RecipeInspector::Craft() {
 }
 
 void RecipeInspector::Refresh() {
+    // The counts follow the backpack for as long as the panel shows them.
+    if (isOnAndEnabled()) Watch();
     auto set = [](const engine::Ref<engine::Text>& text, std::string value) {
         if (engine::Text* t = text.get()) t->text = std::move(value);
     };

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/survival/ItemDefinition.h"
@@ -50,14 +51,21 @@ public:
     bool CanCraft() const;
     // Asks the inventory controller to craft the chosen amount; true when the request was taken.
     bool Craft();
-    // Redraws the texts (after the backpack changed).
+    // Redraws the texts; runs by itself whenever the backpack changes while the panel is on.
     void Refresh();
+
+    void OnEnable() override;
+    void OnDisable() override { Unwatch(); }
 
 private:
     ItemCollection* Backpack() const;
+    void Watch();
+    void Unwatch();
 
     std::shared_ptr<const ItemDefinition> m_Item;
     int m_Amount = 1;
+    engine::Ref<ItemCollection> m_Watched;
+    engine::Connection m_WatchBackpack;
 };
 
 }  // namespace survival

@@ -38,7 +38,8 @@ const std::vector<StepCase> kSteps = {
      "you were fainted by the attack of big foot monster. gather different items to craft the hut before "
      "night",
      false, 3, "Build Hut", 3,
-     "you were fainted by the attack of yeti monster. gather different items to craft the hut before night ",
+     "you were fainted by the attack of big foot monster. gather different items to craft the hut before "
+     "night ",
      "iland_1_4_Craft_hut"},
     {5, 0, 6, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals", false, 5,
      "Hunt Animal", 5, "Use Sleep Bag when night occur, if you feel hungry go and hunt animals",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -53,8 +54,9 @@ const std::vector<StepCase> kSteps = {
      "/Indicators/Dock", nullptr},
     {8, "Find oil can", "find 5 oil cans from different coloney and get back to dock", "", nullptr, nullptr,
      "iland_2_8_find_oil_can"},
-    {9, nullptr, nullptr, nullptr, "you have collected all oil cans, find boat to go home",
-     "/Indicators/BoatHome", "iland_2_4_GameComplete"},
+    {9, "Find boat to go home", "you have collected all oil cans, find boat to go home", "",
+     "you have collected all oil cans, find boat to go home", "/Indicators/BoatHome",
+     "iland_2_4_GameComplete"},
 };
 
 TEST(SecondIslandDirector, eachStepShowsItsObjectiveMarkersAndEventAtTheSceneStart) {
@@ -76,8 +78,9 @@ TEST(SecondIslandDirector, eachStepShowsItsObjectiveMarkersAndEventAtTheSceneSta
             EXPECT_EQ(d.objectiveTxt[0]->text, c.line1);
             EXPECT_EQ(d.objectiveTxt[1]->text, c.line2);
             EXPECT_EQ(d.objectiveTxt[2]->text, "");
-            const int n = c.step - 1;  // the icon and the done count
-            EXPECT_EQ(d.objectiveCurrentIcon->sprite, d.objectiveImage[static_cast<std::size_t>(n)]);
+            const int n = c.step - 1;  // the done count, and the icon up to the last one
+            const int icon = std::min(n, static_cast<int>(d.objectiveImage.size()) - 1);
+            EXPECT_EQ(d.objectiveCurrentIcon->sprite, d.objectiveImage[static_cast<std::size_t>(icon)]);
             for (int i = 0; i < static_cast<int>(d.ObjectiveCompleted.size()); ++i) {
                 EXPECT_EQ(d.ObjectiveCompleted[static_cast<std::size_t>(i)]->isOn(), i < n) << "done " << i;
                 EXPECT_EQ(d.ObjectiveRemaining[static_cast<std::size_t>(i)]->isOn(), i > n) << "to do " << i;
@@ -196,6 +199,9 @@ TEST(SecondIslandDirector, oilCansCountAcrossRelaunchesAndASixthShowsTheEndAgain
         ASSERT_TRUE(w.Popup2Shown());
         EXPECT_EQ(w.Popup2Text(), "you have collected all oil cans, find boat to go home");
         EXPECT_TRUE(w.Active("/Indicators/BoatHome"));
+        // The panel moves on with it: no oil can is left to find, to the end screen.
+        EXPECT_EQ(w.d().ObjectiveHeading->text, "Find boat to go home");
+        EXPECT_EQ(w.d().objectiveTxt[0]->text, "you have collected all oil cans, find boat to go home");
     }
     // After a relaunch at step 9 a sixth can writes step 9 and brings the message back.
     IslandTwo w({{"CurrentLevelIsland_2", 9}, {"OilCansCount", 5}});

@@ -152,6 +152,28 @@ TEST(HutSpot, aSleepingBagBeforeTheHutWaitsAndMustComeAgainAfterIt) {
     EXPECT_TRUE(w.gm().BigFootAI->isOnInTree());
 }
 
+TEST(HutSpot, aHutWithSeveralWallsInTheSpotCountsAsOnePlacement) {
+    IslandWorld w({{"CurrentLevel", 4}, {"HutPlacingPosition", 0}});
+    w.Seconds(3.1);
+    w.ClosePopup();
+    auto& spot = ZoneAt<castaway::HutBuildingTrigger>(w, "/Levels/Step4/HutSpot 0");
+    engine::Object* hut = w.e.CreateObject("Building(Clone)");
+    hut->tag = "building";
+    std::vector<engine::Collider*> walls;
+    for (int k = 0; k < 6; ++k) walls.push_back(hut->Add<engine::Collider>());
+    const int ratingBefore = w.ratingCounts;
+    w.e.log.ClearCaptured();
+
+    for (engine::Collider* wall : walls) spot.OnTriggerEnter(*wall);
+    w.Seconds(0.5);
+    int placed = 0;
+    for (const auto& line : w.e.log.Captured()) placed += line.text == "Building PLaced Successfully";
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(w.ratingCounts - ratingBefore, 1);
+    EXPECT_EQ(w.Pref("CurrentLevel"), 5);
+    EXPECT_EQ(w.PopupText(), "Great Job, Now craft a sleeping bag and place inside the hut");
+}
+
 TEST(HutSpot, theMorningAfterTheHutNightSendsThePlayerToTheRaft) {
     IslandWorld w({{"CurrentLevel", 6}, {"HutPlacingPosition", 0}});
     auto& spot = ZoneAt<castaway::HutBuildingTrigger>(w, "/Levels/Step6/HutSpot 0");

@@ -51,14 +51,18 @@ TEST(MainMenu, showsTheProgressLabelAndHidesContinueWhenThereIsNothingToContinue
         {"step 4 of the first island", {{"CurrentLevel", 4}}, "25%", true},
         {"after the raft, before the second island's flight",
          {{"Island_1_Completed", 1}, {"CurrentLevel", 7}},
-         "0%",
-         false},
+         "50%",
+         true},
         {"step 3 of the second island",
          {{"Island_1_Completed", 1}, {"CurrentLevelIsland_2", 3}},
          "75%",
          true},
         {"step 9 of the second island",
          {{"Island_1_Completed", 1}, {"CurrentLevelIsland_2", 9}},
+         "98%",
+         true},
+        {"the game completed",
+         {{"Island_1_Completed", 1}, {"CurrentLevelIsland_2", 9}, {"isGameCompleted", 1}},
          "0%",
          false},
     };
@@ -79,11 +83,11 @@ TEST(MainMenu, progressFollowsTheStepOfTheIslandInPlay) {
         const char* progress;
     };
     const Case cases[] = {
-        {0, -1, "0"}, {0, 0, "0"},  {0, 1, "5"},  {0, 2, "13"}, {0, 3, "20"}, {0, 4, "25"},
-        {0, 5, "36"}, {0, 6, "42"}, {0, 7, "50"}, {0, 8, "0"},  {1, 0, "0"},  {1, 1, "58"},
-        {1, 2, "67"}, {1, 3, "75"}, {1, 4, "80"}, {1, 5, "87"}, {1, 6, "92"}, {1, 7, "95"},
-        {1, 8, "98"}, {1, 9, "0"},  {1, 10, "0"}, {2, 4, "80"},  // any non-zero value counts as the first
-                                                                 // island done
+        {0, -1, "0"}, {0, 0, "0"},  {0, 1, "5"},   {0, 2, "13"}, {0, 3, "20"}, {0, 4, "25"},
+        {0, 5, "36"}, {0, 6, "42"}, {0, 7, "50"},  {0, 8, "0"},  {1, 0, "50"}, {1, 1, "58"},
+        {1, 2, "67"}, {1, 3, "75"}, {1, 4, "80"},  {1, 5, "87"}, {1, 6, "92"}, {1, 7, "95"},
+        {1, 8, "98"}, {1, 9, "98"}, {1, 10, "98"}, {2, 4, "80"},  // any non-zero value counts as the first
+                                                                  // island done
     };
     MenuScene s;
     ASSERT_NE(s.menu, nullptr);
