@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 
 #include "app/CommandSets.h"
 #include "platform/engine/Engine.h"
@@ -59,7 +60,9 @@ void ScenarioRunner::BeginSection(std::string title) {
 }
 
 void ScenarioRunner::AddCommand(const std::string& key, std::vector<CommandRow> rows, Command command) {
-    commands_[key] = std::move(command);
+    // A second registration would silently take the first one's lines from it.
+    if (!commands_.emplace(key, std::move(command)).second)
+        throw std::logic_error("scenario command \"" + key + "\" is registered twice");
     if (rows.empty()) return;
     if (sections_.empty()) BeginSection("Other commands");
     auto& into = sections_[section_].rows;

@@ -53,7 +53,8 @@ public:
     // Every command registers here, the core language's like the sets' (CommandSets.h). The key is
     // one word ("drag") or two ("expect event", "print inventory"); two-word keys are tried first.
     // The handler gets every word of the line and reports a failure through `error`. A key that
-    // shares another key's row (the second of "inventory open|close") registers with none.
+    // shares another key's row (the second of "inventory open|close") registers with none. A key
+    // registered twice throws std::logic_error naming it.
     using Command =
         std::function<bool(ScenarioRunner&, const std::vector<std::string>& words, std::string& error)>;
     void AddCommand(const std::string& key, std::vector<CommandRow> rows, Command command);

@@ -101,15 +101,3 @@ std::string CharacterEquipment::Wear(const std::string& itemName, std::string& w
 }
 
 }  // namespace castaway
-
-bool engine::FieldCodec<castaway::EquipmentPiece>::Read(castaway::EquipmentPiece& v, const nlohmann::json& j,
-                                                        LoadContext& ctx) {
-    if (!j.is_object() || !j.contains("m_ItemName") || !j["m_ItemName"].is_string()) {
-        ctx.Fail("expected {\"m_ItemName\": item name, \"m_Object\": object path}, found " + JsonText(j));
-        return false;
-    }
-    v.m_ItemName = j["m_ItemName"].get<std::string>();
-    v.CorrespondingHolder.reset();
-    if (j.contains("m_Object")) return FieldCodec<Ref<Object>>::Read(v.m_Object, j["m_Object"], ctx);
-    return true;
-}

@@ -10,6 +10,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Signal.h"
+#include "platform/engine/StructFields.h"
 #include "platform/survival/ItemHolderBase.h"
 
 namespace survival {
@@ -18,8 +19,19 @@ class InventoryControllerBase;
 
 namespace castaway {
 
-// One clothing item with a visual on the character.
+// One clothing item with a visual on the character, written
+// {"m_ItemName": "Leather Helmet", "m_Object": "/Player/Body/Helmet"}.
 struct EquipmentPiece {
+    static constexpr std::string_view TypeName = "equipment piece";
+    static void Reflect(engine::StructBuilder<EquipmentPiece>& s) {
+        using Need = engine::StructBuilder<EquipmentPiece>::Need;
+        s.Field("m_ItemName", &EquipmentPiece::m_ItemName, Need::Required)
+            .Field("m_Object", &EquipmentPiece::m_Object);
+    }
+    static std::string Text(const EquipmentPiece& v) {
+        return v.m_ItemName + " -> " + engine::FieldCodec<engine::Ref<engine::Object>>::Text(v.m_Object);
+    }
+
     engine::Ref<survival::ItemHolderBase> CorrespondingHolder;  // the holder wearing it, none when off
     std::string m_ItemName;
     engine::Ref<engine::Object> m_Object;
@@ -56,20 +68,3 @@ private:
 };
 
 }  // namespace castaway
-
-// A piece is written {"m_ItemName": "Leather Helmet", "m_Object": "/Player/Body/Helmet"}.
-template <>
-struct engine::FieldCodec<castaway::EquipmentPiece> {
-    static std::string Name() { return "equipment piece"; }
-    static bool Read(castaway::EquipmentPiece& v, const nlohmann::json& j, LoadContext& ctx);
-    static std::string Text(const castaway::EquipmentPiece& v) {
-        return v.m_ItemName + " -> " + FieldCodec<Ref<Object>>::Text(v.m_Object);
-    }
-    static bool Parse(castaway::EquipmentPiece&, std::string_view, std::string& err) {
-        err = "equipment pieces cannot be set from a text";
-        return false;
-    }
-    static void Remap(castaway::EquipmentPiece& v, const RemapFn& map) {
-        FieldCodec<Ref<Object>>::Remap(v.m_Object, map);
-    }
-};

@@ -21,42 +21,10 @@ bool StabilityPoint::IsStable(const survival::BuildingPiece& piece, int layerMas
     return !Supports(piece, layerMask).empty();
 }
 
+std::string StabilityPoint::Text(const StabilityPoint& v) {
+    return v.m_Name + " " + engine::FieldCodec<engine::Vec3>::Text(v.m_Position) + " -> " +
+           engine::FieldCodec<engine::Vec3>::Text(v.m_Direction) + " over " +
+           engine::FormatNumber(v.m_Distance);
+}
+
 }  // namespace castaway
-
-namespace engine {
-
-bool FieldCodec<castaway::StabilityPoint>::Read(castaway::StabilityPoint& v, const nlohmann::json& j,
-                                                LoadContext& ctx) {
-    if (!j.is_object()) {
-        ctx.Fail(
-            "expected a stability point ({\"m_Name\", \"m_Position\", \"m_Direction\", \"m_Distance\"}), "
-            "found " +
-            JsonText(j));
-        return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        bool ok = true;
-        if (key == "m_Name")
-            ok = FieldCodec<std::string>::Read(v.m_Name, *it, ctx);
-        else if (key == "m_Position")
-            ok = FieldCodec<Vec3>::Read(v.m_Position, *it, ctx);
-        else if (key == "m_Direction")
-            ok = FieldCodec<Vec3>::Read(v.m_Direction, *it, ctx);
-        else if (key == "m_Distance")
-            ok = FieldCodec<float>::Read(v.m_Distance, *it, ctx);
-        else {
-            ctx.Fail("unknown entry \"" + key + "\" of a stability point");
-            return false;
-        }
-        if (!ok) return false;
-    }
-    return true;
-}
-
-std::string FieldCodec<castaway::StabilityPoint>::Text(const castaway::StabilityPoint& v) {
-    return v.m_Name + " " + FieldCodec<Vec3>::Text(v.m_Position) + " -> " +
-           FieldCodec<Vec3>::Text(v.m_Direction) + " over " + FormatNumber(v.m_Distance);
-}
-
-}  // namespace engine

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/StructFields.h"
 #include "platform/survival/BuildingRaycast.h"
 
 namespace survival {
@@ -15,8 +15,19 @@ namespace castaway {
 
 // A support probe of a building piece: a short ray from a point of the piece, in the piece's
 // own space, that must meet something other than the piece for it to stand.
+// Scene data writes a probe as {"m_Name": ..., "m_Position": [x, y, z], "m_Direction": [...],
+// "m_Distance": ...}; missing entries keep their defaults.
 class StabilityPoint {
 public:
+    static constexpr std::string_view TypeName = "stability point";
+    static void Reflect(engine::StructBuilder<StabilityPoint>& s) {
+        s.Field("m_Name", &StabilityPoint::m_Name)
+            .Field("m_Position", &StabilityPoint::m_Position)
+            .Field("m_Direction", &StabilityPoint::m_Direction)
+            .Field("m_Distance", &StabilityPoint::m_Distance);
+    }
+    static std::string Text(const StabilityPoint& v);
+
     std::string m_Name;
     engine::Vec3 m_Position;             // start of the probe, in the piece's own space
     engine::Vec3 m_Direction{0, -1, 0};  // in the piece's own space
@@ -31,21 +42,3 @@ public:
 };
 
 }  // namespace castaway
-
-namespace engine {
-
-// Scene data writes a probe as {"m_Name": ..., "m_Position": [x, y, z], "m_Direction": [...],
-// "m_Distance": ...}; missing entries keep their defaults.
-template <>
-struct FieldCodec<castaway::StabilityPoint> {
-    static std::string Name() { return "stability point"; }
-    static bool Read(castaway::StabilityPoint& v, const nlohmann::json& j, LoadContext& ctx);
-    static std::string Text(const castaway::StabilityPoint& v);
-    static bool Parse(castaway::StabilityPoint&, std::string_view, std::string& err) {
-        err = "a stability point cannot be set from a text";
-        return false;
-    }
-    static void Remap(castaway::StabilityPoint&, const RemapFn&) {}
-};
-
-}  // namespace engine

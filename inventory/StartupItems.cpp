@@ -51,21 +51,3 @@ void LoadSavedEquipment(InventoryController& inventory) {
 }
 
 }  // namespace castaway
-
-bool engine::FieldCodec<castaway::ItemToAdd>::Read(castaway::ItemToAdd& v, const nlohmann::json& j,
-                                                   LoadContext& ctx) {
-    if (!j.is_object() || !j.contains("m_Name") || !j["m_Name"].is_string()) {
-        ctx.Fail("expected {\"m_Name\": item name, \"m_Count\": count}, found " + JsonText(j));
-        return false;
-    }
-    v.m_Name = j["m_Name"].get<std::string>();
-    v.m_Count = 1;
-    if (j.contains("m_Count")) {
-        if (!j["m_Count"].is_number_integer()) {
-            ctx.Fail("m_Count must be a whole number, found " + JsonText(j["m_Count"]));
-            return false;
-        }
-        v.m_Count = j["m_Count"].get<int>();
-    }
-    return true;
-}

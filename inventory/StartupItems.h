@@ -5,15 +5,22 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/FieldCodec.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/StructFields.h"
 
 namespace castaway {
 
 class InventoryController;
 
-// One start-up item: so many of the item with this name.
+// One start-up item: so many of the item with this name, written {"m_Name": "Axe", "m_Count": 1}.
 struct ItemToAdd {
+    static constexpr std::string_view TypeName = "item to add";
+    static void Reflect(engine::StructBuilder<ItemToAdd>& s) {
+        using Need = engine::StructBuilder<ItemToAdd>::Need;
+        s.Field("m_Name", &ItemToAdd::m_Name, Need::Required).Field("m_Count", &ItemToAdd::m_Count);
+    }
+    static std::string Text(const ItemToAdd& v) { return v.m_Name + " x" + std::to_string(v.m_Count); }
+
     std::string m_Name;
     int m_Count = 1;
 };
@@ -35,18 +42,3 @@ public:
 void LoadSavedEquipment(InventoryController& inventory);
 
 }  // namespace castaway
-
-// Start-up items are written {"m_Name": "Axe", "m_Count": 1} in scene data.
-template <>
-struct engine::FieldCodec<castaway::ItemToAdd> {
-    static std::string Name() { return "item to add"; }
-    static bool Read(castaway::ItemToAdd& v, const nlohmann::json& j, LoadContext& ctx);
-    static std::string Text(const castaway::ItemToAdd& v) {
-        return v.m_Name + " x" + std::to_string(v.m_Count);
-    }
-    static bool Parse(castaway::ItemToAdd&, std::string_view, std::string& err) {
-        err = "start-up items cannot be set from a text";
-        return false;
-    }
-    static void Remap(castaway::ItemToAdd&, const RemapFn&) {}
-};

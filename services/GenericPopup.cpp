@@ -9,6 +9,16 @@
 
 namespace castaway {
 
+void GenericPopup::Popup::Reflect(engine::StructBuilder<Popup>& s) {
+    s.Field("popupName", &Popup::popupName)
+        .Field("panel", &Popup::panel)
+        .Field("heading", &Popup::heading)
+        .Field("description", &Popup::description)
+        .Field("audio", &Popup::audio)
+        .Field("btn_ok", &Popup::btn_ok)
+        .Field("additionalObjs", &Popup::additionalObjs);
+}
+
 void GenericPopup::Reflect(engine::TypeBuilder<GenericPopup>& t) {
     t.Field("startAudioSource", &GenericPopup::startAudioSource)
         .Field("popups", &GenericPopup::popups)
@@ -101,48 +111,3 @@ void GenericPopup::PlaySound(const Popup& popup) {
 }
 
 }  // namespace castaway
-
-namespace engine {
-
-bool FieldCodec<castaway::GenericPopup::Popup>::Read(castaway::GenericPopup::Popup& v,
-                                                     const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_object()) {
-        ctx.Fail("a popup entry must be an object, found " + JsonText(j));
-        return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        const nlohmann::json& x = it.value();
-        bool ok;
-        if (k == "popupName")
-            ok = FieldCodec<std::string>::Read(v.popupName, x, ctx);
-        else if (k == "panel")
-            ok = FieldCodec<Ref<Object>>::Read(v.panel, x, ctx);
-        else if (k == "heading")
-            ok = FieldCodec<Ref<::engine::Text>>::Read(v.heading, x, ctx);
-        else if (k == "description")
-            ok = FieldCodec<Ref<::engine::Text>>::Read(v.description, x, ctx);
-        else if (k == "audio")
-            ok = FieldCodec<std::string>::Read(v.audio, x, ctx);
-        else if (k == "btn_ok")
-            ok = FieldCodec<Ref<Button>>::Read(v.btn_ok, x, ctx);
-        else if (k == "additionalObjs")
-            ok = FieldCodec<std::vector<Ref<Object>>>::Read(v.additionalObjs, x, ctx);
-        else {
-            ctx.Fail("unknown key \"" + k + "\" in a popup entry");
-            return false;
-        }
-        if (!ok) return false;
-    }
-    return true;
-}
-
-void FieldCodec<castaway::GenericPopup::Popup>::Remap(castaway::GenericPopup::Popup& v, const RemapFn& map) {
-    FieldCodec<Ref<Object>>::Remap(v.panel, map);
-    FieldCodec<Ref<::engine::Text>>::Remap(v.heading, map);
-    FieldCodec<Ref<::engine::Text>>::Remap(v.description, map);
-    FieldCodec<Ref<Button>>::Remap(v.btn_ok, map);
-    FieldCodec<std::vector<Ref<Object>>>::Remap(v.additionalObjs, map);
-}
-
-}  // namespace engine

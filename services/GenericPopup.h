@@ -8,6 +8,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Signal.h"
+#include "platform/engine/StructFields.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/state/PopupRegistry.h"
 
@@ -21,8 +22,12 @@ public:
     static constexpr std::string_view TypeName = "GenericPopup";
     static void Reflect(engine::TypeBuilder<GenericPopup>& t);
 
-    // One panel.
+    // One panel, written {"popupName": ..., "panel": "/path", "heading": "/path", ...}.
     struct Popup {
+        static constexpr std::string_view TypeName = "popup entry";
+        static void Reflect(engine::StructBuilder<Popup>& s);
+        static std::string Text(const Popup& v) { return v.popupName; }
+
         std::string popupName = "null";
         engine::Ref<engine::Object> panel;
         engine::Ref<engine::Text> heading;
@@ -59,20 +64,3 @@ private:
 };
 
 }  // namespace castaway
-
-namespace engine {
-
-// A panel entry in scene data: {"popupName": ..., "panel": "/path", "heading": "/path", ...}.
-template <>
-struct FieldCodec<castaway::GenericPopup::Popup> {
-    static std::string Name() { return "popup"; }
-    static bool Read(castaway::GenericPopup::Popup& v, const nlohmann::json& j, LoadContext& ctx);
-    static std::string Text(const castaway::GenericPopup::Popup& v) { return v.popupName; }
-    static bool Parse(castaway::GenericPopup::Popup&, std::string_view, std::string& err) {
-        err = "popups cannot be set from a text";
-        return false;
-    }
-    static void Remap(castaway::GenericPopup::Popup& v, const RemapFn& map);
-};
-
-}  // namespace engine

@@ -197,31 +197,3 @@ void LoadAssetBundles::Update() {
 }
 
 }  // namespace castaway
-
-namespace engine {
-
-bool FieldCodec<castaway::LoadAssetBundles::AssetBundleData>::Read(
-    castaway::LoadAssetBundles::AssetBundleData& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_object()) {
-        ctx.Fail("an asset bundle entry must be an object, found " + JsonText(j));
-        return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        bool ok;
-        if (k == "bundleName")
-            ok = FieldCodec<std::string>::Read(v.bundleName, it.value(), ctx);
-        else if (k == "url")
-            ok = FieldCodec<std::string>::Read(v.url, it.value(), ctx);
-        else if (k == "prefabName")
-            ok = FieldCodec<std::vector<std::string>>::Read(v.prefabName, it.value(), ctx);
-        else {
-            ctx.Fail("unknown key \"" + k + "\" in an asset bundle entry");
-            return false;
-        }
-        if (!ok) return false;
-    }
-    return true;
-}
-
-}  // namespace engine

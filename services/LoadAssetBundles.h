@@ -12,6 +12,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/StructFields.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 
@@ -40,6 +41,14 @@ public:
     static void Reflect(engine::TypeBuilder<LoadAssetBundles>& t);
 
     struct AssetBundleData {
+        static constexpr std::string_view TypeName = "asset bundle entry";
+        static void Reflect(engine::StructBuilder<AssetBundleData>& s) {
+            s.Field("bundleName", &AssetBundleData::bundleName)
+                .Field("url", &AssetBundleData::url)
+                .Field("prefabName", &AssetBundleData::prefabName);
+        }
+        static std::string Text(const AssetBundleData& v) { return v.bundleName; }
+
         std::string bundleName;
         // Download address: http://, https:// or file://; "{content}" stands for the game's
         // content folder, so that packages shipped with the game work offline.
@@ -84,20 +93,3 @@ private:
 };
 
 }  // namespace castaway
-
-namespace engine {
-
-template <>
-struct FieldCodec<castaway::LoadAssetBundles::AssetBundleData> {
-    static std::string Name() { return "asset bundle entry"; }
-    static bool Read(castaway::LoadAssetBundles::AssetBundleData& v, const nlohmann::json& j,
-                     LoadContext& ctx);
-    static std::string Text(const castaway::LoadAssetBundles::AssetBundleData& v) { return v.bundleName; }
-    static bool Parse(castaway::LoadAssetBundles::AssetBundleData&, std::string_view, std::string& err) {
-        err = "asset bundle entries cannot be set from a text";
-        return false;
-    }
-    static void Remap(castaway::LoadAssetBundles::AssetBundleData&, const RemapFn&) {}
-};
-
-}  // namespace engine

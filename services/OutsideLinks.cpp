@@ -17,27 +17,8 @@ struct LinksStatics {
 };
 
 void Read(engine::Engine& engine, OutsideLinks& l) {
-    nlohmann::json doc;
     std::string error;
-    if (!castaway_system::ReadConfig(engine, "links", doc, error)) {
-        engine.log.Error("outside links: " + error);
-        return;
-    }
-    auto text = [&](const char* key, std::string& into) {
-        auto it = doc.find(key);
-        if (it == doc.end()) return;
-        if (it->is_string())
-            into = it->get<std::string>();
-        else
-            engine.log.Error(std::string("outside links: \"") + key + "\" must be a text");
-    };
-    text("storeHost", l.storeHost);
-    text("appId", l.appId);
-    text("socialPackage", l.socialPackage);
-    text("socialAppPage", l.socialAppPage);
-    text("socialPageId", l.socialPageId);
-    text("socialWebPage", l.socialWebPage);
-    text("allowedSchemes", l.allowedSchemes);
+    if (!castaway_system::ReadConfig(engine, "links", l, error)) engine.log.Error("outside links: " + error);
 }
 
 std::string SchemeOf(const std::string& url) {
@@ -48,6 +29,16 @@ std::string SchemeOf(const std::string& url) {
     return scheme;
 }
 }  // namespace
+
+void OutsideLinks::Reflect(engine::StructBuilder<OutsideLinks>& s) {
+    s.Field("storeHost", &OutsideLinks::storeHost)
+        .Field("appId", &OutsideLinks::appId)
+        .Field("socialPackage", &OutsideLinks::socialPackage)
+        .Field("socialAppPage", &OutsideLinks::socialAppPage)
+        .Field("socialPageId", &OutsideLinks::socialPageId)
+        .Field("socialWebPage", &OutsideLinks::socialWebPage)
+        .Field("allowedSchemes", &OutsideLinks::allowedSchemes);
+}
 
 const OutsideLinks& OutsideLinks::Of(engine::Engine& engine) {
     auto& s = engine.Statics<LinksStatics>();

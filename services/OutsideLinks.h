@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/engine/StructFields.h"
+
 namespace engine {
 class Engine;
 }
@@ -10,6 +12,9 @@ namespace castaway {
 
 // The outside addresses of the game (content/config/links.json) and the one way to open them.
 struct OutsideLinks {
+    static constexpr std::string_view TypeName = "links file";
+    static void Reflect(engine::StructBuilder<OutsideLinks>& s);
+
     std::string storeHost;       // the store's details address, up to "details?id="
     std::string appId;           // this game's store identifier
     std::string socialPackage;   // the social network's app

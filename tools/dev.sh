@@ -4,13 +4,15 @@
 #                                                set up, build and run the game: in a window when
 #                                                a display is there, else in this terminal
 #   bash tools/dev.sh test                       set up, build and run every test (what CI runs):
-#                                                format and clang-tidy checks, the whole suite under
-#                                                ASan and UBSan, the thread suites under TSan and a
+#                                                format and clang-tidy checks, the g++ build with the
+#                                                benchmarks (one run briefly), the whole suite under
+#                                                ASan and UBSan, every thread suite under TSan and a
 #                                                short run of every fuzz target
 #   bash tools/dev.sh test-default [ctest options]   the optimised build (preset default) and its suite
 #   bash tools/dev.sh tidy [all]                 clang-tidy over the sources changed since the
 #                                                branch left main (all: over every source, as
 #                                                after a change to .clang-tidy)
+# Builds run CMAKE_BUILD_PARALLEL_LEVEL jobs at once (default: one per core), as CMake's own do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +20,7 @@ what=${1:-play}
 shift || true
 
 bash tools/setup.sh
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # The compile database clang-tidy reads comes from configuring the default build.
 cmake --preset default >/dev/null
 # Playing needs the game alone.
@@ -102,14 +104,19 @@ case "$what" in
     # One format for the code (.clang-format); `clang-format -i FILE` mends a file.
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     run_tidy
+    # The optimised g++ build, benchmarks included, so that both compilers and bench/ build;
+    # one benchmark runs briefly to show the program starts and measures.
+    cmake --build --preset default -j "$jobs"
+    build/default/bench/castaway_bench --benchmark_filter='^BM_RoutineResume$' --benchmark_min_time=0.01
     # One clang build under AddressSanitizer and UndefinedBehaviorSanitizer runs the whole suite
     # and, being instrumented for libFuzzer, gives the fuzz targets too.
     cmake --preset sanitize >/dev/null
     cmake --build --preset sanitize -j "$jobs"
     ctest --preset sanitize -j "$jobs" "$@"
-    # The suites that run work on other threads (label "threads"), again under ThreadSanitizer.
+    # The suites that run work on other threads (label "threads"), again under ThreadSanitizer:
+    # thread_test_programs is every test program that holds one.
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$jobs" --target ads_tests services_tests system_tests
+    cmake --build --preset tsan -j "$jobs" --target thread_test_programs
     ctest --preset tsan -j "$jobs" -L threads
     # A short run of every loader's fuzz target (bash tools/fuzz.sh SECONDS for a longer one).
     bash tools/fuzz.sh --preset sanitize 5

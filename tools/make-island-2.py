@@ -1,272 +1,621 @@
-# Writes content/scenes/island-2.json and content/terrain/island-2.json (run from the source tree).
-# The start points sit on the terrain this same script shapes, so both come from one place.
-import json, math
-N=97; SIZE=192.0; HY=20.0; OX=-96.0
-def hfun(x,z):
-    r=math.hypot(x/1.0,z/1.0)
-    base=max(0.0,1-(r/86.0)**2)*0.19   # island dome, beach at the rim
-    camp=0.09*math.exp(-((x+40)**2+(z+30)**2)/(2*14**2))   # the master's camp on its hill
-    village=-0.02*math.exp(-((x)**2+(z-22)**2)/(2*16**2))  # the tribe's village in a hollow
-    dock=-0.08*math.exp(-((x-70)**2+(z+10)**2)/(2*12**2))  # the boat base sinks to the water
-    return max(0.0,min(1.0,base+camp+village+dock))
-H=[[round(hfun(OX+c*2.0,OX+r*2.0),4) for c in range(N)] for r in range(N)]
-with open('content/terrain/island-2.json','w') as f:
-    f.write('{"columns": %d, "rows": %d, "heights": [\n'%(N,N))
-    f.write(',\n'.join(', '.join(str(v) for v in row) for row in H))
-    f.write(']}\n')
-def height(x,z):
-    fx=(x-OX)/2.0; fz=(z-OX)/2.0
-    i=min(int(fx),N-2); j=min(int(fz),N-2); u=fx-i; v=fz-j
-    h00=H[j][i]; h10=H[j][i+1]; h01=H[j+1][i]; h11=H[j+1][i+1]
-    h = h00+u*(h10-h00)+v*(h01-h00) if u+v<=1 else h11+(1-u)*(h01-h11)+(1-v)*(h10-h11)
-    return round(h*HY,3)
-def P(x,z,up=0.0): return [x, round(height(x,z)+up,3), z]
+"""Writes content/scenes/island-2.json and content/terrain/island-2.json (run from the source tree).
 
-def text(t): return {"type":"Text","text":t}
-def zone(name,x,z,size,comps,children=None,up=1.0):
-    o={"name":name,"position":P(x,z,up),"components":[{"type":"BoxCollider","isTrigger":True,"size":size}]+comps}
-    if children: o["children"]=children
-    return o
-def marker(name,x,z,label,icon,active=False):
-    return {"name":name,"active":active,"position":P(x,z,1),"components":[{"type":"NavigationMarker","m_Label":label,"m_Icon":icon}]}
+The start points, zones and figures stand on the terrain this same script shapes, so the scene
+and its heightmap come from one place and cannot drift apart. Run it again after any change here;
+its output is deterministic, byte for byte.
+"""
+import json
+import math
 
-starts=[(0,70,180),(0,66,180),(0,30,180),(-4,34,180),(-10,10,300),(-28,-20,90),(56,-6,270),(30,-40,90),(56,-2,270),(20,0,90)]
-steps=[]
-for s,(x,z,yaw) in enumerate(starts):
-    steps.append({"name":"Step%d"%s,"active":False,"children":[{"name":"StartPoint","position":P(x,z),"rotation":[0,yaw,0]}]})
-# step 2: the weapon workshop in the village moves the chain to the leather clothes
-steps[2]["children"].append(zone("CraftClothZone",-16,30,[6,3,6],[{"type":"levelUpGrade","ItemName":"isLeatherZoneVisited",
-  "Message":"Craft leather cloth and wear it, tribe people will take you as one of them","timeDelay":1,"Typeindex":3,
-  "levelToUpdate":3,"iconIndex":2,"heading":"Craft Leather cloth","totalComplete":2,
-  "objective_1":"wear Leather cloth to look like tribes and meet with master to get maps to go home"},
-  {"type":"NavigationMarker","m_Label":"Tribe workshop","m_Icon":2}]))
+# The heightmap: GRID x GRID samples, SPACING metres apart, covering WORLD_SIZE metres from ORIGIN
+# on both axes; a sample of 1 stands MAX_HEIGHT metres high.
+GRID = 97
+WORLD_SIZE = 192.0
+MAX_HEIGHT = 20.0
+ORIGIN = -96.0
+SPACING = 2.0
 
-# step 4: the master's camp on its hill: the warning at the foot of the stair, the camp's rules, the meeting
-steps[4]["children"]+= [
-  zone("CampWarning",-30,-24,[6,3,6],[{"type":"TriggerHandler","triggerID":0,"ObjectToEnalbe":["/Levels/Step4/CampStair"],
-    "ObjectToDisable":["/Levels/Step4/CampWarning/Sign"]}],[{"name":"Sign","components":[{"type":"Renderer","color":[0.9,0.8,0.2,1]}]}]),
-  {"name":"CampStair","active":False,"position":P(-32,-27,1),"components":[{"type":"BoxCollider","size":[2,0.3,4]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]},
-  zone("MasterBase",-40,-30,[24,6,20],[{"type":"MasterBaseTriger","HumanMasterBase":["/AIGroup/Master Camp/Master","/AIGroup/Master Camp/Camp Guard"]}]),
-  zone("MasterMeet",-40,-32,[4,3,4],[{"type":"TriggerHandler","triggerID":1,"ObjectToEnalbe":["/MasterScene"],"ObjectToDisable":["/Indicators/MasterBase","/Levels/Step4/MasterMeet/Ring"]}],
-    [{"name":"Ring","components":[{"type":"Renderer","mesh":"ring","color":[1,0.8,0.2,0.6]}]}])]
-# step 5: the boat base and its broken engine
-steps[5]["children"].append(zone("BoatBaseZone",64,-10,[8,4,8],[{"type":"TriggerHandler","triggerID":2,"ObjectToEnalbe":["/BoatEngineScene"],"ObjectToDisable":["/Indicators/BoatBase"]}]))
-# step 6: the chase: caught in the colony, he runs to his stop point, or off the island by the escape point
-steps[6]["children"]+= [
-  zone("CatchMechanic",30,-46,[6,3,6],[{"type":"CatchMachanic","machanicAI":"/AIGroup/Mechanic Colony/Mechanic","CutScene_2":"/MechanicChaseScene"}]),
-  zone("MechanicStop",44,-30,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":0}]),
-  zone("MechanicEscape",60,-60,[3,3,3],[{"type":"MachnicnAITrigger","triggerType":1}])]
+# The scene format the game reads (SceneBuilder::kSceneFormat).
+SCENE_FORMAT = 1
+
+
+def bump(x, z, centre_x, centre_z, height, spread):
+    """A round hill (or, with a negative height, a hollow) centred on the point."""
+    return height * math.exp(-((x - centre_x) ** 2 + (z - centre_z) ** 2) / (2 * spread ** 2))
+
+
+def shape_height(x, z):
+    """The island's shape at a point, as a heightmap sample from 0 (sea level) to 1."""
+    dome = max(0.0, 1 - (math.hypot(x, z) / 86.0) ** 2) * 0.19  # the beach is at its rim
+    camp = bump(x, z, -40, -30, 0.09, 14)      # the master's camp on its hill
+    village = bump(x, z, 0, 22, -0.02, 16)     # the tribe's village in a hollow
+    dock = bump(x, z, 70, -10, -0.08, 12)      # the boat base sinks to the water
+    return max(0.0, min(1.0, dome + camp + village + dock))
+
+
+HEIGHTS = [[round(shape_height(ORIGIN + column * SPACING, ORIGIN + row * SPACING), 4)
+            for column in range(GRID)] for row in range(GRID)]
+
+
+def write_terrain():
+    with open('content/terrain/island-2.json', 'w') as f:
+        f.write('{"columns": %d, "rows": %d, "heights": [\n' % (GRID, GRID))
+        f.write(',\n'.join(', '.join(str(sample) for sample in row) for row in HEIGHTS))
+        f.write(']}\n')
+
+
+def ground_height(x, z):
+    """The terrain's height at a point, on the same two triangles per cell the game's terrain
+    collider uses, so that what stands on it stands on the ground."""
+    fx = (x - ORIGIN) / SPACING
+    fz = (z - ORIGIN) / SPACING
+    i = min(int(fx), GRID - 2)
+    j = min(int(fz), GRID - 2)
+    u = fx - i
+    v = fz - j
+    h00, h10 = HEIGHTS[j][i], HEIGHTS[j][i + 1]
+    h01, h11 = HEIGHTS[j + 1][i], HEIGHTS[j + 1][i + 1]
+    if u + v <= 1:
+        h = h00 + u * (h10 - h00) + v * (h01 - h00)
+    else:
+        h = h11 + (1 - u) * (h01 - h11) + (1 - v) * (h10 - h11)
+    return round(h * MAX_HEIGHT, 3)
+
+
+def on_ground(x, z, up=0.0):
+    """The position [x, y, z] `up` metres above the ground at x, z."""
+    return [x, round(ground_height(x, z) + up, 3), z]
+
+
+# --- small builders of scene objects ---
+
+def text(words):
+    return {"type": "Text", "text": words}
+
+
+def zone(name, x, z, size, components, children=None, up=1.0):
+    """A trigger box on the ground with the components that react to the player entering it."""
+    trigger = {"type": "BoxCollider", "isTrigger": True, "size": size}
+    zone_object = {"name": name, "position": on_ground(x, z, up),
+                   "components": [trigger] + components}
+    if children:
+        zone_object["children"] = children
+    return zone_object
+
+
+def marker(name, x, z, label, icon, active=False):
+    """A place the navigation overlay points at while it is on."""
+    return {"name": name, "active": active, "position": on_ground(x, z, 1),
+            "components": [{"type": "NavigationMarker", "m_Label": label, "m_Icon": icon}]}
+
+
+def trigger_handler(trigger_id, enable, disable):
+    return {"type": "TriggerHandler", "triggerID": trigger_id, "ObjectToEnalbe": enable,
+            "ObjectToDisable": disable}
+
+
+def renderer(color, mesh=None):
+    if mesh:
+        return {"type": "Renderer", "mesh": mesh, "color": color}
+    return {"type": "Renderer", "color": color}
+
+
+def camera(position, yaw):
+    """A staged scene's own camera, tagged as the one the world is drawn from while it is on."""
+    return {"name": "Camera", "tag": "WorldCamera", "position": position, "rotation": [10, yaw, 0],
+            "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 300}]}
+
+
+def typed_text(name):
+    """An empty text that a typed dialogue or caption fills letter by letter."""
+    return {"name": name, "components": [text("")]}
+
+
+def printer():
+    """A dialogue's text panel, off until its first page is typed."""
+    return {"name": "Printer", "active": False, "components": [{"type": "Image", "sprite": 120}],
+            "children": [typed_text("Text")]}
+
+
+# --- the steps of the island: each one's start point, and the zones that move the chain on ---
+
+# (x, z, heading) of the player's start point at each step.
+STARTS = [(0, 70, 180), (0, 66, 180), (0, 30, 180), (-4, 34, 180), (-10, 10, 300), (-28, -20, 90),
+          (56, -6, 270), (30, -40, 90), (56, -2, 270), (20, 0, 90)]
+
+
+def steps():
+    def start_point(x, z, heading):
+        return {"name": "StartPoint", "position": on_ground(x, z), "rotation": [0, heading, 0]}
+
+    levels = [{"name": "Step%d" % step, "active": False, "children": [start_point(x, z, heading)]}
+              for step, (x, z, heading) in enumerate(STARTS)]
+    # Step 2: the weapon workshop in the village moves the chain on to the leather clothes.
+    levels[2]["children"].append(zone("CraftClothZone", -16, 30, [6, 3, 6], [
+        {"type": "levelUpGrade", "ItemName": "isLeatherZoneVisited",
+         "Message": "Craft leather cloth and wear it, tribe people will take you as one of them",
+         "timeDelay": 1, "Typeindex": 3, "levelToUpdate": 3, "iconIndex": 2,
+         "heading": "Craft Leather cloth", "totalComplete": 2,
+         "objective_1": "wear Leather cloth to look like tribes and meet with master to get maps "
+                        "to go home"},
+        {"type": "NavigationMarker", "m_Label": "Tribe workshop", "m_Icon": 2}]))
+    # Step 4: the master's camp on its hill: the warning at the foot of the stair, the camp's
+    # rules, the meeting.
+    levels[4]["children"] += [
+        zone("CampWarning", -30, -24, [6, 3, 6],
+             [trigger_handler(0, ["/Levels/Step4/CampStair"], ["/Levels/Step4/CampWarning/Sign"])],
+             [{"name": "Sign", "components": [renderer([0.9, 0.8, 0.2, 1])]}]),
+        {"name": "CampStair", "active": False, "position": on_ground(-32, -27, 1), "components": [
+            {"type": "BoxCollider", "size": [2, 0.3, 4]}, renderer([0.5, 0.35, 0.2, 1])]},
+        zone("MasterBase", -40, -30, [24, 6, 20], [
+            {"type": "MasterBaseTriger", "HumanMasterBase": ["/AIGroup/Master Camp/Master",
+                                                             "/AIGroup/Master Camp/Camp Guard"]}]),
+        zone("MasterMeet", -40, -32, [4, 3, 4],
+             [trigger_handler(1, ["/MasterScene"],
+                              ["/Indicators/MasterBase", "/Levels/Step4/MasterMeet/Ring"])],
+             [{"name": "Ring", "components": [renderer([1, 0.8, 0.2, 0.6], mesh="ring")]}])]
+    # Step 5: the boat base and its broken engine.
+    levels[5]["children"].append(zone("BoatBaseZone", 64, -10, [8, 4, 8], [
+        trigger_handler(2, ["/BoatEngineScene"], ["/Indicators/BoatBase"])]))
+    # Step 6: the chase: caught in the colony, he runs to his stop point, or off the island by
+    # the escape point.
+    levels[6]["children"] += [
+        zone("CatchMechanic", 30, -46, [6, 3, 6], [
+            {"type": "CatchMachanic", "machanicAI": "/AIGroup/Mechanic Colony/Mechanic",
+             "CutScene_2": "/MechanicChaseScene"}]),
+        zone("MechanicStop", 44, -30, [3, 3, 3],
+             [{"type": "MachnicnAITrigger", "triggerType": 0}]),
+        zone("MechanicEscape", 60, -60, [3, 3, 3],
+             [{"type": "MachnicnAITrigger", "triggerType": 1}])]
+    # Step 7: the repair at the dock with the mechanic; step 9: the departure.
+    levels[7]["children"].append(zone("DockRepair", 62, -8, [8, 4, 8], [
+        trigger_handler(4, ["/BoatEngineScene"], ["/Indicators/Dock"])]))
+    levels[9]["children"].append(zone("Departure", 68, -10, [8, 4, 10], [
+        trigger_handler(5, ["/DepartureScene"], ["/Indicators/BoatHome"])]))
+    return levels
+
+
 # The talk after the chase is the mechanic's own second child: it comes on when he runs off and
 # goes where he goes, so the player talks to him where he stops.
-mechanic_talk={"name":"Talk","override":True,"components":[{"type":"TriggerHandler","triggerID":3,
-  "ObjectToEnalbe":["/MechanicDialogue"],"ObjectToDisable":["/Indicators/Mechanic"]}]}
-# step 7: the repair at the dock with the mechanic; step 9: the departure
-steps[7]["children"].append(zone("DockRepair",62,-8,[8,4,8],[{"type":"TriggerHandler","triggerID":4,"ObjectToEnalbe":["/BoatEngineScene"],"ObjectToDisable":["/Indicators/Dock"]}]))
-steps[9]["children"].append(zone("Departure",68,-10,[8,4,10],[{"type":"TriggerHandler","triggerID":5,"ObjectToEnalbe":["/DepartureScene"],"ObjectToDisable":["/Indicators/BoatHome"]}]))
+MECHANIC_TALK = {"name": "Talk", "override": True, "components": [
+    trigger_handler(3, ["/MechanicDialogue"], ["/Indicators/Mechanic"])]}
 
-def staged(name,camPos,lookYaw,children=None,comps=None):
-    o={"name":name,"active":False,"components":comps or [],"children":[{"name":"Camera","tag":"WorldCamera","position":camPos,"rotation":[10,lookYaw,0],
-        "components":[{"type":"Camera","fieldOfView":60,"farClipPlane":300}]}]+(children or [])}
-    return o
-def talk(name,story,cut):
-    return staged(name,P(40,-34,2),30,[{"name":"Panel","components":[{"type":"Canvas","sortingOrder":60},{"type":"Image","sprite":120},
-      {"type":"TalkWithMachanic","txt":"/%s/Panel/Text"%name,"story":story,"textTimer":0.04,
-       "machanicAI":"/AIGroup/Mechanic Colony/Mechanic","MachanicPlayerFollow":"/AIGroup/Mechanic Follower","ParentObj":"/%s"%name,"cutSceneId":cut}],
-      "children":[{"name":"Text","components":[text("")]}]}])
 
-gm={"type":"ManagerIsland2","Player":"/Player","PLayerCamera":"/Player/LookRoot/WorldCamera",
-    "Levels":["/Levels/Step%d"%s for s in range(10)],"StartCameraAnimation":"/OpeningFlight","AIGroup":"/AIGroup",
-    "HUDNavigation":"/HUDNavigation","mainCanvas":"/Canvas/HUD/Game","PopUpMessage":"/PopUpCanvas/PopUp","screenFader":"/Fader",
-    "ObjectiveHeading":"/Canvas/HUD/Game/Objective/Heading","objectiveCurrentIcon":"/Canvas/HUD/Game/Objective/Icon",
-    "objectiveTxt":["/Canvas/HUD/Game/Objective/Line%d"%i for i in (1,2,3)],"objectiveImage":[70,71,72,73,74,75,76,77],
-    "ObjectiveCompleted":["/Canvas/HUD/Game/Objective/Done/Done%d"%i for i in range(8)],
-    "ObjectiveRemaining":["/Canvas/HUD/Game/Objective/ToDo/ToDo%d"%i for i in range(8)],
-    "masterBaseIndicator":"/Indicators/MasterBase","BoatIndicator":"/Indicators/BoatBase",
-    "BoatIndicatorGameComplete":"/Indicators/BoatHome","machanicIndicator":"/Indicators/Mechanic",
-    "machanicBoatIndicator":"/Indicators/Dock","machanicAI":"/AIGroup/Mechanic Colony/Mechanic",
-    "machanicfollower":"/AIGroup/Mechanic Follower"}
+def staged(name, camera_position, camera_yaw, children=None, components=None):
+    """A cut scene: off until a zone or a step turns it on, seen through its own camera."""
+    return {"name": name, "active": False, "components": components or [],
+            "children": [camera(camera_position, camera_yaw)] + (children or [])}
 
-def guard(prefab,name,x,z,route,key,other,ship=False,colony=None):
-    comps=[{"type":"AI","override":True,"waypointGroup":route} if route else {"type":"AI","override":True,"standWatch":True}]
-    rec={"type":"EntityDeathRecord"}
-    if key: rec.update({"objName":key,"otherObjName":other,"isOneTimeEnable":True,"isShipAreaGuard":ship})
-    comps.append(rec)
-    if colony is not None:
-        rec.update({"isMasterColonyMember":True,"masterColoneyMemberId":colony})
-        # the camp takes a player in the whole leather set for one of its own
-        comps.append({"type":"EntityDetection","isHuman":True,"m_DisguiseItems":["Head Equipment/Leather Helmet",
-          "Torso Equipment/Leather Chestplate","Legs Equipment/Leather Leggings","Feet Equipment/Leather Boots"]})
-    o={"prefab":prefab,"name":name,"position":P(x,z),"components":comps}
-    if colony==0: o["tag"]="Master"
-    return o
+
+def mechanic_talk_scene(name, story, cut_scene_id):
+    """One of the two short talks with the mechanic, typed on a panel of its own."""
+    panel = {"name": "Panel", "components": [
+        {"type": "Canvas", "sortingOrder": 60}, {"type": "Image", "sprite": 120},
+        {"type": "TalkWithMachanic", "txt": "/%s/Panel/Text" % name, "story": story,
+         "textTimer": 0.04,
+         "machanicAI": "/AIGroup/Mechanic Colony/Mechanic",
+         "MachanicPlayerFollow": "/AIGroup/Mechanic Follower", "ParentObj": "/%s" % name,
+         "cutSceneId": cut_scene_id}],
+        "children": [typed_text("Text")]}
+    return staged(name, on_ground(40, -34, 2), 30, [panel])
+
+
+OBJECTIVE = "/Canvas/HUD/Game/Objective"
+
+DIRECTOR = {
+    "type": "ManagerIsland2", "Player": "/Player", "PLayerCamera": "/Player/LookRoot/WorldCamera",
+    "Levels": ["/Levels/Step%d" % step for step in range(10)],
+    "StartCameraAnimation": "/OpeningFlight",
+    "AIGroup": "/AIGroup", "HUDNavigation": "/HUDNavigation", "mainCanvas": "/Canvas/HUD/Game",
+    "PopUpMessage": "/PopUpCanvas/PopUp", "screenFader": "/Fader",
+    "ObjectiveHeading": OBJECTIVE + "/Heading", "objectiveCurrentIcon": OBJECTIVE + "/Icon",
+    "objectiveTxt": [OBJECTIVE + "/Line%d" % line for line in (1, 2, 3)],
+    "objectiveImage": [70, 71, 72, 73, 74, 75, 76, 77],
+    "ObjectiveCompleted": [OBJECTIVE + "/Done/Done%d" % i for i in range(8)],
+    "ObjectiveRemaining": [OBJECTIVE + "/ToDo/ToDo%d" % i for i in range(8)],
+    "masterBaseIndicator": "/Indicators/MasterBase", "BoatIndicator": "/Indicators/BoatBase",
+    "BoatIndicatorGameComplete": "/Indicators/BoatHome",
+    "machanicIndicator": "/Indicators/Mechanic",
+    "machanicBoatIndicator": "/Indicators/Dock", "machanicAI": "/AIGroup/Mechanic Colony/Mechanic",
+    "machanicfollower": "/AIGroup/Mechanic Follower"}
+
+# What the whole leather set is, for the camp's disguise test.
+LEATHER_SET = ["Head Equipment/Leather Helmet", "Torso Equipment/Leather Chestplate",
+               "Legs Equipment/Leather Leggings", "Feet Equipment/Leather Boots"]
+
+
+def guard(prefab, name, x, z, route, record_key, partner_key, ship_area=False, colony_id=None):
+    """A tribe guard on its route (or standing watch) whose death is remembered under
+    `record_key`; members of the master's colony carry its id and the camp's disguise test."""
+    if route:
+        behaviour = {"type": "AI", "override": True, "waypointGroup": route}
+    else:
+        behaviour = {"type": "AI", "override": True, "standWatch": True}
+    components = [behaviour]
+    death_record = {"type": "EntityDeathRecord"}
+    if record_key:
+        death_record.update({"objName": record_key, "otherObjName": partner_key,
+                             "isOneTimeEnable": True, "isShipAreaGuard": ship_area})
+    components.append(death_record)
+    if colony_id is not None:
+        death_record.update({"isMasterColonyMember": True, "masterColoneyMemberId": colony_id})
+        # The camp takes a player in the whole leather set for one of its own.
+        components.append(
+            {"type": "EntityDetection", "isHuman": True, "m_DisguiseItems": LEATHER_SET})
+    guard_object = {"prefab": prefab, "name": name, "position": on_ground(x, z),
+                    "components": components}
+    if colony_id == 0:
+        guard_object["tag"] = "Master"
+    return guard_object
+
+
 # What the island gives: driftwood on the beach, the tribe's hides drying in the village (the
 # leather set takes 11, the bow one more), stones, water and coconuts for the way.
-SUPPLIES=[("Driftwood","Wood",10,4,62),("Driftwood 2","Wood",12,-6,58),("Stones","Stone",13,8,56),
- ("Coconuts","Coconut",4,-2,50),("Drying Hides","Leather",8,-18,34),("Drying Hides 2","Leather",6,-12,36),
- ("Water Jar","Water Bottle",3,-14,30),("Coconuts 2","Coconut",4,36,-36),("Water Jar 2","Water Bottle",2,50,-6)]
-def supply(name,item,amount,x,z):
-    return {"prefab":"item-pickup","name":name,"position":P(x,z,0.3),
-      "components":[{"type":"ItemPickup","override":True,"m_ItemName":item,"m_Amount":amount}]}
-def route(name,pts):
-    return {"name":name,"components":[{"type":"WaypointGroup"}],"children":[{"name":"P%d"%i,"position":P(x,z)} for i,(x,z) in enumerate(pts)]}
+# (name, item, amount, x, z)
+SUPPLIES = [("Driftwood", "Wood", 10, 4, 62), ("Driftwood 2", "Wood", 12, -6, 58),
+            ("Stones", "Stone", 13, 8, 56), ("Coconuts", "Coconut", 4, -2, 50),
+            ("Drying Hides", "Leather", 8, -18, 34),
+            ("Drying Hides 2", "Leather", 6, -12, 36), ("Water Jar", "Water Bottle", 3, -14, 30),
+            ("Coconuts 2", "Coconut", 4, 36, -36), ("Water Jar 2", "Water Bottle", 2, 50, -6)]
 
 
-def button(label,target,comp,code):
-    return {"name":code+"BTN","components":[{"type":"Button","onClick":[{"target":target,"component":comp,"op":"SelectChoice","args":[code]}]},text(label)]}
-MASTER_PAGES=[
- ("greeting",["Stop there, stranger. You wear our leather, but not our face.",
-   "My guards saw your raft on the reef, and two of them never came home.",
-   "I am the master of this island. Why did you climb to my camp?"]),
- ("asked for help",["Leave? The sea brought you here, and the sea keeps what it takes.",
-   "My people have lived here longer than any boat has lasted.",
-   "You took down my guards and wear our skins. Why should I help you?"]),
- ("arrest",["You give orders to the master, in his own camp?",
-   "No stranger speaks to me like that and walks away.",
-   "Guards! Take this one down to the pit."]),
- ("the boat",["A boat, then. There is one at the old dock on the east shore.",
-   "It belonged to the people who came before you. They never left.",
-   "I will show you the way, if you leave my people in peace.",
-   "Will you respect our island until you are gone?"]),
- ("the map",["Good. Your words are better than your weapons.",
-   "Wait here. I keep the map of the island in my hut, I will bring it."]),
- ("sent away",["Then you are no better than the sea that brought you.",
-   "Go down from my camp. Come back when your word is worth something."]),
- ("map handed over",["Here is the map. The dock and the boat base are on the east shore.",
-   "That boat has not sailed for many seasons. Its engine may need skilled hands.",
-   "Take it and go in peace. Harm none of my people on your way."]),
- ("not now",["Nothing? Nobody climbs my stair for nothing.",
-   "Leave my camp, stranger, and think about what you want from me.",
-   "When you know it, come back and ask."])]
-master_dialogue={"name":"Dialogue","components":[{"type":"Canvas","sortingOrder":60},
-  {"type":"TyperWriter","txt":"/MasterScene/Dialogue/Printer/Text","storyStrings":[{"name":n,"story":l} for n,l in MASTER_PAGES],
-   "masterAnimator":["/MasterScene/MasterFigure","/MasterScene/MasterFigure"],"Player":"/MasterScene/PlayerFigure",
-   "choiceToEnable":["/MasterScene/Dialogue/Answers0","/MasterScene/Dialogue/Answers1","/MasterScene/Dialogue/Answers2"],
-   "TextPrinterObj":"/MasterScene/Dialogue/Printer","PlayerMap":"/MasterScene/Map","ParentObjToDisable":"/MasterScene",
-   "masterMeetIndicator":"/Levels/Step4/MasterMeet","masterBaseIndicator":"/Indicators/MasterBase","textTimer":0.05}],
-  "children":[{"name":"Printer","active":False,"components":[{"type":"Image","sprite":120}],"children":[{"name":"Text","components":[text("")]}]},
-   {"name":"Answers0","active":False,"children":[button("I need your help to leave the island","/MasterScene/Dialogue","TyperWriter","A"),
-      button("I am looking for a boat","/MasterScene/Dialogue","TyperWriter","B"),button("Nothing, I am leaving","/MasterScene/Dialogue","TyperWriter","C")]},
-   {"name":"Answers1","active":False,"children":[button("Because I say so, old man","/MasterScene/Dialogue","TyperWriter","AA"),
-      button("I only want to go home","/MasterScene/Dialogue","TyperWriter","AB")]},
-   {"name":"Answers2","active":False,"children":[button("I will respect it","/MasterScene/Dialogue","TyperWriter","ABA"),
-      button("I promise nothing","/MasterScene/Dialogue","TyperWriter","ABB")]}]}
-MECH_PAGES=[("caught",["Stop, stop! Don't hurt me, I am only the tribe's mechanic.",
-   "I keep their boats and their old engines running. I am no warrior.",
-   "You are not one of them, are you? What do you want from me?"]),
- ("runs",["Your boat? Shouting at me will not fix anything!",
-   "Catch me first, if you can!"]),
- ("follows",["The old boat at the dock? I know that engine well.",
-   "Take me off this island too, and I will make it run again.",
-   "Lead the way to the dock. I will bring my tools."])]
+def item_pickup(name, item, x, z, amount=None):
+    pickup = {"type": "ItemPickup", "override": True, "m_ItemName": item}
+    if amount is not None:
+        pickup["m_Amount"] = amount
+    return {"prefab": "item-pickup", "name": name, "position": on_ground(x, z, 0.3),
+            "components": [pickup]}
+
+
+def route(name, points):
+    """A waypoint group: its children are the points, in order."""
+    return {"name": name, "components": [{"type": "WaypointGroup"}],
+            "children": [{"name": "P%d" % i, "position": on_ground(x, z)}
+                         for i, (x, z) in enumerate(points)]}
+
+
+def answer(label, dialogue, typewriter, code):
+    """An answer button: it passes its branch code to the dialogue's SelectChoice."""
+    return {"name": code + "BTN", "components": [
+        {"type": "Button", "onClick": [
+            {"target": dialogue, "component": typewriter, "op": "SelectChoice", "args": [code]}]},
+        text(label)]}
+
+
+# (page name, lines) of the talk with the master, in the order its branch codes number them.
+MASTER_PAGES = [
+    ("greeting", ["Stop there, stranger. You wear our leather, but not our face.",
+                  "My guards saw your raft on the reef, and two of them never came home.",
+                  "I am the master of this island. Why did you climb to my camp?"]),
+    ("asked for help", ["Leave? The sea brought you here, and the sea keeps what it takes.",
+                        "My people have lived here longer than any boat has lasted.",
+                        "You took down my guards and wear our skins. Why should I help you?"]),
+    ("arrest", ["You give orders to the master, in his own camp?",
+                "No stranger speaks to me like that and walks away.",
+                "Guards! Take this one down to the pit."]),
+    ("the boat", ["A boat, then. There is one at the old dock on the east shore.",
+                  "It belonged to the people who came before you. They never left.",
+                  "I will show you the way, if you leave my people in peace.",
+                  "Will you respect our island until you are gone?"]),
+    ("the map", ["Good. Your words are better than your weapons.",
+                 "Wait here. I keep the map of the island in my hut, I will bring it."]),
+    ("sent away", ["Then you are no better than the sea that brought you.",
+                   "Go down from my camp. Come back when your word is worth something."]),
+    ("map handed over", ["Here is the map. The dock and the boat base are on the east shore.",
+                         "That boat has not sailed for many seasons. "
+                         "Its engine may need skilled hands.",
+                         "Take it and go in peace. Harm none of my people on your way."]),
+    ("not now", ["Nothing? Nobody climbs my stair for nothing.",
+                 "Leave my camp, stranger, and think about what you want from me.",
+                 "When you know it, come back and ask."])]
+
+
+def story_pages(pages):
+    return [{"name": name, "story": lines} for name, lines in pages]
+
+
+def typed_dialogue(talk, typewriter, answer_groups):
+    """A typed dialogue's panel: its typewriter, the printer and the groups of answers, each a
+    (name, [(label, branch code), ...]) that the typewriter shows when the talk offers it."""
+    groups = [{"name": group, "active": False,
+               "children": [answer(label, talk, typewriter["type"], code)
+                             for label, code in answers]}
+              for group, answers in answer_groups]
+    return {"name": "Dialogue", "components": [{"type": "Canvas", "sortingOrder": 60}, typewriter],
+            "children": [printer()] + groups}
+
+
+def master_dialogue():
+    talk = "/MasterScene/Dialogue"
+    typewriter = {
+        "type": "TyperWriter", "txt": talk + "/Printer/Text",
+        "storyStrings": story_pages(MASTER_PAGES),
+        "masterAnimator": ["/MasterScene/MasterFigure", "/MasterScene/MasterFigure"],
+        "Player": "/MasterScene/PlayerFigure",
+        "choiceToEnable": [talk + "/Answers0", talk + "/Answers1", talk + "/Answers2"],
+        "TextPrinterObj": talk + "/Printer", "PlayerMap": "/MasterScene/Map",
+        "ParentObjToDisable": "/MasterScene", "masterMeetIndicator": "/Levels/Step4/MasterMeet",
+        "masterBaseIndicator": "/Indicators/MasterBase", "textTimer": 0.05}
+    return typed_dialogue(talk, typewriter, [
+        ("Answers0", [("I need your help to leave the island", "A"),
+                      ("I am looking for a boat", "B"),
+                      ("Nothing, I am leaving", "C")]),
+        ("Answers1", [("Because I say so, old man", "AA"), ("I only want to go home", "AB")]),
+        ("Answers2", [("I will respect it", "ABA"), ("I promise nothing", "ABB")])])
+
+
+MECHANIC_PAGES = [
+    ("caught", ["Stop, stop! Don't hurt me, I am only the tribe's mechanic.",
+                "I keep their boats and their old engines running. I am no warrior.",
+                "You are not one of them, are you? What do you want from me?"]),
+    ("runs", ["Your boat? Shouting at me will not fix anything!",
+              "Catch me first, if you can!"]),
+    ("follows", ["The old boat at the dock? I know that engine well.",
+                 "Take me off this island too, and I will make it run again.",
+                 "Lead the way to the dock. I will bring my tools."])]
+
+
+def mechanic_dialogue():
+    talk = "/MechanicDialogue/Dialogue"
+    typewriter = {
+        "type": "MechanicTypeWrite", "txt": talk + "/Printer/Text",
+        "storyStrings": story_pages(MECHANIC_PAGES),
+        "choiceToEnable": [talk + "/Answers"], "TextPrinterObj": talk + "/Printer",
+        "ParentObjToDisable": "/MechanicDialogue", "textTimer": 0.05,
+        "machanicAI": "/AIGroup/Mechanic Colony/Mechanic",
+        "MachanicPlayerFollow": "/AIGroup/Mechanic Follower",
+        "machanicBoatIndicator": "/Indicators/Dock"}
+    dialogue = typed_dialogue(talk, typewriter, [
+        ("Answers", [("Fix my boat, now!", "A"), ("Help me fix the boat, please", "B"),
+                     ("Attack him", "C"), ("Offer him a way home too", "D")])])
+    return {"name": "MechanicDialogue", "active": False, "components": [],
+            "children": [camera(on_ground(40, -34, 2), 30), dialogue]}
+
 
 # The closing scene: the repaired boat leaves the dock with the player and the mechanic on board
 # and sails out to sea, its camera following; the departure zone fades it out and shows the
 # complete panel. The boat is the one at the dock (/World/Boat); the route runs off the terrain,
 # on the water line. The player's own body leaves the dock as the boat casts off (its figure is
 # aboard), after a scripted walk onto the dock has had time to end.
-BOAT=P(70,-10,0.6)
-WATER=BOAT[1]
-DECK=round(WATER+0.6,3)
-def figure(name,x,z,color):
-    return {"name":name,"position":[x,round(DECK+0.9,3),z],"scale":[0.7,0.9,0.7],
-            "components":[{"type":"Renderer","mesh":"capsule","color":color}]}
-SAIL_ROUTE=[(78,-14),(96,-24),(122,-36),(150,-48)]
-departure_scene=staged("DepartureScene",[83.4,round(WATER+4,3),-6],-105,[
-  figure("Player Figure",BOAT[0],BOAT[2]-0.8,[0.2,0.4,0.8,1]),
-  figure("Mechanic Figure",BOAT[0],BOAT[2]-2.2,[0.9,0.5,0.1,1]),
-  {"name":"Boat Engine","position":[BOAT[0],round(DECK+0.2,3),BOAT[2]-3.2],"scale":[0.6,0.6,0.5],
-   "components":[{"type":"Renderer","color":[0.2,0.2,0.22,1]},
-     {"type":"AudioSource","clip":"boat-engine","loop":True,"playOnAwake":True,"spatialBlend":1,"minDistance":3}]},
-  {"name":"Route","children":[{"name":"P%d"%i,"position":[x,WATER,z]} for i,(x,z) in enumerate(SAIL_ROUTE)]},
-  {"name":"Caption","components":[{"type":"Canvas","sortingOrder":60}],"children":[{"name":"Homeward","components":[
-   {"type":"BoatTypeWrite","txt":"/DepartureScene/Caption/Homeward/Text","textTimer":0.05,
-    "story":["The engine holds, and the dock falls behind.","With the mechanic at the stern, the boat heads for home."]}],
-   "children":[{"name":"Text","components":[text("")]}]}]}],
-  [{"type":"BoatSailing","boat":"/World/Boat","route":["/DepartureScene/Route/P%d"%i for i in range(len(SAIL_ROUTE))],
-    "goAboard":["/Player"],"riders":["/DepartureScene/Player Figure","/DepartureScene/Mechanic Figure","/DepartureScene/Boat Engine"],
-    "followCamera":"/DepartureScene/Camera","speed":5,"acceleration":1,"turnSpeed":40,"castOffDelay":2,"cameraLag":1.5}])
-mechanic_dialogue={"name":"MechanicDialogue","active":False,"components":[],"children":[
-  {"name":"Camera","tag":"WorldCamera","position":P(40,-34,2),"rotation":[10,30,0],"components":[{"type":"Camera","fieldOfView":60,"farClipPlane":300}]},
-  {"name":"Dialogue","components":[{"type":"Canvas","sortingOrder":60},{"type":"MechanicTypeWrite","txt":"/MechanicDialogue/Dialogue/Printer/Text",
-   "storyStrings":[{"name":n,"story":l} for n,l in MECH_PAGES],"choiceToEnable":["/MechanicDialogue/Dialogue/Answers"],
-   "TextPrinterObj":"/MechanicDialogue/Dialogue/Printer","ParentObjToDisable":"/MechanicDialogue","textTimer":0.05,
-   "machanicAI":"/AIGroup/Mechanic Colony/Mechanic","MachanicPlayerFollow":"/AIGroup/Mechanic Follower","machanicBoatIndicator":"/Indicators/Dock"}],
-   "children":[{"name":"Printer","active":False,"components":[{"type":"Image","sprite":120}],"children":[{"name":"Text","components":[text("")]}]},
-    {"name":"Answers","active":False,"children":[button("Fix my boat, now!","/MechanicDialogue/Dialogue","MechanicTypeWrite","A"),
-      button("Help me fix the boat, please","/MechanicDialogue/Dialogue","MechanicTypeWrite","B"),
-      button("Attack him","/MechanicDialogue/Dialogue","MechanicTypeWrite","C"),
-      button("Offer him a way home too","/MechanicDialogue/Dialogue","MechanicTypeWrite","D")]}]}]}
-objects=[
- {"name":"EventSystem","components":[{"type":"EventSystem"}]},
- {"name":"Terrain","position":[OX,0.0,OX],"components":[{"type":"Terrain","heightmap":"island-2","size":[SIZE,HY,SIZE]}]},
- {"name":"ManagerIsland2","components":[gm]},
- {"name":"SceneLoader","components":[{"type":"SceneLoader","Environment":"island-2-environment","assetBundle":"island-2-asset-bundle"}]},
- {"name":"SampleScript","components":[{"type":"SampleScript"}]},
- {"name":"Levels","children":steps},
- {"name":"World","children":[
-   {"name":"Village Hut %d"%i,"position":P(x,z,1.5),"components":[{"type":"BoxCollider","size":[4,3,4]},{"type":"Renderer","color":[0.55,0.4,0.25,1]}]}
-     for i,(x,z) in enumerate([(-8,16),(10,14),(12,30),(-14,24)])]+[
-   {"name":"Master Camp Fence %d"%i,"position":P(x,z,1),"components":[{"type":"BoxCollider","size":[1,2,10]},{"type":"Renderer","color":[0.45,0.3,0.2,1]}]}
-     for i,(x,z) in enumerate([(-52,-30),(-28,-30)])]+[
-   {"name":"Boat","position":P(70,-10,0.6),"components":[{"type":"BoxCollider","size":[2.5,1.2,6]},{"type":"Renderer","color":[0.9,0.9,0.95,1]}]},
-   {"name":"Dock","position":P(62,-8,0.3),"components":[{"type":"BoxCollider","size":[6,0.4,3]},{"type":"Renderer","color":[0.5,0.35,0.2,1]}]},
-   {"name":"Supplies","children":[supply(n,item,amount,x,z) for n,item,amount,x,z in SUPPLIES]}]},
- {"name":"Indicators","children":[marker("MasterBase",-40,-30,"Master camp",3),marker("BoatBase",66,-10,"Boat base",4),
-   marker("BoatHome",70,-10,"Boat",7),marker("Mechanic",30,-46,"Mechanic",5),marker("Dock",62,-8,"Dock",6)]},
- route("Guard Route A",[(-10,18),(-20,30),(-6,40)]), route("Guard Route B",[(12,18),(22,30),(8,40)]),
- # from his colony to the stop point, where he waits to be caught
- route("Mechanic Route",[(36,-42),(44,-30)]),
- {"name":"AIGroup","children":[
-   guard("tribe-guard-bow","Guard A",-10,18,"/Guard Route A","GuardA","GuardB"),
-   guard("tribe-guard-spear","Guard B",12,18,"/Guard Route B","GuardB","GuardA"),
-   guard("tribe-guard-spear","Ship Area Guard",58,-16,None,"ShipAreaGuard","GuardA",ship=True),
-   {"name":"Master Camp","children":[
-     guard("tribe-guard-spear","Master",-40,-34,None,None,None,colony=0),
-     guard("tribe-guard-bow","Camp Guard",-36,-26,None,None,None,colony=1)]},
-   {"name":"Mechanic Colony","children":[{"prefab":"mechanic","name":"Mechanic","active":False,"tag":"Machnic","position":P(30,-50),
-     "components":[{"type":"AI","override":True,"waypointGroup":"/Mechanic Route","patrolOnce":True}],"children":[mechanic_talk]}]},
-   {"prefab":"mechanic","name":"Mechanic Follower","active":False,"position":P(56,-6),
-     "components":[{"type":"AI","override":True,"followPlayer":True}]}]},
- {"name":"OilCans","children":[{"prefab":"item-pickup","name":"Oil Can %d"%i,"position":P(x,z,0.3),
-   "components":[{"type":"ItemPickup","override":True,"m_ItemName":"Oil Cans"}]}
-   for i,(x,z) in enumerate([(28,-46),(-20,-50),(40,30),(-50,10),(10,-70),(50,50)])]},
- staged("MasterScene",P(-38,-36,2),300,[master_dialogue,
-   {"name":"MasterFigure","position":P(-40,-34,1),"components":[{"type":"Renderer","mesh":"capsule","color":[0.6,0.2,0.2,1]},
-     {"type":"Animator","enabled":False,"states":[{"name":"Walking","length":23,"tracks":[{"target":"/MasterScene/MasterFigure","position":[[0]+P(-40,-34,1),[23]+P(-44,-38,1)]}]},
-       {"name":"StandIdle","length":1}]}]},
-   {"name":"PlayerFigure","position":P(-38,-33,1),"components":[{"type":"Animator","states":[{"name":"StandIdle","length":1}]}]},
-   {"name":"Map","active":False,"components":[{"type":"Canvas","sortingOrder":61},{"type":"Image","sprite":121}]}]),
- mechanic_dialogue,
- staged("BoatEngineScene",P(66,-14,2),300,[{"name":"Caption","components":[{"type":"Canvas","sortingOrder":60},
-   {"type":"BoatTypeWrite","txt":"/BoatEngineScene/Caption/Text","textTimer":0.05,
-    "story":["The boat is here, but its motor engine will not start.","Someone who knows engines has to look at it."]}],
-   "children":[{"name":"Text","components":[text("")]}]}]),
- departure_scene,
- talk("MechanicChaseScene",["Who are you? You are not one of the tribe!","I fix their boats, I will not fix yours. Catch me if you can!"],1),
- talk("MechanicTalkScene",["All right, all right, you caught me.","Show me the boat, I will get its engine running again."],2),
- {"name":"OpeningFlight","active":False,"tag":"WorldCamera","components":[{"type":"Camera","fieldOfView":60,"farClipPlane":400},
-   {"type":"cameraAnimator","island_2":True},{"type":"Animator","defaultState":"Flight","states":[{"name":"Flight","length":10,
-   "tracks":[{"target":"/OpeningFlight","position":[[0,50,40,110],[5,30,20,85],[10]+P(0,70,1.7)],"rotation":[[0,25,180,0],[10,0,180,0]]}],
-   "events":[{"time":10,"target":"/OpeningFlight","component":"cameraAnimator","op":"OnAnimationComplete"}]}]}]},
- {"prefab":"player","position":P(0,70)},
- {"prefab":"hud"},
- {"name":"Canvas","components":[{"type":"Canvas"}],"children":[{"name":"HUD","children":[
-   {"name":"IslandLabel","components":[text("Island 2")]},
-   {"name":"HomeBTN","components":[{"type":"Button","onClick":[{"target":"/SampleScript","component":"SampleScript","op":"OnSceneSwitch","args":["main-menu"]}]},text("Home")]},
-   {"name":"Game","components":[{"type":"CanvasGroup","alpha":1,"blocksRaycasts":False}],"children":[{"name":"Objective","children":[
-     {"name":"Icon","components":[{"type":"Image","sprite":70}]},{"name":"Heading","components":[text("")]},
-     {"name":"Line1","components":[text("")]},{"name":"Line2","components":[text("")]},{"name":"Line3","components":[text("")]},
-     {"name":"Done","children":[{"name":"Done%d"%i,"active":False,"components":[{"type":"Image","sprite":41}]} for i in range(8)]},
-     {"name":"ToDo","children":[{"name":"ToDo%d"%i,"components":[{"type":"Image","sprite":42}]} for i in range(8)]}]}]}]}]},
- {"name":"HUDNavigation","components":[{"type":"Canvas","sortingOrder":5},{"type":"CanvasGroup","alpha":1,"interactable":False,"blocksRaycasts":False},{"type":"NavigationOverlay","m_Player":"/Player"}]},
- {"name":"PopUpCanvas","components":[{"type":"Canvas","sortingOrder":50}],"children":[{"name":"PopUp","active":False,
-   "components":[{"type":"CanvasGroup","alpha":1,"blocksRaycasts":True},{"type":"PopUpHandler","MainImage":"/PopUpCanvas/PopUp/Picture","MessageTxt":"/PopUpCanvas/PopUp/Message","ContinueButton":"/PopUpCanvas/PopUp/ContinueBTN","sprite":[110,111,112,113,114,115,116,117]}],
-   "children":[{"name":"Picture","components":[{"type":"Image","sprite":110}]},{"name":"Message","components":[text("")]},
-     {"name":"ContinueBTN","components":[{"type":"Button","onClick":[{"target":"/PopUpCanvas/PopUp","component":"Object","op":"SwitchOn","args":[False]}]},text("Continue")]}]}]},
- {"name":"Fader","components":[{"type":"Canvas","sortingOrder":100},{"type":"Animator","states":[
-   {"name":"FaderBlack","length":1,"fields":[{"target":"/Fader/Cover","component":"CanvasGroup","field":"alpha","keys":[[0,0],[1,1]]}]},
-   {"name":"FaderWhite","length":1,"fields":[{"target":"/Fader/Cover","component":"CanvasGroup","field":"alpha","keys":[[0,1],[1,0]]}]}]}],
-   "children":[{"name":"Cover","components":[{"type":"Image","color":[0,0,0,1]},{"type":"CanvasGroup","alpha":0,"interactable":False,"blocksRaycasts":False}]}]},
-]
-scene={"settings":{"navigation":{"agentRadius":0.5,"agentHeight":2.0,"agentClimb":0.4,"agentSlope":45}},"objects":objects}
-with open('content/scenes/island-2.json','w') as f: json.dump(scene,f,indent=1); f.write('\n')
+BOAT = on_ground(70, -10, 0.6)
+WATER = BOAT[1]
+DECK = round(WATER + 0.6, 3)
+SAIL_ROUTE = [(78, -14), (96, -24), (122, -36), (150, -48)]
+
+
+def figure(name, x, z, color):
+    """A stand-in figure standing on the boat's deck."""
+    return {"name": name, "position": [x, round(DECK + 0.9, 3), z], "scale": [0.7, 0.9, 0.7],
+            "components": [renderer(color, mesh="capsule")]}
+
+
+def departure_scene():
+    engine_object = {
+        "name": "Boat Engine", "position": [BOAT[0], round(DECK + 0.2, 3), BOAT[2] - 3.2],
+        "scale": [0.6, 0.6, 0.5],
+        "components": [renderer([0.2, 0.2, 0.22, 1]),
+                       {"type": "AudioSource", "clip": "boat-engine", "loop": True,
+                        "playOnAwake": True, "spatialBlend": 1, "minDistance": 3}]}
+    homeward = {"name": "Homeward", "components": [
+        {"type": "BoatTypeWrite", "txt": "/DepartureScene/Caption/Homeward/Text", "textTimer": 0.05,
+         "story": ["The engine holds, and the dock falls behind.",
+                   "With the mechanic at the stern, the boat heads for home."]}],
+        "children": [typed_text("Text")]}
+    caption = {"name": "Caption", "components": [{"type": "Canvas", "sortingOrder": 60}],
+               "children": [homeward]}
+    sailing = {
+        "type": "BoatSailing", "boat": "/World/Boat",
+        "route": ["/DepartureScene/Route/P%d" % i for i in range(len(SAIL_ROUTE))],
+        "goAboard": ["/Player"],
+        "riders": ["/DepartureScene/Player Figure", "/DepartureScene/Mechanic Figure",
+                   "/DepartureScene/Boat Engine"],
+        "followCamera": "/DepartureScene/Camera", "speed": 5, "acceleration": 1, "turnSpeed": 40,
+        "castOffDelay": 2, "cameraLag": 1.5}
+    return staged("DepartureScene", [83.4, round(WATER + 4, 3), -6], -105, [
+        figure("Player Figure", BOAT[0], BOAT[2] - 0.8, [0.2, 0.4, 0.8, 1]),
+        figure("Mechanic Figure", BOAT[0], BOAT[2] - 2.2, [0.9, 0.5, 0.1, 1]),
+        engine_object,
+        {"name": "Route", "children": [{"name": "P%d" % i, "position": [x, WATER, z]}
+                                       for i, (x, z) in enumerate(SAIL_ROUTE)]},
+        caption], [sailing])
+
+
+def solid(name, x, z, up, size, color):
+    """A box standing on the ground that the player bumps into."""
+    return {"name": name, "position": on_ground(x, z, up),
+            "components": [{"type": "BoxCollider", "size": size}, renderer(color)]}
+
+
+def world():
+    huts = [solid("Village Hut %d" % i, x, z, 1.5, [4, 3, 4], [0.55, 0.4, 0.25, 1])
+            for i, (x, z) in enumerate([(-8, 16), (10, 14), (12, 30), (-14, 24)])]
+    fences = [solid("Master Camp Fence %d" % i, x, z, 1, [1, 2, 10], [0.45, 0.3, 0.2, 1])
+              for i, (x, z) in enumerate([(-52, -30), (-28, -30)])]
+    return {"name": "World", "children": huts + fences + [
+        solid("Boat", 70, -10, 0.6, [2.5, 1.2, 6], [0.9, 0.9, 0.95, 1]),
+        solid("Dock", 62, -8, 0.3, [6, 0.4, 3], [0.5, 0.35, 0.2, 1]),
+        {"name": "Supplies", "children": [item_pickup(name, item, x, z, amount)
+                                          for name, item, amount, x, z in SUPPLIES]}]}
+
+
+def ai_group():
+    mechanic = {"prefab": "mechanic", "name": "Mechanic", "active": False, "tag": "Machnic",
+                "position": on_ground(30, -50),
+                "components": [{"type": "AI", "override": True, "waypointGroup": "/Mechanic Route",
+                                "patrolOnce": True}],
+                "children": [MECHANIC_TALK]}
+    follower = {"prefab": "mechanic", "name": "Mechanic Follower", "active": False,
+                "position": on_ground(56, -6),
+                "components": [{"type": "AI", "override": True, "followPlayer": True}]}
+    return {"name": "AIGroup", "children": [
+        guard("tribe-guard-bow", "Guard A", -10, 18, "/Guard Route A", "GuardA", "GuardB"),
+        guard("tribe-guard-spear", "Guard B", 12, 18, "/Guard Route B", "GuardB", "GuardA"),
+        guard("tribe-guard-spear", "Ship Area Guard", 58, -16, None, "ShipAreaGuard", "GuardA",
+              ship_area=True),
+        {"name": "Master Camp", "children": [
+            guard("tribe-guard-spear", "Master", -40, -34, None, None, None, colony_id=0),
+            guard("tribe-guard-bow", "Camp Guard", -36, -26, None, None, None, colony_id=1)]},
+        {"name": "Mechanic Colony", "children": [mechanic]},
+        follower]}
+
+
+OIL_CANS = [(28, -46), (-20, -50), (40, 30), (-50, 10), (10, -70), (50, 50)]
+
+
+def master_scene():
+    walk = {"name": "Walking", "length": 23, "tracks": [
+        {"target": "/MasterScene/MasterFigure",
+         "position": [[0] + on_ground(-40, -34, 1), [23] + on_ground(-44, -38, 1)]}]}
+    master = {"name": "MasterFigure", "position": on_ground(-40, -34, 1), "components": [
+        renderer([0.6, 0.2, 0.2, 1], mesh="capsule"),
+        {"type": "Animator", "enabled": False,
+         "states": [walk, {"name": "StandIdle", "length": 1}]}]}
+    player = {"name": "PlayerFigure", "position": on_ground(-38, -33, 1),
+              "components": [{"type": "Animator", "states": [{"name": "StandIdle", "length": 1}]}]}
+    island_map = {"name": "Map", "active": False, "components": [
+        {"type": "Canvas", "sortingOrder": 61}, {"type": "Image", "sprite": 121}]}
+    return staged("MasterScene", on_ground(-38, -36, 2), 300,
+                  [master_dialogue(), master, player, island_map])
+
+
+def boat_engine_scene():
+    caption = {"name": "Caption", "components": [
+        {"type": "Canvas", "sortingOrder": 60},
+        {"type": "BoatTypeWrite", "txt": "/BoatEngineScene/Caption/Text", "textTimer": 0.05,
+         "story": ["The boat is here, but its motor engine will not start.",
+                   "Someone who knows engines has to look at it."]}],
+        "children": [typed_text("Text")]}
+    return staged("BoatEngineScene", on_ground(66, -14, 2), 300, [caption])
+
+
+def opening_flight():
+    """The camera's flight onto the beach at the first step; its last key is the start point."""
+    flight = {"name": "Flight", "length": 10,
+              "tracks": [{"target": "/OpeningFlight",
+                          "position": [[0, 50, 40, 110], [5, 30, 20, 85],
+                                       [10] + on_ground(0, 70, 1.7)],
+                          "rotation": [[0, 25, 180, 0], [10, 0, 180, 0]]}],
+              "events": [{"time": 10, "target": "/OpeningFlight", "component": "cameraAnimator",
+                          "op": "OnAnimationComplete"}]}
+    return {"name": "OpeningFlight", "active": False, "tag": "WorldCamera", "components": [
+        {"type": "Camera", "fieldOfView": 60, "farClipPlane": 400},
+        {"type": "cameraAnimator", "island_2": True},
+        {"type": "Animator", "defaultState": "Flight", "states": [flight]}]}
+
+
+def hud_canvas():
+    def image(name, sprite, active=True):
+        shown = {"name": name, "components": [{"type": "Image", "sprite": sprite}]}
+        if active:
+            return shown
+        return {"name": name, "active": False, "components": shown["components"]}
+
+    objective = {"name": "Objective", "children": [
+        image("Icon", 70), typed_text("Heading"),
+        typed_text("Line1"), typed_text("Line2"), typed_text("Line3"),
+        {"name": "Done", "children": [image("Done%d" % i, 41, active=False) for i in range(8)]},
+        {"name": "ToDo", "children": [image("ToDo%d" % i, 42) for i in range(8)]}]}
+    home = {"name": "HomeBTN", "components": [
+        {"type": "Button", "onClick": [{"target": "/SampleScript", "component": "SampleScript",
+                                        "op": "OnSceneSwitch", "args": ["main-menu"]}]},
+        text("Home")]}
+    game = {"name": "Game", "components": [
+        {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False}], "children": [objective]}
+    return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "HUD", "children": [
+            {"name": "IslandLabel", "components": [text("Island 2")]}, home, game]}]}
+
+
+def popup_canvas():
+    popup = "/PopUpCanvas/PopUp"
+    handler = {"type": "PopUpHandler", "MainImage": popup + "/Picture",
+               "MessageTxt": popup + "/Message", "ContinueButton": popup + "/ContinueBTN",
+               "sprite": [110, 111, 112, 113, 114, 115, 116, 117]}
+    close = {"type": "Button", "onClick": [
+        {"target": popup, "component": "Object", "op": "SwitchOn", "args": [False]}]}
+    components = [{"type": "Canvas", "sortingOrder": 50}]
+    return {"name": "PopUpCanvas", "components": components, "children": [
+        {"name": "PopUp", "active": False,
+         "components": [{"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": True}, handler],
+         "children": [{"name": "Picture", "components": [{"type": "Image", "sprite": 110}]},
+                      typed_text("Message"),
+                      {"name": "ContinueBTN", "components": [close, text("Continue")]}]}]}
+
+
+def fader():
+    """The screen fader: a full-screen cover whose alpha the two states drive."""
+    def fade(name, keys):
+        return {"name": name, "length": 1, "fields": [
+            {"target": "/Fader/Cover", "component": "CanvasGroup", "field": "alpha", "keys": keys}]}
+
+    cover = {"name": "Cover", "components": [
+        {"type": "Image", "color": [0, 0, 0, 1]},
+        {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}]}
+    return {"name": "Fader", "components": [
+        {"type": "Canvas", "sortingOrder": 100},
+        {"type": "Animator", "states": [fade("FaderBlack", [[0, 0], [1, 1]]),
+                                        fade("FaderWhite", [[0, 1], [1, 0]])]}],
+        "children": [cover]}
+
+
+def scene_objects():
+    return [
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Terrain", "position": [ORIGIN, 0.0, ORIGIN],
+         "components": [{"type": "Terrain", "heightmap": "island-2",
+                         "size": [WORLD_SIZE, MAX_HEIGHT, WORLD_SIZE]}]},
+        {"name": "ManagerIsland2", "components": [DIRECTOR]},
+        {"name": "SceneLoader", "components": [
+            {"type": "SceneLoader", "Environment": "island-2-environment",
+             "assetBundle": "island-2-asset-bundle"}]},
+        {"name": "SampleScript", "components": [{"type": "SampleScript"}]},
+        {"name": "Levels", "children": steps()},
+        world(),
+        {"name": "Indicators", "children": [
+            marker("MasterBase", -40, -30, "Master camp", 3),
+            marker("BoatBase", 66, -10, "Boat base", 4),
+            marker("BoatHome", 70, -10, "Boat", 7), marker("Mechanic", 30, -46, "Mechanic", 5),
+            marker("Dock", 62, -8, "Dock", 6)]},
+        route("Guard Route A", [(-10, 18), (-20, 30), (-6, 40)]),
+        route("Guard Route B", [(12, 18), (22, 30), (8, 40)]),
+        # From his colony to the stop point, where he waits to be caught.
+        route("Mechanic Route", [(36, -42), (44, -30)]),
+        ai_group(),
+        {"name": "OilCans", "children": [item_pickup("Oil Can %d" % i, "Oil Cans", x, z)
+                                         for i, (x, z) in enumerate(OIL_CANS)]},
+        master_scene(),
+        mechanic_dialogue(),
+        boat_engine_scene(),
+        departure_scene(),
+        mechanic_talk_scene("MechanicChaseScene", [
+            "Who are you? You are not one of the tribe!",
+            "I fix their boats, I will not fix yours. Catch me if you can!"], 1),
+        mechanic_talk_scene("MechanicTalkScene", [
+            "All right, all right, you caught me.",
+            "Show me the boat, I will get its engine running again."], 2),
+        opening_flight(),
+        {"prefab": "player", "position": on_ground(0, 70)},
+        {"prefab": "hud"},
+        hud_canvas(),
+        {"name": "HUDNavigation", "components": [
+            {"type": "Canvas", "sortingOrder": 5},
+            {"type": "CanvasGroup", "alpha": 1, "interactable": False, "blocksRaycasts": False},
+            {"type": "NavigationOverlay", "m_Player": "/Player"}]},
+        popup_canvas(),
+        fader(),
+    ]
+
+
+def write_scene():
+    scene = {"format": SCENE_FORMAT,
+             "settings": {"navigation": {"agentRadius": 0.5, "agentHeight": 2.0, "agentClimb": 0.4,
+                                         "agentSlope": 45}},
+             "objects": scene_objects()}
+    with open('content/scenes/island-2.json', 'w') as f:
+        json.dump(scene, f, indent=1)
+        f.write('\n')
+
+
+if __name__ == '__main__':
+    write_terrain()
+    write_scene()

@@ -9,19 +9,13 @@ namespace engine {
 
 namespace {
 
-bool ReadTarget(Ref<Object>& target, const nlohmann::json& j, const char* what, LoadContext& ctx) {
-    if (!j.contains("target") || !j["target"].is_string() || j["target"].get<std::string>().empty()) {
-        ctx.Fail(std::string(what) + " needs a \"target\" (the path of an object)");
+// A track, switch or field track names the object it moves: a path, never left empty.
+bool ReadTarget(Ref<Object>& target, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_string() || j.get<std::string>().empty()) {
+        ctx.Fail("\"target\" is the path of an object, found " + JsonText(j));
         return false;
     }
-    return FieldCodec<Ref<Object>>::Read(target, j["target"], ctx);
-}
-
-bool ReadTime(float& time, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.contains("time")) return true;
-    if (!j["time"].is_number()) return ctx.Fail("\"time\" must be a number"), false;
-    time = j["time"].get<float>();
-    return true;
+    return FieldCodec<Ref<Object>>::Read(target, j, ctx);
 }
 
 // [[time, x, y, z], ...] for vectors; [[time, v], ...] for numbers.
@@ -64,139 +58,105 @@ Vec3 Sample(const std::vector<AnimationKey>& keys, float t) {
     return keys.back().value;
 }
 
-template <class F>
-bool EachIn(const nlohmann::json& j, const char* key, F&& f, LoadContext& ctx) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_array()) return ctx.Fail(std::string("\"") + key + "\" must be a list"), false;
-    return f(j[key]);
+// The "target" of a track, switch or field track: the object it moves.
+template <class S>
+StructBuilder<S>& WithTarget(StructBuilder<S>& s) {
+    auto read = [](S& v, const nlohmann::json& j, LoadContext& ctx) { return ReadTarget(v.target, j, ctx); };
+    return s.Field("target", &S::target, read, StructBuilder<S>::Need::Required);
+}
+
+// Reads keys of `width` values into the member.
+template <class S>
+typename StructBuilder<S>::ReadFn KeysOf(std::vector<AnimationKey> S::*member, std::size_t width) {
+    return [member, width](S& v, const nlohmann::json& j, LoadContext& ctx) {
+        return ReadKeys(v.*member, j, width, ctx);
+    };
 }
 
 }  // namespace
 
-bool FieldCodec<AnimatorState>::Read(AnimatorState& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
-        return ctx.Fail("an animator state needs a \"name\", found " + JsonText(j)), false;
-    static const char* kKeys[] = {"name", "length", "loop",   "layer",    "next",
-                                  "when", "tracks", "fields", "switches", "events"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
-            std::end(kKeys))
-            return ctx.Fail("unknown key \"" + it.key() + "\" in animator state \"" +
-                            j["name"].get<std::string>() + "\""),
-                   false;
-    v.name = j["name"].get<std::string>();
-    if (j.contains("length") && !FieldCodec<float>::Read(v.length, j["length"], ctx)) return false;
-    if (j.contains("loop") && !FieldCodec<bool>::Read(v.loop, j["loop"], ctx)) return false;
-    if (j.contains("layer") && !FieldCodec<int>::Read(v.layer, j["layer"], ctx)) return false;
-    if (j.contains("next") && !FieldCodec<std::string>::Read(v.next, j["next"], ctx)) return false;
-
-    bool ok = EachIn(
-        j, "when",
-        [&](const nlohmann::json& list) {
-            v.when.resize(list.size());
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const auto& c = list[i];
-                StateCondition& cond = v.when[i];
-                if (!c.is_object() || !c.contains("parameter") || !c["parameter"].is_string())
-                    return ctx.Fail("a state condition needs a \"parameter\""), false;
-                cond.parameter = c["parameter"].get<std::string>();
-                if (c.contains("equals") && c["equals"].is_number_integer()) {
-                    cond.kind = StateCondition::Kind::IntEquals;
-                    cond.intValue = c["equals"].get<int>();
-                } else if (c.contains("is") && c["is"].is_boolean()) {
-                    cond.kind = StateCondition::Kind::BoolIs;
-                    cond.boolValue = c["is"].get<bool>();
-                } else if (c.contains("trigger") && c["trigger"] == true) {
-                    cond.kind = StateCondition::Kind::Trigger;
-                } else {
-                    return ctx.Fail(
-                               "a state condition reads {\"parameter\", \"equals\": N | \"is\": bool | "
-                               "\"trigger\": true}"),
-                           false;
-                }
-            }
-            return true;
-        },
-        ctx);
-    ok = ok && EachIn(
-                   j, "tracks",
-                   [&](const nlohmann::json& list) {
-                       v.tracks.resize(list.size());
-                       for (std::size_t i = 0; i < list.size(); ++i) {
-                           if (!ReadTarget(v.tracks[i].target, list[i], "a track", ctx)) return false;
-                           if (list[i].contains("position") &&
-                               !ReadKeys(v.tracks[i].position, list[i]["position"], 3, ctx))
-                               return false;
-                           if (list[i].contains("rotation") &&
-                               !ReadKeys(v.tracks[i].rotation, list[i]["rotation"], 3, ctx))
-                               return false;
-                       }
-                       return true;
-                   },
-                   ctx);
-    ok = ok && EachIn(
-                   j, "fields",
-                   [&](const nlohmann::json& list) {
-                       v.fields.resize(list.size());
-                       for (std::size_t i = 0; i < list.size(); ++i) {
-                           const auto& f = list[i];
-                           FieldTrack& track = v.fields[i];
-                           if (!ReadTarget(track.target, f, "a field track", ctx)) return false;
-                           if (!f.contains("component") || !f["component"].is_string() ||
-                               !f.contains("field") || !f["field"].is_string() || !f.contains("keys"))
-                               return ctx.Fail("a field track needs \"component\", \"field\" and \"keys\""),
-                                      false;
-                           track.component = f["component"].get<std::string>();
-                           track.field = f["field"].get<std::string>();
-                           if (!ReadKeys(track.keys, f["keys"], 1, ctx)) return false;
-                           const TypeInfo* info = ctx.engine().registry.Find(track.component);
-                           if (!info || !info->Field(track.field))
-                               return ctx.Fail("a field track names " + track.component + "." + track.field +
-                                               ", which does not exist"),
-                                      false;
-                       }
-                       return true;
-                   },
-                   ctx);
-    ok = ok && EachIn(
-                   j, "switches",
-                   [&](const nlohmann::json& list) {
-                       v.switches.resize(list.size());
-                       for (std::size_t i = 0; i < list.size(); ++i) {
-                           if (!ReadTarget(v.switches[i].target, list[i], "a switch", ctx)) return false;
-                           if (!ReadTime(v.switches[i].time, list[i], ctx)) return false;
-                           if (list[i].contains("on") &&
-                               !FieldCodec<bool>::Read(v.switches[i].on, list[i]["on"], ctx))
-                               return false;
-                       }
-                       return true;
-                   },
-                   ctx);
-    ok = ok && EachIn(
-                   j, "events",
-                   [&](const nlohmann::json& list) {
-                       v.events.resize(list.size());
-                       for (std::size_t i = 0; i < list.size(); ++i) {
-                           if (!list[i].is_object())
-                               return ctx.Fail("an animation event must be an object"), false;
-                           if (!ReadTime(v.events[i].time, list[i], ctx)) return false;
-                           nlohmann::json action = list[i];
-                           action.erase("time");
-                           if (!FieldCodec<ActionList>::Read(v.events[i].action,
-                                                             nlohmann::json::array({action}), ctx))
-                               return false;
-                       }
-                       return true;
-                   },
-                   ctx);
-    return ok;
+void TransformTrack::Reflect(StructBuilder<TransformTrack>& s) {
+    WithTarget(s)
+        .Key("position", KeysOf(&TransformTrack::position, 3))
+        .Key("rotation", KeysOf(&TransformTrack::rotation, 3));
 }
 
-void FieldCodec<AnimatorState>::Remap(AnimatorState& v, const RemapFn& map) {
-    for (auto& t : v.tracks) FieldCodec<Ref<Object>>::Remap(t.target, map);
-    for (auto& f : v.fields) FieldCodec<Ref<Object>>::Remap(f.target, map);
-    for (auto& s : v.switches) FieldCodec<Ref<Object>>::Remap(s.target, map);
-    for (auto& e : v.events) FieldCodec<ActionList>::Remap(e.action, map);
+void FieldTrack::Reflect(StructBuilder<FieldTrack>& s) {
+    using Need = StructBuilder<FieldTrack>::Need;
+    WithTarget(s)
+        .Field("component", &FieldTrack::component, Need::Required)
+        .Field("field", &FieldTrack::field, Need::Required)
+        .Key("keys", KeysOf(&FieldTrack::keys, 1), Need::Required)
+        .Check([](FieldTrack& v, const nlohmann::json&, LoadContext& ctx) {
+            const TypeInfo* info = ctx.engine().registry.Find(v.component);
+            if (info && info->Field(v.field)) return true;
+            ctx.Fail("a field track names " + v.component + "." + v.field + ", which does not exist");
+            return false;
+        });
+}
+
+void SwitchKey::Reflect(StructBuilder<SwitchKey>& s) {
+    WithTarget(s.Field("time", &SwitchKey::time)).Field("on", &SwitchKey::on);
+}
+
+void ClipEvent::Reflect(StructBuilder<ClipEvent>& s) {
+    // The keys besides "time" are one action's; the action reads them all at once.
+    auto partOfAction = [](ClipEvent&, const nlohmann::json&, LoadContext&) { return true; };
+    s.Field("time", &ClipEvent::time)
+        .Key("target", partOfAction)
+        .Key("component", partOfAction)
+        .Key("op", partOfAction)
+        .Key("args", partOfAction)
+        .Remapped(&ClipEvent::action)
+        .Check([](ClipEvent& v, const nlohmann::json& j, LoadContext& ctx) {
+            nlohmann::json action = j;
+            action.erase("time");
+            return FieldCodec<ActionList>::Read(v.action, nlohmann::json::array({action}), ctx);
+        });
+}
+
+void StateCondition::Reflect(StructBuilder<StateCondition>& s) {
+    using Need = StructBuilder<StateCondition>::Need;
+    s.Field("parameter", &StateCondition::parameter, Need::Required)
+        .Key("equals",
+             [](StateCondition& v, const nlohmann::json& j, LoadContext& ctx) {
+                 v.kind = Kind::IntEquals;
+                 return FieldCodec<int>::Read(v.intValue, j, ctx);
+             })
+        .Key("is",
+             [](StateCondition& v, const nlohmann::json& j, LoadContext& ctx) {
+                 v.kind = Kind::BoolIs;
+                 return FieldCodec<bool>::Read(v.boolValue, j, ctx);
+             })
+        .Key("trigger",
+             [](StateCondition& v, const nlohmann::json& j, LoadContext& ctx) {
+                 v.kind = Kind::Trigger;
+                 if (j == true) return true;
+                 ctx.Fail("\"trigger\" is true when given, found " + JsonText(j));
+                 return false;
+             })
+        .Check([](StateCondition&, const nlohmann::json& j, LoadContext& ctx) {
+            const int given = static_cast<int>(j.contains("equals")) + static_cast<int>(j.contains("is")) +
+                              static_cast<int>(j.contains("trigger"));
+            if (given == 1) return true;
+            ctx.Fail(
+                "a state condition reads {\"parameter\", \"equals\": N | \"is\": bool | \"trigger\": true}");
+            return false;
+        });
+}
+
+void AnimatorState::Reflect(StructBuilder<AnimatorState>& s) {
+    using Need = StructBuilder<AnimatorState>::Need;
+    s.Field("name", &AnimatorState::name, Need::Required)
+        .Field("length", &AnimatorState::length)
+        .Field("loop", &AnimatorState::loop)
+        .Field("layer", &AnimatorState::layer)
+        .Field("next", &AnimatorState::next)
+        .Field("when", &AnimatorState::when)
+        .Field("tracks", &AnimatorState::tracks)
+        .Field("fields", &AnimatorState::fields)
+        .Field("switches", &AnimatorState::switches)
+        .Field("events", &AnimatorState::events);
 }
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {

@@ -9,6 +9,7 @@
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/StructFields.h"
 #include "platform/engine/ui/ActionList.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ struct AnimationKey {
 
 // Moves one object: local position and rotation (Euler degrees), each interpolated between keys.
 struct TransformTrack {
+    static constexpr std::string_view TypeName = "track";
+    static void Reflect(StructBuilder<TransformTrack>& s);
+
     Ref<Object> target;
     std::vector<AnimationKey> position;
     std::vector<AnimationKey> rotation;
@@ -28,6 +32,9 @@ struct TransformTrack {
 
 // Drives one number field of a component (a cover's alpha, a light's intensity) through the registry.
 struct FieldTrack {
+    static constexpr std::string_view TypeName = "field track";
+    static void Reflect(StructBuilder<FieldTrack>& s);
+
     Ref<Object> target;
     std::string component;
     std::string field;
@@ -36,19 +43,29 @@ struct FieldTrack {
 
 // Switches an object on or off when the clip passes its time.
 struct SwitchKey {
+    static constexpr std::string_view TypeName = "switch";
+    static void Reflect(StructBuilder<SwitchKey>& s);
+
     float time = 0;
     Ref<Object> target;
     bool on = true;
 };
 
-// Calls an operation by name through the registry when the clip passes its time.
+// Calls an operation by name through the registry when the clip passes its time; written as
+// one action with its "time".
 struct ClipEvent {
+    static constexpr std::string_view TypeName = "animation event";
+    static void Reflect(StructBuilder<ClipEvent>& s);
+
     float time = 0;
     ActionList action;  // one action
 };
 
 // What starts a state without a Play call: an int parameter reaching a value, a bool set, a trigger.
 struct StateCondition {
+    static constexpr std::string_view TypeName = "state condition";
+    static void Reflect(StructBuilder<StateCondition>& s);
+
     std::string parameter;
     enum class Kind { IntEquals, BoolIs, Trigger } kind = Kind::Trigger;
     int intValue = 0;
@@ -57,6 +74,10 @@ struct StateCondition {
 
 // One state of an animator and the clip it plays.
 struct AnimatorState {
+    static constexpr std::string_view TypeName = "animator state";
+    static void Reflect(StructBuilder<AnimatorState>& s);
+    static std::string Text(const AnimatorState& v) { return v.name; }
+
     std::string name;
     float length = 0;  // seconds
     bool loop = false;
@@ -67,18 +88,6 @@ struct AnimatorState {
     std::vector<FieldTrack> fields;
     std::vector<SwitchKey> switches;
     std::vector<ClipEvent> events;
-};
-
-template <>
-struct FieldCodec<AnimatorState> {
-    static std::string Name() { return "animator state"; }
-    static bool Read(AnimatorState& v, const nlohmann::json& j, LoadContext& ctx);
-    static std::string Text(const AnimatorState& v) { return v.name; }
-    static bool Parse(AnimatorState&, std::string_view, std::string& err) {
-        err = "animator states cannot be set from a text";
-        return false;
-    }
-    static void Remap(AnimatorState& v, const RemapFn& map);
 };
 
 // Plays named states on layers, keeps int and bool parameters and triggers, weighs layers, and

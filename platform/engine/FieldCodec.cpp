@@ -14,6 +14,25 @@ std::string JsonText(const nlohmann::json& j) {
     return s;
 }
 
+std::string LoadContext::NestedText() const {
+    std::string out;
+    for (const Step& s : nested_) {
+        if (!s.shown) continue;
+        if (s.index)
+            out += "[" + s.token + "]";
+        else
+            out += "." + s.token;
+    }
+    return out;
+}
+
+std::vector<std::string> LoadContext::NestedSteps() const {
+    std::vector<std::string> out;
+    out.reserve(nested_.size());
+    for (const Step& s : nested_) out.push_back(s.token);
+    return out;
+}
+
 bool ReadFiniteFloat(const nlohmann::json& j, float& out) {
     if (!j.is_number()) return false;
     out = j.get<float>();

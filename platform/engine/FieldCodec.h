@@ -26,6 +26,25 @@ using RemapFn = std::function<Trackable*(Trackable*)>;
 // What a field reader may ask of the loader that is building a scene or a template.
 class LoadContext {
 public:
+    // Marks a list entry or a key below the field being read for as long as it lives, so that
+    // a message names the place (stories[1]) and the line it stands on.
+    class Nested {
+    public:
+        enum class Shown { InPlace, LineOnly };
+        Nested(LoadContext& ctx, std::size_t index) : ctx_(ctx) {
+            ctx.nested_.push_back({std::to_string(index), true, true});
+        }
+        Nested(LoadContext& ctx, std::string key, Shown shown = Shown::InPlace) : ctx_(ctx) {
+            ctx.nested_.push_back({std::move(key), false, shown == Shown::InPlace});
+        }
+        ~Nested() { ctx_.nested_.pop_back(); }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        LoadContext& ctx_;
+    };
+
     virtual ~LoadContext() = default;
     // Runs `resolve` once every object of the document exists (references, actions).
     virtual void Defer(std::function<bool(LoadContext&)> resolve) = 0;
@@ -36,6 +55,20 @@ public:
     // Records an error at the current place in the document. Readers return false after it.
     virtual void Fail(std::string message) = 0;
     virtual Engine& engine() = 0;
+
+protected:
+    // ".stories[1]" for the entries marked now.
+    std::string NestedText() const;
+    // The marked entries as steps of a JSON pointer ("stories", "1", "stroy").
+    std::vector<std::string> NestedSteps() const;
+
+private:
+    struct Step {
+        std::string token;
+        bool index;
+        bool shown;
+    };
+    std::vector<Step> nested_;
 };
 
 // How one field type is read from scene data, shown and parsed as text, and remapped in
@@ -222,8 +255,10 @@ struct FieldCodec<std::vector<T>> {
         // Sized first so that deferred readers can keep the address of each element.
         v.clear();
         v.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            LoadContext::Nested entry(ctx, i);
             if (!FieldCodec<T>::Read(v[i], j[i], ctx)) return false;
+        }
         return true;
     }
     static std::string Text(const std::vector<T>& v) {

@@ -37,11 +37,11 @@ Object* PrefabLibrary::Get(std::string_view name, std::string* why) {
     if (loading_.contains(name)) return fail("prefab \"" + std::string(name) + "\" contains itself");
     auto path = engine_.contentDir() / "prefabs" / (std::string(name) + ".json");
     nlohmann::json doc;
-    std::string error;
-    if (!SceneBuilder::ReadJsonFile(path.string(), doc, error))
+    std::string error, text;
+    if (!SceneBuilder::ReadJsonFile(path.string(), doc, error, &text))
         return fail("prefab \"" + std::string(name) + "\": " + error);
     loading_.insert(std::string(name));
-    SceneBuilder builder(engine_, path.string(), std::move(doc), SceneBuilder::Mode::Prefab);
+    SceneBuilder builder(engine_, path.string(), std::move(doc), SceneBuilder::Mode::Prefab, std::move(text));
     builder.Step(0);
     loading_.erase(loading_.find(name));
     if (builder.failed()) return fail(builder.error());

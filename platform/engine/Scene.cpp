@@ -80,13 +80,13 @@ std::unique_ptr<SceneSwitcher::Load> SceneSwitcher::Prepare(std::string_view nam
     load->buildIndex = index;
     load->file = FileOf(name);
     nlohmann::json doc;
-    std::string error;
-    if (!SceneBuilder::ReadJsonFile(load->file.string(), doc, error)) {
+    std::string error, text;
+    if (!SceneBuilder::ReadJsonFile(load->file.string(), doc, error, &text)) {
         engine_.log.Error("Scene '" + load->name + "' couldn't be loaded: " + error);
         return nullptr;
     }
     load->builder = std::make_unique<SceneBuilder>(engine_, load->file.string(), std::move(doc),
-                                                   SceneBuilder::Mode::Scene);
+                                                   SceneBuilder::Mode::Scene, std::move(text));
     return load;
 }
 

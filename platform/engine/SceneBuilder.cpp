@@ -1,5 +1,7 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,7 +100,8 @@ bool SceneBuilder::ParseJson(const std::string& label, const std::string& text, 
     return true;
 }
 
-bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error,
+                                std::string* text) {
     std::error_code code;
     const auto status = std::filesystem::status(path, code);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -116,11 +119,155 @@ bool SceneBuilder::ReadJsonFile(const std::string& path, nlohmann::json& out, st
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return ParseJson(path, ss.str(), out, error);
+    std::string read = ss.str();
+    if (!ParseJson(path, read, out, error)) return false;
+    if (text) *text = std::move(read);
+    return true;
 }
 
-SceneBuilder::SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode)
-    : engine_(engine), file_(std::move(fileLabel)), doc_(std::move(document)), mode_(mode) {}
+namespace {
+// Walks the text of a document that parses down the steps of a JSON pointer, without building
+// anything: messages ask for a line only once something is wrong.
+class TextWalker {
+public:
+    explicit TextWalker(const std::string& text) : s_(text) {}
+
+    // The byte where the last step's key (in an object) or value (in a list) begins; npos when
+    // the document has no such place.
+    std::size_t Find(const std::vector<std::string>& steps) {
+        Space();
+        std::size_t at = i_;
+        for (const auto& step : steps) {
+            if (i_ >= s_.size()) return std::string::npos;
+            if (s_[i_] == '{') {
+                if (!IntoKey(step)) return std::string::npos;
+                at = key_;
+            } else if (s_[i_] == '[') {
+                if (!IntoEntry(step)) return std::string::npos;
+                at = i_;
+            } else {
+                return std::string::npos;
+            }
+        }
+        return at;
+    }
+
+private:
+    bool At(char c) const { return i_ < s_.size() && s_[i_] == c; }
+    void Space() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+    }
+    // After the separator of an entry: true when another entry follows.
+    bool Next() {
+        Space();
+        if (!At(',')) return false;
+        ++i_;
+        Space();
+        return true;
+    }
+
+    bool IntoKey(const std::string& want) {
+        ++i_;
+        Space();
+        do {
+            if (!At('"')) return false;
+            key_ = i_;
+            const std::string key = String();
+            Space();
+            if (!At(':')) return false;
+            ++i_;
+            Space();
+            if (key == want) return true;
+            Skip();
+        } while (Next());
+        return false;
+    }
+
+    bool IntoEntry(const std::string& want) {
+        std::size_t index = 0;
+        auto [end, ec] = std::from_chars(want.data(), want.data() + want.size(), index);
+        if (ec != std::errc() || end != want.data() + want.size()) return false;
+        ++i_;
+        Space();
+        if (At(']')) return false;
+        for (std::size_t n = 0;; ++n) {
+            if (n == index) return true;
+            Skip();
+            if (!Next()) return false;
+        }
+    }
+
+    // A string at i_, decoded (keys with escapes are rare: the JSON reader decodes those).
+    std::string String() {
+        const std::size_t start = i_++;
+        bool escaped = false;
+        while (i_ < s_.size() && s_[i_] != '"') {
+            if (s_[i_] == '\\') {
+                escaped = true;
+                ++i_;
+            }
+            ++i_;
+        }
+        ++i_;
+        if (!escaped) return s_.substr(start + 1, i_ - start - 2);
+        auto decoded = nlohmann::json::parse(s_.substr(start, i_ - start), nullptr, false);
+        return decoded.is_string() ? decoded.get<std::string>() : std::string();
+    }
+
+    void Skip() {
+        if (At('"')) {
+            String();
+            return;
+        }
+        int depth = 0;
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            if (c == '"') {
+                String();
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) return;
+                if (--depth == 0) {
+                    ++i_;
+                    return;
+                }
+            } else if (depth == 0 && (c == ',' || c == ' ' || c == '\n' || c == '\t' || c == '\r')) {
+                return;
+            }
+            ++i_;
+        }
+    }
+
+    const std::string& s_;
+    std::size_t i_ = 0;
+    std::size_t key_ = 0;
+};
+
+std::vector<std::string> Below(const std::vector<std::string>& at, std::initializer_list<std::string> more) {
+    std::vector<std::string> out = at;
+    out.insert(out.end(), more);
+    return out;
+}
+}  // namespace
+
+int SceneBuilder::LineOf(const std::string& text, const std::vector<std::string>& steps) {
+    if (text.empty()) return 0;
+    const std::size_t at = TextWalker(text).Find(steps);
+    if (at == std::string::npos) return 0;
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+SceneBuilder::SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode,
+                           std::string source)
+    : engine_(engine),
+      file_(std::move(fileLabel)),
+      doc_(std::move(document)),
+      mode_(mode),
+      source_(std::move(source)) {}
 
 SceneBuilder::~SceneBuilder() { Discard(); }
 
@@ -139,14 +286,20 @@ void SceneBuilder::Discard() {
     engine_.Free(roots_, dead);
 }
 
-std::string SceneBuilder::Where() const { return location_.empty() ? file_ : file_ + ": " + location_; }
-
 void SceneBuilder::Fail(std::string message) {
-    if (error_.empty()) error_ = Where() + ": " + message;
+    if (!error_.empty()) return;
+    std::vector<std::string> steps = at_;
+    for (auto& step : NestedSteps()) steps.push_back(std::move(step));
+    const int line = LineOf(source_, steps);
+    const std::string place = location_ + NestedText();
+    error_ = file_ + (line > 0 ? ":" + std::to_string(line) : std::string()) +
+             (place.empty() ? std::string() : ": " + place) + ": " + message;
 }
 
 void SceneBuilder::Defer(std::function<bool(LoadContext&)> resolve) {
-    deferred_.emplace_back(location_, std::move(resolve));
+    std::vector<std::string> steps = at_;
+    for (auto& step : NestedSteps()) steps.push_back(std::move(step));
+    deferred_.push_back({location_ + NestedText(), std::move(steps), std::move(resolve)});
 }
 
 Object* SceneBuilder::ResolvePath(std::string_view path) {
@@ -184,15 +337,23 @@ bool SceneBuilder::Step(int budget) {
                         Fail("\"settings\" must be an object");
                 }
                 for (auto it = doc_.begin(); it != doc_.end(); ++it)
-                    if (it.key() != "objects" && it.key() != "settings")
-                        Fail("unknown key \"" + it.key() + "\" (a scene has \"objects\" and \"settings\")");
+                    if (it.key() != "objects" && it.key() != "settings" && it.key() != "format") {
+                        at_ = {it.key()};
+                        Fail("unknown key \"" + it.key() +
+                             "\" (a scene has \"format\", \"objects\" and \"settings\")");
+                    }
+                at_.clear();
+                ReadFormat();
                 const auto& objs = doc_["objects"];
                 for (std::size_t i = objs.size(); i-- > 0;)
-                    stack_.push_back({&objs[i], nullptr, "objects[" + std::to_string(i) + "]"});
+                    stack_.push_back({&objs[i],
+                                      nullptr,
+                                      "objects[" + std::to_string(i) + "]",
+                                      {"objects", std::to_string(i)}});
                 for (auto& o : objs) total_ += CountObjects(o);
             }
         } else {
-            stack_.push_back({&doc_, nullptr, "root"});
+            stack_.push_back({&doc_, nullptr, "root", {}});
             total_ = CountObjects(doc_);
         }
         if (failed()) {
@@ -215,9 +376,10 @@ bool SceneBuilder::Step(int budget) {
     }
     if (!stack_.empty()) return false;
 
-    for (auto& [where, resolve] : deferred_) {
-        location_ = where;
-        if (!resolve(*this)) {
+    for (auto& d : deferred_) {
+        location_ = d.location;
+        at_ = d.at;
+        if (!d.resolve(*this)) {
             if (!failed()) Fail("a reference could not be resolved");
             break;
         }
@@ -228,9 +390,25 @@ bool SceneBuilder::Step(int budget) {
     return true;
 }
 
+// A scene written for a newer game would load wrong in silence; an older format is read as it is.
+bool SceneBuilder::ReadFormat() {
+    auto format = doc_.find("format");
+    if (format == doc_.end()) return true;  // the first format, written before scenes said so
+    at_ = {"format"};
+    if (!format->is_number_integer() || format->get<long long>() < 1)
+        return Fail("\"format\" must be a whole number from 1, found " + JsonText(*format)), false;
+    if (format->get<long long>() > kSceneFormat)
+        return Fail("the scene is written in format " + std::to_string(format->get<long long>()) +
+                    ", newer than this game reads (format " + std::to_string(kSceneFormat) + ")"),
+               false;
+    at_.clear();
+    return true;
+}
+
 bool SceneBuilder::BuildOne(const Work& w) {
     const nlohmann::json& n = *w.node;
     location_ = w.pointer;
+    at_ = w.at;
     if (!n.is_object()) {
         Fail("an object must be a JSON object, found " + JsonText(n));
         return false;
@@ -349,20 +527,24 @@ bool SceneBuilder::ReadContents(Object& object, const Work& w) {
         const auto& comps = n["components"];
         if (!comps.is_array()) return Fail("\"components\" must be a list"), false;
         for (std::size_t i = 0; i < comps.size(); ++i)
-            if (!ReadComponent(*o, comps[i], w.pointer + ".components[" + std::to_string(i) + "]"))
+            if (!ReadComponent(*o, comps[i], w.pointer + ".components[" + std::to_string(i) + "]",
+                               Below(w.at, {"components", std::to_string(i)})))
                 return false;
     }
     if (n.contains("children")) {
         const auto& kids = n["children"];
         if (!kids.is_array()) return Fail("\"children\" must be a list"), false;
         for (std::size_t i = kids.size(); i-- > 0;)
-            stack_.push_back({&kids[i], o, w.pointer + ".children[" + std::to_string(i) + "]"});
+            stack_.push_back({&kids[i], o, w.pointer + ".children[" + std::to_string(i) + "]",
+                              Below(w.at, {"children", std::to_string(i)})});
     }
     return true;
 }
 
-bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::string& pointer) {
+bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::string& pointer,
+                                 std::vector<std::string> at) {
     location_ = pointer + " (" + o.Path() + ")";
+    at_ = std::move(at);
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         return Fail("a component needs a \"type\""), false;
     std::string typeName = c["type"].get<std::string>();
@@ -404,15 +586,18 @@ bool SceneBuilder::ReadComponent(Object& o, const nlohmann::json& c, const std::
             std::string message = "unknown field \"" + key + "\" of ";
             message.append(typeName).append(known.empty() ? " (it has no fields)" : " (fields: ");
             if (!known.empty()) message.append(known).append(")");
+            at_.push_back(key);  // the line of the key itself
             return Fail(message), false;
         }
         std::string saved = location_;
         location_ += "." + key;
+        at_.push_back(key);
         if (!f->read(*comp, *it, *this)) {
             if (!failed()) Fail("cannot be read");
             return false;
         }
         location_ = saved;
+        at_.pop_back();
     }
     if (existing) return true;
     if (o.isTemplate_) {

@@ -14,12 +14,18 @@ class Object;
 
 // Builds objects from a scene document ({"objects": [...], "settings": {...}}) or a prefab
 // document (one object), a few objects at a time so that a background load can spread the
-// work over frames. Errors name the file, the object and the field.
+// work over frames. Errors name the file, the line (when the text is given), the object and the
+// field, down to the key inside a nested value.
 class SceneBuilder : public LoadContext {
 public:
     enum class Mode { Scene, Prefab };
 
-    SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode);
+    // The scene format this game reads; a scene says which one it is written in ("format").
+    static constexpr int kSceneFormat = 1;
+
+    // `source` is the document's text, for the line numbers of messages.
+    SceneBuilder(Engine& engine, std::string fileLabel, nlohmann::json document, Mode mode,
+                 std::string source = {});
     ~SceneBuilder() override;
 
     // Builds up to `budget` more objects (0 or less: all of them), then resolves references
@@ -45,35 +51,49 @@ public:
     void Fail(std::string message) override;
     Engine& engine() override { return engine_; }
 
-    // Reads a whole JSON file; on a syntax error `error` says "file:line:column: what".
-    static bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
+    // Reads a whole JSON file; on a syntax error `error` says "file:line:column: what". `text`,
+    // when given, keeps the file's text.
+    static bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error,
+                             std::string* text = nullptr);
     // The same from text in memory; `label` names it in the error ("FILE:LINE:COLUMN: why").
     // Refuses numbers out of range and nesting deeper than the readers can walk.
     static bool ParseJson(const std::string& label, const std::string& text, nlohmann::json& out,
                           std::string& error);
+    // The line of `text` (a document that parses) where the value at the JSON pointer `steps`
+    // stands: its key's line inside an object. 0 when the text has no such place.
+    static int LineOf(const std::string& text, const std::vector<std::string>& steps);
 
 private:
     struct Work {
         const nlohmann::json* node;
         Object* parent;
-        std::string pointer;  // where in the document, for messages
+        std::string pointer;          // where in the document, for messages
+        std::vector<std::string> at;  // the same as the steps of a JSON pointer, for lines
     };
     bool BuildOne(const Work& w);
     bool ReadSettings(Object& o, const nlohmann::json& n);
     bool ReadContents(Object& o, const Work& w);
-    bool ReadComponent(Object& o, const nlohmann::json& c, const std::string& pointer);
+    bool ReadComponent(Object& o, const nlohmann::json& c, const std::string& pointer,
+                       std::vector<std::string> at);
+    bool ReadFormat();
     void Discard();
-    std::string Where() const;
 
     Engine& engine_;
     std::string file_;
     nlohmann::json doc_;
     Mode mode_;
+    std::string source_;
     nlohmann::json settings_ = nlohmann::json::object();
     std::vector<Work> stack_;
     std::vector<std::unique_ptr<Object>> roots_;
-    std::vector<std::pair<std::string, std::function<bool(LoadContext&)>>> deferred_;
+    struct Deferred {
+        std::string location;
+        std::vector<std::string> at;
+        std::function<bool(LoadContext&)> resolve;
+    };
+    std::vector<Deferred> deferred_;
     std::string location_;
+    std::vector<std::string> at_;  // location_ as pointer steps
     std::string error_;
     int total_ = 0;
     int built_ = 0;

@@ -591,14 +591,19 @@ private:
         if (code != SQLITE_OK) return;
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A connection that has read nothing yet does not know the file is in WAL mode, and
+        // its checkpoints do nothing: one read of the header tells it.
+        sqlite3_exec(db.get(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
         std::unique_lock lock(checkpointMutex_);
         for (;;) {
             checkpointWanted_.wait(lock, [this] { return checkpointPending_ || stopCheckpointer_; });
             if (stopCheckpointer_) return;
             checkpointPending_ = false;
             lock.unlock();
-            if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
-                SQLITE_OK)
+            int framesInLog = -1;
+            if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &framesInLog,
+                                          nullptr) == SQLITE_OK &&
+                framesInLog >= 0)
                 ++checkpointsDone_;
             lock.lock();
         }

@@ -2,13 +2,18 @@
 
 #include <string>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/StructFields.h"
 
 namespace npckit {
 
 // A sound by name with its length in seconds. Scene data writes "name" or
 // {"name": "...", "length": 1.5}; an empty name is no clip.
 struct SoundClip {
+    static constexpr std::string_view TypeName = "sound clip";
+    static void Reflect(engine::StructBuilder<SoundClip>& s);
+    static std::string Text(const SoundClip& v);
+    static bool Parse(SoundClip& v, std::string_view s, std::string& err);
+
     std::string name;
     float length = 0;
     explicit operator bool() const { return !name.empty(); }
@@ -16,16 +21,3 @@ struct SoundClip {
 };
 
 }  // namespace npckit
-
-namespace engine {
-
-template <>
-struct FieldCodec<npckit::SoundClip> {
-    static std::string Name() { return "sound clip"; }
-    static bool Read(npckit::SoundClip& v, const nlohmann::json& j, LoadContext& ctx);
-    static std::string Text(const npckit::SoundClip& v);
-    static bool Parse(npckit::SoundClip& v, std::string_view s, std::string& err);
-    static void Remap(npckit::SoundClip&, const RemapFn&) {}
-};
-
-}  // namespace engine

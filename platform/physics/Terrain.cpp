@@ -35,6 +35,11 @@ bool ReadGrid(const nlohmann::json& doc, int& columns, int& rows, std::vector<fl
     if (!doc.is_object()) return why = "expected {\"columns\": C, \"rows\": R, \"heights\": [...]}", false;
     for (const char* key : {"columns", "rows", "heights"})
         if (!doc.contains(key)) return why = std::string("\"") + key + "\" is missing", false;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "columns" && it.key() != "rows" && it.key() != "heights")
+            return why = "unknown key \"" + it.key() +
+                         "\" (a heightmap has \"columns\", \"rows\" and \"heights\")",
+                   false;
     if (!doc["columns"].is_number_integer() || !doc["rows"].is_number_integer())
         return why = "\"columns\" and \"rows\" must be whole numbers", false;
     columns = doc["columns"].get<int>();

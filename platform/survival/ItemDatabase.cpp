@@ -121,6 +121,12 @@ std::shared_ptr<const ItemDatabase> ItemDatabase::FromJson(const nlohmann::json&
         error = "expected {\"items\": [...]}";
         return nullptr;
     }
+    // The file also holds the smelting rules (SmeltingRules reads those).
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "items" && it.key() != "smelting") {
+            error = "unknown key \"" + it.key() + "\" (an item database has \"items\" and \"smelting\")";
+            return nullptr;
+        }
     auto db = std::make_shared<ItemDatabase>();
     db->name_ = std::move(name);
     const json& items = doc["items"];

@@ -35,6 +35,11 @@ std::shared_ptr<const SmeltingRules> SmeltingRules::FromJson(const nlohmann::jso
             out = j[key].get<std::string>();
             return true;
         };
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (it.key() != "station" && it.key() != "input" && it.key() != "output" &&
+                    it.key() != "seconds")
+                    return error = where + ": unknown field \"" + it.key() + "\"", nullptr;
         SmeltingRule r;
         if (!text("station", r.Station) || !text("input", r.Input) || !text("output", r.Output))
             return nullptr;

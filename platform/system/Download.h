@@ -7,11 +7,16 @@
 #include <string>
 #include <thread>
 
+#include "platform/engine/StructFields.h"
+
 namespace castaway_system {
 
 // Bounds on one transfer, so that a slow, silent, endless or hostile server can never hang
 // or fill the game. Read from content/config/downloads.json by the game.
 struct DownloadLimits {
+    static constexpr std::string_view TypeName = "downloads file";
+    static void Reflect(engine::StructBuilder<DownloadLimits>& s);
+
     long connectTimeoutSeconds = 10;   // to open the connection
     long totalTimeoutSeconds = 300;    // for the whole transfer
     long lowSpeedBytesPerSecond = 64;  // slower than this ...

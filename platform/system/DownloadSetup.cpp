@@ -6,35 +6,40 @@
 namespace castaway_system {
 
 namespace {
+// Every limit is a whole number, 0 or more.
+template <class N>
+engine::StructBuilder<DownloadLimits>::ReadFn Whole(N DownloadLimits::*member) {
+    return [member](DownloadLimits& l, const nlohmann::json& j, engine::LoadContext& ctx) {
+        if (!j.is_number_integer() || j.get<long long>() < 0) {
+            ctx.Fail("expected a whole number, 0 or more, found " + engine::JsonText(j));
+            return false;
+        }
+        l.*member = static_cast<N>(j.get<long long>());
+        return true;
+    };
+}
+}  // namespace
+
+void DownloadLimits::Reflect(engine::StructBuilder<DownloadLimits>& s) {
+    s.Key("connectTimeoutSeconds", Whole(&DownloadLimits::connectTimeoutSeconds))
+        .Key("totalTimeoutSeconds", Whole(&DownloadLimits::totalTimeoutSeconds))
+        .Key("lowSpeedBytesPerSecond", Whole(&DownloadLimits::lowSpeedBytesPerSecond))
+        .Key("lowSpeedSeconds", Whole(&DownloadLimits::lowSpeedSeconds))
+        .Key("maxRedirects", Whole(&DownloadLimits::maxRedirects))
+        .Key("maxBytes", Whole(&DownloadLimits::maxBytes));
+}
+
+namespace {
 struct SetupStatics {
     bool loaded = false;
     DownloadSetup setup;
 };
 
 void ReadLimits(engine::Engine& engine, DownloadLimits& l) {
-    nlohmann::json doc;
     std::string error;
     bool missing = false;
-    if (!ReadConfig(engine, "downloads", doc, error, &missing)) {
-        if (!missing) engine.log.Error("download settings: " + error);
-        return;
-    }
-    auto number = [&](const char* key, auto& into) {
-        auto it = doc.find(key);
-        if (it == doc.end()) return;
-        if (!it->is_number_integer() || it->template get<long long>() < 0) {
-            engine.log.Error(std::string("download settings: \"") + key +
-                             "\" must be a whole number, 0 or more");
-            return;
-        }
-        into = static_cast<std::decay_t<decltype(into)>>(it->template get<long long>());
-    };
-    number("connectTimeoutSeconds", l.connectTimeoutSeconds);
-    number("totalTimeoutSeconds", l.totalTimeoutSeconds);
-    number("lowSpeedBytesPerSecond", l.lowSpeedBytesPerSecond);
-    number("lowSpeedSeconds", l.lowSpeedSeconds);
-    number("maxRedirects", l.maxRedirects);
-    number("maxBytes", l.maxBytes);
+    if (!ReadConfig(engine, "downloads", l, error, &missing) && !missing)
+        engine.log.Error("download settings: " + error);
 }
 }  // namespace
 

@@ -9,6 +9,15 @@ namespace {
 struct BridgeStatics {
     std::unique_ptr<InstalledApps> bridge;
 };
+
+// content/config/installed-apps.json: {"installed": [package names]}.
+struct InstalledAppsFile {
+    static constexpr std::string_view TypeName = "installed-apps file";
+    static void Reflect(engine::StructBuilder<InstalledAppsFile>& s) {
+        s.Field("installed", &InstalledAppsFile::installed);
+    }
+    std::vector<std::string> installed;
+};
 }  // namespace
 
 InstalledApps& InstalledApps::Of(engine::Engine& engine) {
@@ -22,21 +31,14 @@ void InstalledApps::Use(engine::Engine& engine, std::unique_ptr<InstalledApps> b
 }
 
 DesktopInstalledApps::DesktopInstalledApps(engine::Engine& engine) {
-    nlohmann::json doc;
+    InstalledAppsFile file;
     std::string error;
     bool missing = false;
-    if (!ReadConfig(engine, "installed-apps", doc, error, &missing)) {
+    if (!ReadConfig(engine, "installed-apps", file, error, &missing)) {
         if (!missing) engine.log.Error("installed apps: " + error);
         return;
     }
-    auto it = doc.find("installed");
-    if (it == doc.end()) return;
-    if (!it->is_array()) {
-        engine.log.Error("installed apps: \"installed\" must be a list of package names");
-        return;
-    }
-    for (const auto& p : *it)
-        if (p.is_string()) installed_.insert(p.get<std::string>());
+    installed_.insert(file.installed.begin(), file.installed.end());
 }
 
 void DesktopInstalledApps::SetInstalled(const std::string& package, bool installed) {

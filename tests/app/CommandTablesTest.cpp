@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
@@ -91,6 +92,23 @@ TEST_F(CommandTables, everyCommandHasARowNamingIt) {
                         named = true;
         EXPECT_TRUE(named) << "no row of help names \"" << key << "\"";
     }
+}
+
+TEST_F(CommandTables, aKeyRegisteredTwiceIsRefusedNamingItAndTheFirstStays) {
+    auto none = [](castaway::ScenarioRunner&, const std::vector<std::string>&, std::string& error) {
+        error = "the second registration ran";
+        return false;
+    };
+    for (const char* key : {"wait", "expect scene"}) {
+        SCOPED_TRACE(key);
+        try {
+            runner.AddCommand(key, {}, none);
+            ADD_FAILURE() << "a second registration was taken";
+        } catch (const std::logic_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(std::string("\"") + key + "\" is registered twice"));
+        }
+    }
+    EXPECT_TRUE(runner.RunLine("wait 1"));
 }
 
 TEST_F(CommandTables, aFamilyWithAWordNobodyRegisteredSaysWhatItTakes) {

@@ -156,6 +156,14 @@ TEST_F(AnimatorTest, badStatesAreRefusedWithWhereAndWhy) {
         {R"({"name": "A", "events": [{"time": 1, "target": "/Rig", "component": "Probe", "op": "Sing"}]})",
          "Sing"},
         {R"({"name": "A", "switches": [{"time": 1, "target": "/Nowhere"}]})", "/Nowhere"},
+        {R"({"name": "A", "when": [{"parameter": "Go", "equal": 1}]})",
+         "Animator.states[0].when[0]: unknown key \"equal\" of a state condition"},
+        {R"({"name": "A", "when": [{"parameter": "Go", "trigger": false}]})",
+         "\"trigger\" is true when given"},
+        {R"({"name": "A", "switches": [{"time": 1, "target": "/Rig", "of": false}]})",
+         "unknown key \"of\" of a switch (keys: time, target, on)"},
+        {R"({"name": "A", "events": [{"time": 1, "target": "/Rig", "component": "Probe", "op": "Ping", "arg": [1]}]})",
+         "unknown key \"arg\" of an animation event"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

@@ -115,7 +115,7 @@ TEST_F(ReflectionTest, everyKindOfFieldIsReadFromSceneData) {
 TEST_F(ReflectionTest, aFieldOfTheWrongKindNamesTheFileTheObjectTheFieldAndTheProblem) {
     struct Case {
         const char* fields;
-        const char* field;
+        const char* field;  // with the list entry, where the problem is in one
         const char* problem;
     };
     const Case cases[] = {
@@ -130,8 +130,8 @@ TEST_F(ReflectionTest, aFieldOfTheWrongKindNamesTheFileTheObjectTheFieldAndThePr
         {R"("target": "/Nowhere")", "target", R"(no object at "/Nowhere")"},
         {R"("recorder": "/Boat/Oar")", "recorder", R"(object "/Boat/Oar" has no Recorder)"},
         {R"("numbers": 4)", "numbers", "expected a list, found 4"},
-        {R"("numbers": [1, "x"])", "numbers", R"(expected a whole number, found "x")"},
-        {R"("targets": ["/Dock", "/Raft"])", "targets", R"(no object at "/Raft")"},
+        {R"("numbers": [1, "x"])", "numbers[1]", R"(expected a whole number, found "x")"},
+        {R"("targets": ["/Dock", "/Raft"])", "targets[1]", R"(no object at "/Raft")"},
         {R"("crate": "barrel")", "crate", R"(prefab "barrel")"},
         {R"("level": "high")", "level", R"(expected a whole number, found "high")"},
     };
@@ -141,7 +141,7 @@ TEST_F(ReflectionTest, aFieldOfTheWrongKindNamesTheFileTheObjectTheFieldAndThePr
         EXPECT_FALSE(LoadBoat(c.fields));
         auto errors = Errors();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0], HasSubstr("boat.json: "));
+        EXPECT_THAT(errors[0], HasSubstr("boat.json:3: "));  // the field's own line
         EXPECT_THAT(errors[0], HasSubstr("(/Boat)"));
         EXPECT_THAT(errors[0], HasSubstr(std::string("Sample.") + c.field + ": "));
         EXPECT_THAT(errors[0], HasSubstr(c.problem));

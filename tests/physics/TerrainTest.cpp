@@ -77,6 +77,8 @@ TEST(Terrain, aHeightmapThatCannotBeUsedIsReportedWithItsFileAndLeavesTheGroundA
         {"a word for a height", R"({"columns": 2, "rows": 2, "heights": [0, "high", 0, 0]})",
          "heights[1] is not a number"},
         {"no rows", R"({"columns": 2, "heights": [0, 0]})", "\"rows\" is missing"},
+        {"a misspelt key", R"({"columns": 2, "rows": 2, "heights": [0, 0, 0, 0], "scale": 2})",
+         "unknown key \"scale\""},
         {"a single column", R"({"columns": 1, "rows": 2, "heights": [0, 0]})", "at least 2 columns"},
     };
     for (const Case& c : cases) {

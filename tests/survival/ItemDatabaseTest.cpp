@@ -119,6 +119,7 @@ TEST(ItemDatabase, refusesADamagedDocumentAndSaysWhere) {
          "id 1 is used twice"},
         {"misspelt field", R"({"items": [{"name": "Axe", "id": 1, "category": "T", "stacksize": 2}]})",
          "unknown field \"stacksize\""},
+        {"misspelt list", R"({"items": [], "smeltnig": []})", "unknown key \"smeltnig\""},
         {"worn beyond full",
          R"({"items": [{"name": "Axe", "id": 1, "category": "T", "properties": {"Durability": [70, 60]}}]})",
          "property \"Durability\""},
