@@ -574,7 +574,7 @@ def scene_objects():
         {"name": "Indicators", "children": [
             marker("MasterBase", -40, -30, "Master camp", 3),
             marker("BoatBase", 66, -10, "Boat base", 4),
-            marker("BoatHome", 70, -10, "Boat", 7), marker("Mechanic", 30, -50, "Mechanic", 5),
+            marker("BoatHome", 70, -10, "Boat", 7), marker("Mechanic", 30, -46, "Mechanic", 5),
             marker("Dock", 62, -8, "Dock", 6)]},
         route("Guard Route A", [(-10, 18), (-20, 30), (-6, 40)]),
         route("Guard Route B", [(12, 18), (22, 30), (8, 40)]),

@@ -98,23 +98,21 @@ PlacementRefusal BuildingPlacer::WhyNotAt(const BuildingPiece& tmpl, engine::Vec
             inside = inside || (c->isTrigger && c->object().tag == tmpl.m_ZoneTag);
         if (!inside) return PlacementRefusal::OutsideItsZone;
     }
-    // The player who builds: a piece whose box takes in his body (above the height he steps
-    // over) would shut him in.
+    // The player who builds: a piece whose box takes in his body at its middle (walls, a hut)
+    // would shut him in; a floor or a raft at his feet does not.
     const engine::Object* player = owner();
     while (player->parent()) player = player->parent();
     const auto* body = player->GetBelow<physics::CharacterController>();
     if (!body) return PlacementRefusal::None;
     const float radius = body->WorldRadius();
     const engine::Vec3 middle = body->WorldCenter();
-    const float lowest = middle.y - body->WorldHeight() / 2 + body->stepOffset;
-    const float highest = middle.y + body->WorldHeight() / 2;
     engine::Vec3 local =
         turn.Inverse() * (engine::Vec3{middle.x, position.y, middle.z} - position) - tmpl.m_BoundsCenter;
     const engine::Vec3 half = tmpl.m_BoundsSize * 0.5f;
     const float bottom = position.y + tmpl.m_BoundsCenter.y - half.y;
     const float top = position.y + tmpl.m_BoundsCenter.y + half.y;
     const bool around = std::abs(local.x) < half.x + radius && std::abs(local.z) < half.z + radius &&
-                        top > lowest && bottom < highest;
+                        bottom < middle.y && middle.y < top;
     return around ? PlacementRefusal::AroundThePlayer : PlacementRefusal::None;
 }
 
