@@ -1,10 +1,10 @@
 #include "app/window/WorldRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "app/window/Gl.h"
 #include "app/window/SceneColors.h"
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Camera.h"
@@ -185,7 +185,13 @@ void main() {
 
 unsigned Compile(unsigned kind, const char* source, std::string& error) {
     unsigned s = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 speaks GLSL ES 3.00: the same shaders under its version line, at full precision.
+    const char* parts[] = {"#version 300 es\nprecision highp float;\n", std::strchr(source, '\n') + 1};
+    glShaderSource(s, 2, parts, nullptr);
+#else
     glShaderSource(s, 1, &source, nullptr);
+#endif
     glCompileShader(s);
     int ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
