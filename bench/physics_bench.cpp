@@ -94,9 +94,10 @@ BENCHMARK(BM_ThousandRaycastAllOnTheTestIsland)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// A ray cast after bringing the colliders up to date, as building placement does, among
-// `count` standing boxes of which none moved since the last cast.
-void BM_SyncedCastAmongStandingBoxes(benchmark::State& state) {
+// A ray cast among `count` standing boxes, as building placement casts. With the second
+// argument 1, one of them is put somewhere else before each cast, and the cast brings it up
+// to date; with 0 none moved, which should cost the cast nothing more.
+void BM_CastAmongStandingBoxes(benchmark::State& state) {
     engine::Engine e(engine::EngineOptions{.contentDir = castaway::DefaultContentDir()});
     castaway::RegisterGameTypes(e.registry);
     const int count = static_cast<int>(state.range(0));
@@ -107,13 +108,15 @@ void BM_SyncedCastAmongStandingBoxes(benchmark::State& state) {
         o->Add("BoxCollider");
     }
     e.RunFrames(2);
+    engine::Object* moving = state.range(1) != 0 ? group->children().back().get() : nullptr;
     int hits = 0;
+    float x = 0;
     for (auto _ : state) {
-        physics::SyncColliders();
+        if (moving) moving->SetPosition({x += 0.001f, 0, -10});
         hits += physics::Raycast({1, 5, 1}, {0, -1, 0}, 10.0f);
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_SyncedCastAmongStandingBoxes)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CastAmongStandingBoxes)->ArgsProduct({{50, 200, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/LocationDamage.h"
-#include "characters/Player.h"
-#include "characters/WaveController.h"
+#include "characters/AIAttack.h"
+#include "characters/AIPerception.h"
 #include "platform/engine/Engine.h"
 #include "platform/npckit/KitRandom.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/survival/EntityDetection.h"
-#include "platform/survival/EntityEventHandler.h"
-#include "platform/survival/FrameworkHooks.h"
 
 namespace castaway {
 
@@ -23,31 +19,11 @@ using engine::Wait;
 
 namespace {
 
-constexpr float kDegrees = 57.29577951308232f;
-
-float Yaw(Vec3 forward) { return std::atan2(forward.x, forward.z) * kDegrees; }
-
-// Degrees between two horizontal directions; 0 when either is degenerate.
-float FlatAngle(Vec3 a, Vec3 b) {
-    a.y = 0;
-    b.y = 0;
-    const float la = Vec3::Dot(a, a), lb = Vec3::Dot(b, b);
-    if (la * lb < 1e-15f) return 0;
-    const float c = std::clamp(Vec3::Dot(a, b) / std::sqrt(la * lb), -1.0f, 1.0f);
-    return std::acos(c) * kDegrees;
-}
-
 // NPCs started in the same frame would all look in the same frames; each new start shifts
 // its passes by one more frame of the 0.3 s between them.
 struct PassPhase {
     int next = 0;
 };
-
-Vec3 Direction(Vec3 from, Vec3 to) {
-    Vec3 d = to - from;
-    const float l = d.Length();
-    return l > 1e-5f ? d / l : Vec3{};
-}
 
 }  // namespace
 
@@ -123,20 +99,13 @@ void AI::Reflect(engine::TypeBuilder<AI>& t) {
         .Op("SeesPlayer", &AI::SeesPlayer);
 }
 
-AI::~AI() {
-    if (auto* hub = hub_.get()) hub->ChangeHealth.ClearDecider();
-    if (auto* d = CharacterDamageComponent.get(); d && d->listener == this) d->listener = nullptr;
-    if (auto* a = NPCAttackComponent.get(); a && a->aim == this) a->aim = nullptr;
-}
-
 double AI::Now() const { return engine().time.time; }
+
+void AI::Awake() { kit_.HookSpawner(*this); }
 
 void AI::OnEnable() { Activate(); }
 
-void AI::OnDisable() {
-    if (auto* d = CharacterDamageComponent.get(); d && d->listener == this) d->listener = nullptr;
-    if (auto* a = NPCAttackComponent.get(); a && a->aim == this) a->aim = nullptr;
-}
+void AI::OnDisable() { kit_.Unhook(); }
 
 // ------------------------------------------------------------------ set-up
 
@@ -173,15 +142,7 @@ void AI::Activate() {
     NPCAttackComponent = self.Get<npckit::NPCAttack>();
     CharacterDamageComponent = self.Get<npckit::CharacterDamage>();
     agent = self.Get<navigation::NavAgent>();
-    if (NPCAttackComponent) NPCAttackComponent->aim = this;
-    if (CharacterDamageComponent) CharacterDamageComponent->listener = this;
-    if (!hub_ || hub_->owner() != &self) {
-        hub_ = self.Get<survival::EntityEventHandler>();
-        if (hub_)
-            hub_->ChangeHealth.SetDecider(
-                [this](const survival::HealthEventData& d) { return HubDecides(d); });
-    }
-    if (hub_ && CharacterDamageComponent) hub_->Health.Set(CharacterDamageComponent->hitPoints);
+    kit_.Hook(*this);
 
     if (agent) {
         agent->speed = runSpeed;
@@ -194,16 +155,6 @@ void AI::Activate() {
     attackRangeAmt = attackRange;
     SetAnimState(0);
     if (!spawned) SpawnNPC();
-}
-
-void AI::OnSpawned(npckit::NPCSpawner& spawner) {
-    spawned = true;
-    NPCSpawnerComponent = &spawner;
-    waypointGroup = spawner.waypointGroup.get();
-    huntPlayer = spawner.huntPlayer;
-    walkOnPatrol = false;
-    standWatch = false;
-    SpawnNPC();
 }
 
 void AI::SpawnNPC() {
@@ -291,127 +242,11 @@ bool AI::IsPlayerTarget() const {
     return t && (t == Player() || (Lean() && t == Lean()));
 }
 
-bool AI::BelongsTo(const Object* o, const Object* root) const {
-    return o && root && (o == root || o->IsChildOf(root));
-}
-
 // ------------------------------------------------------------------ perception
 
-void AI::CanSeeTarget() {
-    castaway::Player* marker = Player() ? Player()->Get<castaway::Player>() : nullptr;
-    if ((marker && marker->invisible) || hideFromPlayer) {
-        targetVisible = heardPlayer = heardTarget = false;
-        return;
-    }
-    const double now = Now();
-    if (now - spawnTime < 1) return;
-    if ((TargetAIComponent && !TargetAIComponent->enabled()) || (target && !target->isOnInTree())) {
-        target = nullptr;
-        TargetAIComponent = nullptr;
-        targetVisible = heardTarget = false;
-        return;
-    }
-    const Vec3 eye = EyePoint();
-    if ((factionNum != 1 || playerAttacked) && PlayerCapsule()) {
-        if (!DetectorAllowsPlayer()) {
-            target = nullptr;
-            targetVisible = false;
-            return;
-        }
-        if (huntPlayer) {
-            target = Player();
-            targetEyeHeight = CapsuleHeight() * 0.25f;
-        }
-        const float d = Vec3::Distance(eye, BodyPoint());
-        if (d < attackRangeAmt) {
-            const float lean = std::abs(LeanAmount());
-            if (d > 2 && lean > 0.1f && target.get() == Player() && Lean() &&
-                (now - attackedTime < 6 || heardPlayer)) {
-                targetEyeHeight = 0;
-                target = Lean();
-            }
-            if ((d < 2 || lean < 0.1f) && Lean() && target.get() == Lean()) {
-                targetEyeHeight = CapsuleHeight() * 0.25f;
-                target = Player();
-            }
-        }
-    }
-    if (IsPlayerTarget() || (TargetAIComponent && TargetAIComponent->enabled() && target)) {
-        Object& t = *target;
-        targetPos = AimPointOf(t);
-        targetDistance = Vec3::Distance(eye, targetPos);
-        targetDirection = Direction(eye, targetPos);
-        if (targetDistance > attackRangeAmt) {
-            sightBlocked = true;
-            targetVisible = false;
-            return;
-        }
-        // Triggers (other NPCs' sensing spheres, zones) never block a line of sight.
-        hits = physics::RaycastAll(eye, targetDirection, targetDistance, searchMask,
-                                   physics::TriggerQuery::Ignore);
-        sightBlocked = false;
-        if (!huntPlayer && timeout < now && now - attackedTime >= 6 && target.get() == Player() &&
-            !heardPlayer) {
-            if (Vec3::Dot(Direction(eye, targetPos), object().Forward()) < -0.45f) {
-                sightBlocked = playerIsBehind = true;
-                targetVisible = false;
-                return;
-            }
-        }
-        playerIsBehind = false;
-        bool blocked = false;
-        const physics::PhysicsCollider* capsule = PlayerCapsule();
-        const physics::PhysicsCollider* leanCol = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
-        for (const physics::RaycastHit& h : hits) {
-            Object* o = h.object.get();
-            if (!BelongsTo(o, &t) && !BelongsTo(o, &object())) {
-                blocked = true;
-                break;
-            }
-            const engine::Collider* c = h.collider.get();
-            if (!playerAttacked && factionNum == 1 && c && (c == capsule || (leanCol && c == leanCol))) {
-                blocked = true;
-                break;
-            }
-            if (BelongsTo(o, &t)) {
-                attackHit = h;
-                break;
-            }
-        }
-        if (!blocked) {
-            pursueTarget = Lean() && target.get() == Lean();
-            targetVisible = true;
-            return;
-        }
-        sightBlocked = true;
-        if (TargetAIComponent && !huntPlayer && TargetAIComponent->attackTime > now &&
-            Vec3::Distance(object().Position(), TargetAIComponent->object().Position()) < listenRange) {
-            timeout = static_cast<float>(now) + 6;
-            heardTarget = true;
-        }
-        targetVisible = false;
-        return;
-    }
-    targetVisible = false;
-}
+void AI::CanSeeTarget() { AIPerception(*this).CanSeeTarget(); }
 
 bool AI::SeesPlayer() const { return targetVisible && IsPlayerTarget(); }
-
-bool AI::DetectorAllowsPlayer() {
-    // An NPC that carries the framework's entity detection (the master's camp) goes for the
-    // player its detection counts, and leaves one it no longer counts: its human detector lets
-    // a player in the whole leather set pass as one of its own. A player who hurt it is fought
-    // whatever he wears.
-    survival::EntityDetection* eyes = object().Get<survival::EntityDetection>();
-    if (!eyes || !eyes->isOnAndEnabled() || playerAttacked || huntPlayer || !Player()) return true;
-    if (!eyes->Counts(*Player())) return !IsPlayerTarget();
-    if (!IsPlayerTarget()) {
-        target = Player();
-        targetEyeHeight = CapsuleHeight() * 0.25f;
-        TargetAIComponent = nullptr;
-    }
-    return true;
-}
 
 // ------------------------------------------------------------------ idle modes
 
@@ -438,6 +273,32 @@ void AI::StopAgent() {
     if (agent) agent->Stop();
 }
 
+void AI::Halt() {
+    speedAmt = 0;
+    SetSpeed(0);
+    StopAgent();
+}
+
+void AI::StandStill(int state) {
+    speedAmt = 0;
+    StopAgent();
+    SetSpeed(0);
+    if (attackFinished && attackTime < Now()) SetAnimState(state);
+}
+
+AI::Engagement AI::LookAndFight() {
+    RefreshRangeAndCollisions();
+    CanSeeTarget();
+    if (!((target && targetVisible) || heardPlayer || heardTarget)) return {this, {}};
+    attacking_ = true;
+    return {this, StartRoutine(AttackTarget(), "AttackTarget")};
+}
+
+bool AI::Engagement::await_resume() const noexcept {
+    if (fight) ai->attacking_ = false;
+    return static_cast<bool>(fight);
+}
+
 void AI::FollowStep() {
     const float d = Vec3::Distance(object().Position(), Player()->Position());
     if (d > 2 * pickNextDestDist) {
@@ -455,14 +316,7 @@ engine::Routine AI::StandWatch() {
             SpawnNPC();
             co_return;
         }
-        RefreshRangeAndCollisions();
-        CanSeeTarget();
-        if ((target && targetVisible) || heardPlayer || heardTarget) {
-            attacking_ = true;
-            engine::RoutineHandle h = StartRoutine(AttackTarget(), "AttackTarget");
-            co_await h;
-            attacking_ = false;
-        }
+        co_await LookAndFight();
         if (attackTime < Now()) {
             bool stop = false;
             if (!followPlayer || orderedMove) {
@@ -481,12 +335,7 @@ engine::Routine AI::StandWatch() {
             } else {
                 stop = true;
             }
-            if (stop) {
-                speedAmt = 0;
-                StopAgent();
-                SetSpeed(0);
-                if (attackFinished && attackTime < Now()) SetAnimState(0);
-            }
+            if (stop) StandStill(0);
         }
         if (animInit)
             co_await NextFrame{};
@@ -527,17 +376,8 @@ engine::Routine AI::Patrol() {
             curWayPoint = PickNextWaypoint(curWayPoint.get(), i);
             if (spawned) walkOnPatrol = true;
         }
-        RefreshRangeAndCollisions();
-        CanSeeTarget();
-        if ((target && targetVisible) || heardPlayer || heardTarget) {
-            attacking_ = true;
-            engine::RoutineHandle h = StartRoutine(AttackTarget(), "AttackTarget");
-            co_await h;
-            attacking_ = false;
-            co_await Wait{PassWait()};
-            continue;
-        }
-        if (attackTime >= Now()) {
+        // After a fight, and while a shot is still recent, the pass ends here.
+        if (co_await LookAndFight() || attackTime >= Now()) {
             co_await Wait{PassWait()};
             continue;
         }
@@ -546,10 +386,7 @@ engine::Routine AI::Patrol() {
                 FollowStep();
                 TravelToPoint(Player()->Position());
             } else {
-                speedAmt = 0;
-                StopAgent();
-                SetSpeed(0);
-                if (attackFinished && attackTime < Now()) SetAnimState(0);
+                StandStill(0);
             }
         } else if (orderedMove == followPlayer) {
             speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
@@ -559,10 +396,7 @@ engine::Routine AI::Patrol() {
                 speedAmt = runSpeed;
                 TravelToPoint(startPosition);
             } else {
-                speedAmt = 0;
-                StopAgent();
-                SetSpeed(0);
-                if (attackFinished && attackTime < Now()) SetAnimState(1);
+                StandStill(1);
                 StartRoutine(StandWatch(), "StandWatch");
                 co_return;
             }
@@ -650,173 +484,15 @@ void AI::ChangeFaction(int factionChange) {
 
 // ------------------------------------------------------------------ fighting
 
-engine::Routine AI::AttackTarget() {
-    for (;;) {
-        if (engine().time.timeSinceLevelLoad < 1) co_await Wait{1};
-        if (hideFromPlayer) {
-            target = nullptr;
-            speedAmt = walkSpeed;
-            co_return;
-        }
-        if (!target || (TargetAIComponent && !TargetAIComponent->enabled() && !huntPlayer)) {
-            TargetAIComponent = nullptr;
-            timeout = 0;
-            heardPlayer = heardTarget = damaged = false;
-            co_return;
-        }
-        auto& random = npckit::KitRandom::Of(engine());
-        const double now = Now();
-        if (now - lastTauntTime > tauntDelay && random.Value() < tauntChance &&
-            (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
-            PlayRandom(tauntSnds, tauntVol);
-            lastTauntTime = static_cast<float>(now);
-        }
-        if (!alertTaunt && !alertSnds.empty()) {
-            PlayRandom(alertSnds, alertVol);
-            lastTauntTime = static_cast<float>(now);
-            alertTaunt = true;
-        }
-        const float d = Vec3::Distance(object().Position(), target->Position());
-        if (huntPlayer && Player()) {
-            InitializeAnim();
-            target = Player();
-            speedAmt = runSpeed;
-            TravelToPoint(Player()->Position());
-        } else {
-            if (heardPlayer && IsPlayerTarget()) {
-                InitializeAnim();
-                speedAmt = runSpeed;
-                SearchTarget(lastVisibleTargetPosition);
-            }
-            if (heardTarget) {
-                InitializeAnim();
-                speedAmt = runSpeed;
-                SearchTarget(lastVisibleTargetPosition);
-            }
-            if (d > attackRangeAmt) {
-                target = nullptr;
-                speedAmt = walkSpeed;
-                co_return;
-            }
-        }
-        if (!target) co_return;
-        lastVisibleTargetPosition = pursueTarget && Lean() ? Lean()->Position() : AimPointOf(*target);
-        CanSeeTarget();
-        if (!target) co_return;
-        if (targetVisible) {
-            timeout = static_cast<float>(Now()) + 6;
-            if (d > shootRange) {
-                if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
-            } else {
-                if (!turning) {
-                    StopRoutine("RotateTowards");
-                    StartRoutine(RotateTowards(lastVisibleTargetPosition, 20, 2, true), "RotateTowards");
-                }
-                speedAmt = 0;
-                SetSpeed(0);
-                if (agent) agent->speed = 0;
-            }
-            InitializeAnim();
-            speedAmt = runSpeed;
-            const float a = FlatAngle(object().Forward(), lastVisibleTargetPosition - EyePoint());
-            if (d < shootRange) {
-                if (a < shootAngle) {
-                    if (attackFinished) {
-                        engine::RoutineHandle h = StartRoutine(Shoot(), "Shoot");
-                        co_await h;
-                        if (animInit)
-                            co_await NextFrame{};
-                        else
-                            co_await Wait{0.3};
-                        continue;
-                    }
-                    speedAmt = 0;
-                    SetSpeed(0);
-                    StopAgent();
-                } else {
-                    StopRoutine("RotateTowards");
-                    turning = false;
-                    Vec3 to = target->Position() - object().Position();
-                    if (to.x != 0 || to.z != 0) object().SetRotation(engine::Quat::Euler(0, Yaw(to), 0));
-                }
-            }
-        }
-        if (!targetVisible && !huntPlayer && attackFinished) {
-            if (timeout <= Now()) {
-                heardPlayer = heardTarget = alertTaunt = false;
-                speedAmt = 0;
-                SetSpeed(0);
-                StopAgent();
-                target = nullptr;
-                co_return;
-            }
-            InitializeAnim();
-            speedAmt = runSpeed;
-            SetSpeed(runSpeed);
-            SearchTarget(lastVisibleTargetPosition);
-        }
-        if (animInit)
-            co_await NextFrame{};
-        else
-            co_await Wait{0.3};
-    }
-}
+engine::Routine AI::AttackTarget() { return AIAttack::AttackTarget(*this); }
 
-engine::Routine AI::Shoot() {
-    attackFinished = false;
-    speedAmt = 0;
-    SetSpeed(0);
-    StopAgent();
-    SetAnimState(3);
-    if (AnimatorComponent) AnimatorComponent->SetTrigger("Attack");
-    co_await Wait{delayShootTime};
-    if (NPCAttackComponent) NPCAttackComponent->Fire();
-    if (cancelAttackTaunt && vocalFx) vocalFx->Stop();
-    attackTime = static_cast<float>(Now()) + 2;
-    co_await Wait{delayShootTime + npckit::KitRandom::Of(engine()).Range(shotDuration, shotDuration + 0.75f)};
-    attackFinished = true;
-    SetAnimState(1);
-}
+engine::Routine AI::Shoot() { return AIAttack::Shoot(*this); }
 
 engine::Routine AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, bool attacking) {
-    const double start = Now();
-    SetSpeed(0);
-    StopAgent();
-    while (Now() - start < turnTimer && !cancelRotate) {
-        turning = true;
-        if (pursueTarget && Lean()) {
-            position = Lean()->Position();
-        } else if (attacking && target &&
-                   (target.get() == Player() || (TargetAIComponent && TargetAIComponent->enabled()))) {
-            lastVisibleTargetPosition = AimPointOf(*target);
-        } else {
-            lastVisibleTargetPosition = position;
-        }
-        const Vec3 here = object().Position();
-        const float dx = lastVisibleTargetPosition.x - here.x, dz = lastVisibleTargetPosition.z - here.z;
-        if (dx == 0 || dz == 0) break;
-        const float current = Yaw(object().Forward());
-        const float goal = std::atan2(dx, dz) * kDegrees;
-        const float f = std::clamp(rotationSpeed * engine().time.deltaTime, 0.0f, 1.0f);
-        object().SetRotation(engine::Quat::Euler(0, current + std::remainder(goal - current, 360.0f) * f, 0));
-        co_await NextFrame{};
-    }
-    turning = false;
-    cancelRotate = false;
+    return AIAttack::RotateTowards(*this, position, rotationSpeed, turnTimer, attacking);
 }
 
-void AI::SearchTarget(Vec3) {
-    if (!attackFinished) return;
-    if (IsPlayerTarget() || (TargetAIComponent && TargetAIComponent->enabled())) {
-        if (!huntPlayer && target) {
-            speedAmt = runSpeed;
-            TravelToPoint(target->Position());
-        }
-    } else {
-        timeout = 0;
-        damaged = false;
-    }
-}
+void AI::SearchTarget(Vec3) { AIAttack::SearchTarget(*this); }
 
 void AI::TravelToPoint(Vec3 position) {
     if (!attackFinished || !agent) return;
@@ -871,83 +547,6 @@ engine::Routine AI::UpdateModelYaw() {
         if (objectWithAnims) objectWithAnims->localRotation = engine::Quat::AngleAxis(yawAmt, {0, 1, 0});
         co_await NextFrame{};
     }
-}
-
-// ------------------------------------------------------------------ hits
-
-bool AI::HubDecides(const survival::HealthEventData& data) {
-    npckit::CharacterDamage* damage = CharacterDamageComponent.get();
-    if (!damage || damage->dead()) return false;
-    if (data.Delta >= 0) return true;
-    Object* attacker = data.Damager ? data.Damager->owner() : nullptr;
-    const bool isPlayer = attacker && attacker->tag == "Player";
-    const Vec3 from = attacker ? attacker->Position() : data.HitPoint - data.HitDirection;
-    engine::Object* part = data.HitCollider ? data.HitCollider->owner() : nullptr;
-    LocationDamage* zone = part && part->IsChildOf(&object()) ? part->GetAbove<LocationDamage>() : nullptr;
-    if (zone && zone->AIComponent.get() == this) {
-        zone->ApplyDamage(-data.Delta, data.HitDirection, from, attacker, isPlayer, false);
-    } else {
-        physics::Rigidbody* body = part ? part->Get<physics::Rigidbody>() : nullptr;
-        damage->ApplyDamage(-data.Delta, data.HitDirection, from, attacker, isPlayer, false, body,
-                            data.HitImpulse);
-    }
-    if (hub_) hub_->Health.Set(damage->hitPoints);
-    return true;
-}
-
-void AI::BeforeDamage(npckit::CharacterDamage& damage, const npckit::DamageHit& hit) {
-    if (damaged || huntPlayer || damage.Share() >= 0.65f || !hit.attacker || hit.isExplosion) return;
-    if (hit.isPlayer) {
-        if (ignoreFriendlyFire) return;
-        target = Player();
-        targetEyeHeight = CapsuleHeight() * 0.25f;
-        TargetAIComponent = nullptr;
-        playerAttacked = true;
-        damaged = true;
-        return;
-    }
-    AI* other = hit.attacker->Get<AI>();
-    if (other && other->factionNum != factionNum) {
-        target = hit.attacker.get();
-        TargetAIComponent = other;
-        targetEyeHeight = other->eyeHeight;
-        damaged = true;
-    }
-}
-
-void AI::AfterDamage(npckit::CharacterDamage& damage, const npckit::DamageHit&) {
-    attackedTime = static_cast<float>(Now());
-    if (hub_) hub_->Health.Set(damage.hitPoints);
-    WaveController::HideFromPlayer(*this);
-}
-
-void AI::BeforeDeath(npckit::CharacterDamage&) {
-    dead_ = true;
-    Object* parent = object().parent();
-    WaveController* wave = parent ? parent->Get<WaveController>() : nullptr;
-    if (!wave) wave = WaveController::Shared(engine());
-    if (wave) wave->Remove(*this);
-    if (vocalFx) vocalFx->Stop();
-    StopAllRoutines();
-}
-
-void AI::AfterDeath(npckit::CharacterDamage&) {
-    if (hub_) {
-        hub_->Health.Set(0);
-        hub_->Death.Send();
-    }
-    survival::FrameworkHooks::Current().entityDied.Call(object());
-}
-
-bool AI::TargetValid() const {
-    Object* t = target.get();
-    if (!t) return false;
-    if (IsPlayerTarget()) return true;
-    return TargetAIComponent && TargetAIComponent->enabled() && t == &TargetAIComponent->object();
-}
-
-void AI::ShotLanded(int layer, Object&) {
-    if (layer == 11 || layer == 0) WaveController::HideFromPlayer(*this);
 }
 
 // ------------------------------------------------------------------ reading

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/AIKitAdapter.h"
 #include "characters/FPSRigidBodyWalkerS.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -19,22 +20,15 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsCollider.h"
 
-namespace survival {
-class EntityEventHandler;
-struct HealthEventData;
-}  // namespace survival
-
 namespace castaway {
 
 // The behaviour of a walking NPC: one mode routine at a time (StandWatch or Patrol, each
-// handing over to AttackTarget while there is something to fight), with PlayFootSteps and
-// UpdateModelYaw beside it. Perception is CanSeeTarget, called about every 0.3 s. It drives
-// the navigation agent, the animator ("AnimState", "Attack") and two voice sources, and adds
-// the game's rules to the kit's damage and weapon components.
-class AI : public engine::Component,
-           public npckit::DamageListener,
-           public npckit::AttackAim,
-           public npckit::SpawnedCharacter {
+// awaiting LookAndFight, which hands over to AttackTarget while there is something to fight),
+// with PlayFootSteps and UpdateModelYaw beside it. Perception is CanSeeTarget (AIPerception),
+// called about every 0.3 s; the fight is AIAttack's. It drives the navigation agent, the
+// animator ("AnimState", "Attack") and two voice sources, and adds the game's rules to the
+// kit's damage and weapon components through the adapter it holds (AIKitAdapter).
+class AI : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "AI";
     static void Reflect(engine::TypeBuilder<AI>& t);
@@ -44,7 +38,6 @@ public:
 
     AI() = default;
     AI(const AI& other) = default;
-    ~AI() override;
 
     // --- fields (scene data unless marked) ---
     bool spawned = false;
@@ -118,6 +111,7 @@ public:
     physics::RaycastHit attackHit;
 
     // --- lifecycle ---
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -151,7 +145,7 @@ public:
     float HitPoints() const;
     bool SeesPlayer() const;
     bool IsPlayerTarget() const;
-    engine::Vec3 EyePoint() const override;
+    engine::Vec3 EyePoint() const;
     float speedAmount() const { return speedAmt; }
     float currentStepInterval() const { return stepInterval; }
     int jokeCounter() const { return jokeCount; }
@@ -159,18 +153,27 @@ public:
     engine::Vec3 postPosition() const { return startPosition; }
     engine::Object* currentWaypoint() const { return curWayPoint.get(); }
 
-    // --- the kit's questions ---
-    void BeforeDamage(npckit::CharacterDamage& damage, const npckit::DamageHit& hit) override;
-    void AfterDamage(npckit::CharacterDamage& damage, const npckit::DamageHit& hit) override;
-    void BeforeDeath(npckit::CharacterDamage& damage) override;
-    void AfterDeath(npckit::CharacterDamage& damage) override;
-    bool TargetValid() const override;
-    engine::Vec3 AimPoint() const override { return lastVisibleTargetPosition; }
-    int ShotMask() const override { return searchMask; }
-    void ShotLanded(int layer, engine::Object& hit) override;
-    void OnSpawned(npckit::NPCSpawner& spawner) override;
-
 private:
+    friend class AIAttack;
+    friend class AIKitAdapter;
+    friend class AIPerception;
+
+    // A fight LookAndFight started, or none. Awaiting it resumes the mode routine just as
+    // waiting on AttackTarget's own handle does (a routine in between would cost a frame at
+    // the end of every fight), and yields whether there was a fight.
+    struct Engagement {
+        AI* ai;
+        engine::RoutineHandle fight;
+        bool await_ready() const noexcept { return !fight; }
+        bool await_suspend(engine::Routine::Handle h) const {
+            return engine::WaitForRoutine{fight}.await_suspend(h);
+        }
+        bool await_resume() const noexcept;
+    };
+    // What StandWatch and Patrol begin each pass with: the sight range refresh, the player
+    // collision and CanSeeTarget, then, with something seen or heard, AttackTarget to its end.
+    Engagement LookAndFight();
+
     double Now() const;
     engine::Object* Player() const { return playerTransform.get(); }
     engine::Object* Lean() const;
@@ -180,17 +183,17 @@ private:
     float CapsuleHeight() const;
     engine::Vec3 BodyPoint() const;
     engine::Vec3 AimPointOf(const engine::Object& t) const;
-    bool BelongsTo(const engine::Object* o, const engine::Object* root) const;
     void SetAnimState(int state);
     void StopAgent();
+    // Speed 0 and the agent stopped: Halt as a shot or the attack does, StandStill as a mode
+    // routine does where it stays, with `state` the "AnimState" once no shot is under way.
+    void Halt();
+    void StandStill(int state);
     void ResolvePlayer();
     double PassWait();
     void RefreshRangeAndCollisions();
     void PlayLine(const npckit::SoundClip& clip, float volume);
     void PlayRandom(const std::vector<npckit::SoundClip>& clips, float volume);
-    bool HubDecides(const survival::HealthEventData& data);
-    // False when the NPC's entity detection no longer counts the player it is after.
-    bool DetectorAllowsPlayer();
     void FollowStep();
 
     float speedAmt = 1;
@@ -225,7 +228,7 @@ private:
     bool dead_ = false;
     std::string mode_ = "Inert";
     double passPhase_ = 0;
-    engine::Ref<survival::EntityEventHandler> hub_;
+    AIKitAdapter kit_;  // last: it unhooks from the kit before the rest goes
 };
 
 }  // namespace castaway

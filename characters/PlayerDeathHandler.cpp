@@ -95,7 +95,6 @@ void PlayerDeathHandler::CheckHealth() {
     On_Death();
     // The view drops to the ground, looking up.
     engine::Vec3 from = object().Position() + engine::Vec3{0, 1, 0};
-    physics::SyncColliders();
     for (physics::RaycastHit& h : physics::RaycastAll(from, {0, -1, 0}, 1.5f, physics::kAllLayers)) {
         engine::Object* o = h.object.get();
         if (!o || o == owner() || o->IsChildOf(owner())) continue;

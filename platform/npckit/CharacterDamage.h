@@ -15,6 +15,7 @@ namespace npckit {
 
 class CharacterDamage;
 class NPCSpawner;
+class SpawnedCharacter;
 
 // One hit as the damage component takes it.
 struct DamageHit {
@@ -57,6 +58,8 @@ public:
     survival::EventMessage<> Died;                        // the death event
 
     DamageListener* listener = nullptr;
+    // Whom the spawner that makes the character tells (the character's behaviour hooks in here).
+    SpawnedCharacter* spawnedCharacter = nullptr;
     engine::Ref<NPCSpawner> spawner;  // set by the spawner that made the character
 
     void Awake() override;

@@ -34,9 +34,10 @@ engine::Object* NPCSpawner::Spawn() {
     engine::Object* npc = engine().Clone(*tmpl, object().Position(), object().Rotation());
     if (!npc) return nullptr;
     spawned_.emplace_back(npc);
-    if (auto* damage = npc->Get<CharacterDamage>()) damage->spawner = this;
-    for (auto& c : npc->components())
-        if (auto* s = dynamic_cast<SpawnedCharacter*>(c.get())) s->OnSpawned(*this);
+    if (auto* damage = npc->Get<CharacterDamage>()) {
+        damage->spawner = this;
+        if (SpawnedCharacter* told = damage->spawnedCharacter) told->OnSpawned(*this);
+    }
     return npc;
 }
 

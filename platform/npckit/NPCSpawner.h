@@ -13,7 +13,8 @@ namespace npckit {
 class NPCSpawner;
 class WaypointGroup;
 
-// The behaviour of a character a spawner makes takes its settings from it.
+// The behaviour of a character a spawner makes takes its settings from it. It hooks itself into
+// the character's damage component (`spawnedCharacter`), where the spawner finds it.
 class SpawnedCharacter {
 public:
     virtual ~SpawnedCharacter() = default;

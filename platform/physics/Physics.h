@@ -37,9 +37,11 @@ struct RaycastHit {
     engine::Ref<Rigidbody> rigidbody;  // the body that carries the collider, if any
 };
 
-// Queries of the running engine's physics world (engine::Engine::Current()). They see the
-// colliders as of the last physics step or SyncColliders, plus character controller moves.
-// A zero direction or a negative distance finds nothing.
+// Queries of the running engine's physics world (engine::Engine::Current()). Each first brings
+// the colliders of objects moved since the last step or query up to date, so it meets them
+// where they now stand: moved through `SetPosition`, `SetRotation` or `SetParent`, or, after
+// writing `localPosition` directly, noted with `NoteMoved()`. When nothing moved, that costs
+// nothing. A zero direction or a negative distance finds nothing.
 
 // The closest hit along the ray within `maxDistance`.
 bool Raycast(engine::Vec3 origin, engine::Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
@@ -63,8 +65,5 @@ std::vector<engine::Collider*> OverlapSphere(engine::Vec3 center, float radius, 
 // lasts while both exist, through deactivation; rays are not affected.
 void IgnoreCollision(engine::Collider& a, engine::Collider& b, bool ignore = true);
 bool GetIgnoreCollision(const engine::Collider& a, const engine::Collider& b);
-
-// Brings every collider to its object's transform now, instead of at the next physics step.
-void SyncColliders();
 
 }  // namespace physics

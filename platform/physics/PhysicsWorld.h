@@ -44,9 +44,8 @@ public:
     // One physics step: transforms in, simulation, simulated bodies' poses out, then trigger
     // enter, stay and exit events. The engine calls it; tests may too.
     void Step(float dt);
-    void SyncColliders();
 
-    // --- queries (see Physics.h) ---
+    // --- queries (see Physics.h); each first brings the colliders of moved objects up to date ---
     bool Raycast(engine::Vec3 origin, engine::Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                  int layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::UseDefault);
     std::vector<RaycastHit> RaycastAll(engine::Vec3 origin, engine::Vec3 direction,

@@ -15,9 +15,6 @@ BuildingRaycast& BuildingRaycast::Of(engine::Engine& engine) { return engine.Sta
 void BuildingRaycast::PhysicsCast(engine::Engine& engine, engine::Vec3 origin, engine::Vec3 direction,
                                   float maxDistance, int layerMask, std::vector<BuildingHit>& hits) {
     physics::PhysicsWorld& world = physics::PhysicsWorld::Of(engine);
-    // Pieces and scenery moved by game code since the last physics step are met where they
-    // now stand, not where the step left them.
-    world.SyncColliders();
     for (const physics::RaycastHit& h :
          world.RaycastAll(origin, direction, maxDistance, layerMask, physics::TriggerQuery::Ignore)) {
         engine::Object* object = h.object.get();

@@ -243,7 +243,6 @@ bool FirstPersonItems::Strike(float reach, float damage, bool mines) {
     lastHit_ = nullptr;
     auto* view = object().Get<FirstPersonView>();
     if (!view) return true;  // swung at nothing
-    physics::SyncColliders();
     physics::RaycastHit hit;
     if (!view->Raycast(hit, reach)) return true;
     engine::Object* target = hit.object.get();

@@ -103,7 +103,6 @@ TEST(MasterCamp, theCampAttacksAPlayerItSeesThroughAndLeavesOneInTheWholeLeather
         engine::Object* guard = w.At("/AIGroup/Master Camp/Camp Guard");
         engine::Object* player = w.At("/Player");
         player->SetPosition(guard->Position() + guard->Forward() * 4 + engine::Vec3{0, 0.2f, 0});
-        physics::SyncColliders();
         auto* hub = player->Get<castaway::PlayerEventHandler>();
         auto* ai = guard->Get<castaway::AI>();
         w.Seconds(4);

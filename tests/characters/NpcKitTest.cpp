@@ -32,6 +32,30 @@ TEST_F(NpcTest, aSpawnerMakesPatrollingNpcsUpToItsLimitAndForgetsTheDead) {
     EXPECT_NE(spawner->Spawn(), nullptr);
 }
 
+TEST_F(NpcTest, aCopyOfALiveNpcTakesItsOwnHitsAndFiresAtItsOwnTarget) {
+    ASSERT_TRUE(Yard(Npc("Guard", {0, 0, 10}, R"("standWatch": true)")));
+    RunSeconds(1.2);
+    AI* original = Ai("/Guard");
+    Object* copy = engine.Clone(original->object(), Vec3{6, 0, 10}, engine::Quat::Identity());
+    ASSERT_NE(copy, nullptr);
+    AI* twin = copy->Get<AI>();
+    engine.Step();
+    HitNpc(*twin, 30);
+    EXPECT_FLOAT_EQ(twin->HitPoints(), 70);
+    EXPECT_FLOAT_EQ(original->HitPoints(), 100) << "the original hears nothing of its copy's hits";
+    EXPECT_TRUE(twin->hideFromPlayer);
+    EXPECT_FALSE(original->hideFromPlayer);
+
+    auto* weapon = copy->Get<npckit::NPCAttack>();
+    twin->StopAllRoutines();
+    twin->target = player();
+    twin->lastVisibleTargetPosition = player()->Position() + Vec3{0, 0.45f, 0};
+    weapon->Fire();
+    RunSeconds(0.5);
+    EXPECT_EQ(weapon->shotsFired(), 1) << "the copy's weapon aims with the copy";
+    EXPECT_LT(Hub(player())->CurrentHealth(), 100);
+}
+
 TEST_F(NpcTest, anNpcWithARagdollGoesLimpAndStaysWhereItFell) {
     ASSERT_TRUE(Yard(Npc("Guard", {0, 0, 10}, R"("standWatch": true)")));
     Object* npc = At("/Guard");
@@ -78,9 +102,9 @@ TEST_F(NpcTest, aBurstFiresItsShotsApartAndAMeleeStrikeReachesOnlyItsRange) {
         engine.Destroy(weapons[0]);
         engine.Step();
         AI* ai = Ai("/Guard");
+        ai->Activate();  // takes up the weapon that is left
         ai->StopAllRoutines();
-        ai->NPCAttackComponent = weapons[1];
-        weapons[1]->aim = ai;
+        ASSERT_EQ(ai->NPCAttackComponent.get(), weapons[1]);
         ai->target = player();
         ai->playerAttacked = true;
         ai->lastVisibleTargetPosition = player()->Position() + Vec3{0, 0.45f, 0};

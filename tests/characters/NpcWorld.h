@@ -66,11 +66,8 @@ protected:
     Object* player() { return At("/Player"); }
     survival::EntityEventHandler* Hub(Object* o) { return o->Get<survival::EntityEventHandler>(); }
 
-    // Puts the player's feet at `at` and brings the colliders there for the next sight ray.
-    void PutPlayer(Vec3 at) {
-        player()->SetPosition(at);
-        physics::SyncColliders();
-    }
+    // Puts the player's feet at `at`; the next sight ray meets the player there.
+    void PutPlayer(Vec3 at) { player()->SetPosition(at); }
 
     // A hit through the NPC's hub, as a weapon sends it; by the player unless `by` is given.
     void HitNpc(castaway::AI& ai, float damage, Object* by = nullptr, const char* part = nullptr) {

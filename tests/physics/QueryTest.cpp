@@ -233,12 +233,12 @@ TEST(BodyShapes, aMeshWithBadIndicesIsReportedAndLeftOut) {
 namespace physicstest {
 namespace {
 
-TEST(SyncColliders, aQueryBetweenStepsMeetsWhatWasMovedThereAndNotWhereItStood) {
-    struct Case {
+TEST(Queries, aQueryRightAfterAMoveWithNoSyncMeetsTheObjectWhereItNowStands) {
+    struct Move {
         const char* what;
         void (*move)(Object& piece, Object& base);
     };
-    const Case cases[] = {
+    const Move moves[] = {
         {"the piece put there",
          [](Object& piece, Object&) {
              piece.SetPosition({10, 0.5f, 0});
@@ -254,24 +254,70 @@ TEST(SyncColliders, aQueryBetweenStepsMeetsWhatWasMovedThereAndNotWhereItStood) 
              piece.NoteMoved();
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Sandbox s;
-        Object* base = s.engine.CreateObject("Base");
-        Object* piece = s.Box("Piece", {0, 0.5f, 10}, {1, 1, 1});
-        piece->SetParent(base);
-        // Another hundred that never move, so that the query has more to skip.
-        for (int i = 0; i < 100; ++i) s.Box("Still " + std::to_string(i), {-20.0f - i, 0.5f, 30}, {1, 1, 1});
-        s.engine.RunFrames(2);
-        ASSERT_TRUE(physics::Raycast({0, 5, 10}, {0, -1, 0}, 10));
-        c.move(*piece, *base);
-        physics::SyncColliders();
-        physics::RaycastHit hit;
-        ASSERT_TRUE(physics::Raycast({10, 5, 0}, {0, -1, 0}, hit, 10));
-        EXPECT_EQ(hit.object.get(), piece);
-        EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
-        EXPECT_FALSE(physics::Raycast({0, 5, 10}, {0, -1, 0}, 10));
-    }
+    // What each kind of query meets when it looks down through the piece's footprint at `at`.
+    struct Query {
+        const char* what;
+        Object* (*meets)(physics::PhysicsWorld& world, Vec3 at);
+    };
+    const Query queries[] = {
+        {"a ray",
+         [](physics::PhysicsWorld& w, Vec3 at) {
+             RaycastHit hit;
+             return w.Raycast(at + Vec3{0, 5, 0}, {0, -1, 0}, hit, 10) ? hit.object.get() : nullptr;
+         }},
+        {"every hit along a ray",
+         [](physics::PhysicsWorld& w, Vec3 at) {
+             auto hits = w.RaycastAll(at + Vec3{0, 5, 0}, {0, -1, 0}, 10);
+             return hits.empty() ? nullptr : hits.front().object.get();
+         }},
+        {"a line cast",
+         [](physics::PhysicsWorld& w, Vec3 at) {
+             RaycastHit hit;
+             return w.Linecast(at + Vec3{0, 5, 0}, at + Vec3{0, -5, 0}, hit) ? hit.object.get() : nullptr;
+         }},
+        {"an overlap",
+         [](physics::PhysicsWorld& w, Vec3 at) {
+             auto found = w.OverlapSphere(at + Vec3{0, 0.5f, 0}, 0.2f);
+             return found.empty() ? nullptr : found.front()->owner();
+         }},
+        {"a capsule sweep",
+         [](physics::PhysicsWorld& w, Vec3 at) {
+             physics::ShapeHit hit = w.CapsuleCast(0.2f, 1, at + Vec3{0, 5, 0}, at + Vec3{0, -5, 0}, nullptr);
+             return hit.hit ? hit.collider->owner() : nullptr;
+         }},
+    };
+    const Vec3 stood{0, 0, 10}, stands{10, 0, 0};
+    for (const Move& m : moves)
+        for (const Query& q : queries) {
+            SCOPED_TRACE(std::string(m.what) + ", " + q.what);
+            Sandbox s;
+            Object* base = s.engine.CreateObject("Base");
+            Object* piece = s.Box("Piece", {0, 0.5f, 10}, {1, 1, 1});
+            piece->SetParent(base);
+            // Another hundred that never move, so that the query has more to skip.
+            for (int i = 0; i < 100; ++i)
+                s.Box("Still " + std::to_string(i), {-20.0f - static_cast<float>(i), 0.5f, 30}, {1, 1, 1});
+            s.engine.RunFrames(2);
+            ASSERT_EQ(q.meets(s.world(), stood), piece);
+            m.move(*piece, *base);
+            EXPECT_EQ(q.meets(s.world(), stands), piece);
+            EXPECT_EQ(q.meets(s.world(), stood), nullptr);
+            RaycastHit hit;
+            ASSERT_TRUE(physics::Raycast(stands + Vec3{0, 5, 0}, {0, -1, 0}, hit, 10));
+            EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+        }
+}
+
+TEST(Queries, aWalkerIsStoppedByAWallPutInItsWaySinceTheLastStep) {
+    Sandbox s;
+    s.FlatGround();
+    physics::CharacterController* walker = s.Walker("Walker", {0, 0, 0});
+    Object* wall = s.Box("Wall", {0, 1, 20}, {4, 2, 0.5f});
+    s.Walk(walker, {0, 0, 0}, 5);
+    // Put a metre ahead between two frames, with no physics step in between.
+    wall->SetPosition({0, 1, 1.5f});
+    walker->Move({0, 0, 2});
+    EXPECT_LT(walker->WorldCenter().z, 1.25f - walker->WorldRadius() + 0.05f);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <tuple>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -247,4 +248,92 @@ TEST_F(TriggerTest, aPieceOfSeveralShapesPlacedInsideAZoneSetsItOff) {
     EXPECT_GE(Count(Take(), "Zone:Enter:Hut"), 1);
 }
 
+}  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+// A zone two metres wide at the origin and a walker beside it or in it, one step taken.
+struct ZoneAndWalker : Sandbox {
+    explicit ZoneAndWalker(bool inside) {
+        zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, true);
+        zone->Add<TriggerLog>();
+        walker = Walker("Walker", inside ? Vec3{0, 0, 0} : Vec3{20, 0, 0})->owner();
+        walker->Add<TriggerLog>();
+        world().Step(0.02f);
+    }
+    Object* zone = nullptr;
+    Object* walker = nullptr;
+};
+
+TEST(Triggers, aTeleportOrAnIgnoreIsHeardAtTheNextStepNotAtOnce) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        bool inside;
+        void (*change)(ZoneAndWalker& s);
+        Lines atTheNextStep;
+    };
+    const Case cases[] = {
+        {"put out of the zone",
+         true,
+         [](ZoneAndWalker& s) {
+             s.walker->SetPosition({20, 1, 0});
+         },
+         {"Zone:Exit:Walker", "Walker:Exit:Zone"}},
+        {"put into the zone",
+         false,
+         [](ZoneAndWalker& s) {
+             s.walker->SetPosition({0, 1, 0});
+         },
+         {"Zone:Enter:Walker", "Walker:Enter:Zone"}},
+        {"put in and out again between two steps",
+         false,
+         [](ZoneAndWalker& s) {
+             s.walker->SetPosition({0, 1, 0});
+             physics::Raycast({0, 5, 0}, {0, -1, 0});
+             s.walker->SetPosition({20, 1, 0});
+         },
+         {}},
+        {"told to ignore the zone while in it",
+         true,
+         [](ZoneAndWalker& s) {
+             physics::IgnoreCollision(*s.walker->Get<physics::CharacterController>(),
+                                      *s.zone->Get<physics::BoxCollider>());
+         },
+         {"Zone:Exit:Walker", "Walker:Exit:Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZoneAndWalker s(c.inside);
+        const Lines entered{"Zone:Enter:Walker", "Walker:Enter:Zone"};
+        EXPECT_EQ(s.Take(), c.inside ? entered : Lines{});
+        c.change(s);
+        // A query between steps sees the walker where it now stands, but sends nothing.
+        physics::Raycast({0, 5, 0}, {0, -1, 0});
+        EXPECT_EQ(s.Take(), Lines{});
+        s.world().Step(0.02f);
+        EXPECT_EQ(s.Take(), c.atTheNextStep);
+    }
+}
+
+TEST(Triggers, aStepSendsEveryExitFirstThenEntersAndStaysOlderPairsFirstOlderSideFirst) {
+    Sandbox s;
+    for (auto [name, x, width] :
+         {std::tuple{"West", 0.0f, 2.0f}, {"East", 10.0f, 2.0f}, {"Wide", 5.0f, 20.0f}})
+        s.Box(name, {x, 1, 0}, {width, 2, 2}, true)->Add<TriggerLog>();
+    Object* walker = s.Walker("Walker", {10, 0, 0})->owner();
+    walker->Add<TriggerLog>();
+    s.world().Step(0.02f);
+    EXPECT_EQ(s.Take(), (std::vector<std::string>{"East:Enter:Walker", "Walker:Enter:East",
+                                                  "Wide:Enter:Walker", "Walker:Enter:Wide"}));
+    // West joined before East, yet East's exit goes first.
+    walker->SetPosition({0, 1, 0});
+    s.world().Step(0.02f);
+    EXPECT_EQ(s.Take(),
+              (std::vector<std::string>{"East:Exit:Walker", "Walker:Exit:East", "West:Enter:Walker",
+                                        "Walker:Enter:West", "Wide:Stay:Walker", "Walker:Stay:Wide"}));
+}
+
+}  // namespace
 }  // namespace physicstest
