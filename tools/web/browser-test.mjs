@@ -76,6 +76,20 @@ async function main() {
     }
     check('with the server stopped, a reload starts the game from the cache', offline, detail);
     check('no script errors on the page', errors.length === 0, errors.slice(0, 3).join(' | '));
+
+    // A browser without WebGL 2 gets a plain message instead of a broken game (from the offline
+    // copy, the server being gone).
+    const bare = await context.newPage();
+    await bare.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto(url, { waitUntil: 'load' }).catch(() => {});
+    const said = await bare.evaluate(() => [document.body.dataset.state, document.getElementById('message').textContent]).catch(() => ['', '']);
+    check('without WebGL 2 the page says so', said[0] === 'failed' && said[1].includes('WebGL 2'), said[1]);
+    await bare.close();
   } finally {
     if (context) await context.close().catch(() => {});
     if (server) server.kill();
