@@ -38,8 +38,7 @@ struct Panel {
     engine::Object* popup = nullptr;
 };
 
-template <class Director>
-Panel PanelOf(Director& d) {
+Panel PanelOf(IslandDirector& d) {
     return {d.ObjectiveHeading.get(), d.objectiveCurrentIcon.get(), &d.objectiveTxt,     &d.objectiveImage,
             &d.ObjectiveCompleted,    &d.ObjectiveRemaining,        d.PopUpMessage.get()};
 }

@@ -29,7 +29,7 @@ void BeesDamageZone::OnTriggerStay(engine::Collider& other) {
         hub->TryChangeHealth(-sting(random_) * engine().time.deltaTime);
     }
     if (!hintShown_) {
-        GameManager* gm = GameManager::Instance();
+        GameManager* gm = GameManager::Instance(engine());
         if (gm && gm->PopUpMessage) {
             gm->PopUpMessage->SwitchOn(true);
             if (auto* popup = gm->PopUpMessage->Get<PopUpHandler>())

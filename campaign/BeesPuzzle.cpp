@@ -41,7 +41,7 @@ void BeesPuzzle::OnTriggerStay(engine::Collider& other) {
         BeesHealth = 0;
         PrefsManager::SetValueToPref(Key::BeesPuzzleSolved, 1);
         if (TrigerObj) TrigerObj->SwitchOn(false);
-        GameManager* gm = GameManager::Instance();
+        GameManager* gm = GameManager::Instance(engine());
         if (gm && gm->PopUpMessage) {
             gm->PopUpMessage->SwitchOn(true);
             if (auto* popup = gm->PopUpMessage->Get<PopUpHandler>())

@@ -43,7 +43,7 @@ void BigFootCamera::BigFootAttact() {
 }
 
 void BigFootCamera::BigFootSceneCompelte() {
-    if (GameManager* gm = GameManager::Instance()) gm->BigFootSceneCompleted();
+    if (GameManager* gm = GameManager::Instance(engine())) gm->BigFootSceneCompleted();
 }
 
 }  // namespace castaway

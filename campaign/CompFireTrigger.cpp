@@ -24,7 +24,7 @@ void CompFireTrigger::OnTriggerEnter(engine::Collider& other) {
     PrefsManager::SetValueToPref(Key::isCampFirePlaced, 1);
     if (campFireTrigger) campFireTrigger->SwitchOn(false);
     if (campFireDummy) campFireDummy->SwitchOn(false);
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(engine());
     if (gm && gm->PopUpMessage) gm->PopUpMessage->SwitchOn(true);
     PrefsManager::SetValueToPref(Key::CurrentLevel, 3);
     if (!gm) return;
@@ -36,11 +36,11 @@ bool CompFireTrigger::CheckOnce() {
     if (PrefsManager::GetValueFromPref(Key::CampFireBurning) == 1) {
         if (timeOfDay) timeOfDay->m_StopTime = false;
         PrefsManager::SetValueToPref(Key::CampFireBurning, 0);
-        if (GameManager* gm = GameManager::Instance())
+        if (GameManager* gm = GameManager::Instance(engine()))
             gm->MessagePopUp(0, 0, "STAY CLOSE TO FIRE, SAVE YOURSELF FROM FOREST ANIMALS", true);
     }
     if (timeOfDay && !timeOfDay->m_StopTime && timeOfDay->m_Hour == 23) {
-        if (GameManager* gm = GameManager::Instance()) gm->StartBigFootCutScene(typeIndex);
+        if (GameManager* gm = GameManager::Instance(engine())) gm->StartBigFootCutScene(typeIndex);
         timeOfDay->m_StopTime = true;
         object().SwitchOn(false);
         return false;

@@ -3,7 +3,7 @@
 #include "campaign/ManagerIsland2.h"
 #include "inventory/ControllEnableDisable.h"
 #include "platform/engine/Engine.h"
-#include "platform/survival/FrameworkHooks.h"
+#include "platform/survival/EntityEventHandler.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -35,18 +35,12 @@ void EntityDeathRecord::Awake() {
         object().SwitchOn(false);
         return;
     }
-    engine::Object* self = owner();
-    listener_ = survival::FrameworkHooks::Current().entityDied.Add([this, self](engine::Object& entity) {
-        if (&entity == self) Died();
-    });
+    // The entity's own hub announces its death, once.
+    if (auto* hub = object().Get<survival::EntityEventHandler>())
+        deathListener_ = hub->Death.Connect([this] { Died(); });
 }
 
-void EntityDeathRecord::OnDestroy() {
-    // The engine may be going away with its statics; only leave a list that still exists.
-    if (listener_ == 0 || engine::Engine::TryCurrent() != &engine()) return;
-    survival::FrameworkHooks::Current().entityDied.Remove(listener_);
-    listener_ = 0;
-}
+void EntityDeathRecord::OnDestroy() { deathListener_.Disconnect(); }
 
 void EntityDeathRecord::Died() {
     if (isMasterColonyMember && (masterColoneyMemberId == 0 || masterColoneyMemberId == 1)) {

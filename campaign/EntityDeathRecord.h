@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 
 namespace castaway {
 
@@ -33,7 +34,7 @@ public:
     void Died();
 
 private:
-    int listener_ = 0;
+    engine::Connection deathListener_;
 };
 
 }  // namespace castaway

@@ -11,9 +11,10 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/EntityEventHandler.h"
 #include "platform/survival/InventoryControllerBase.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
+#include "shell/state/RatingPrompt.h"
 
 namespace castaway {
 
@@ -111,17 +112,9 @@ const GameManager::StepRow* GameManager::Step(int step) {
     return &kSteps[static_cast<std::size_t>(step)];
 }
 
-void GameManager::Awake() {
-    hooks_.hooks = std::make_unique<IslandOneFrameworkHooks>(engine());
-    auto& slotHooks = engine().Statics<SlotCampaignHooks>();
-    engine::Ref<GameManager> self(this);
-    slotHooks.switchOnTutorialPanel = [self](int panel) {
-        if (self) Switch(At(self->toturial, panel), true);
-    };
-    slotHooks.showTutorialPopup = [self](float delay) {
-        if (self) self->ToturialPopUp(delay);
-    };
-}
+void GameManager::Awake() { hooks_.hooks = std::make_unique<IslandOneFrameworkHooks>(engine()); }
+
+void GameManager::SwitchOnTutorialPanel(int panel) { Switch(At(toturial, panel), true); }
 
 void GameManager::Start() {
     // The screen never sleeps on the island.
@@ -132,15 +125,11 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
     hooks_.hooks.reset();
-    auto& slotHooks = engine().Statics<SlotCampaignHooks>();
-    slotHooks.switchOnTutorialPanel = nullptr;
-    slotHooks.showTutorialPopup = nullptr;
     engine::InstanceCache<GameManager>::Release(*this);
 }
 
 void GameManager::LogEvent(const std::string& name) {
-    auto& ads = AdsHooks::Current();
-    if (ads.LogEvent) ads.LogEvent(name);
+    if (AdsService* ads = AdsService::Find(engine())) ads->LogEvent(name);
 }
 
 void GameManager::SetCanvasAlpha(engine::Object* o, float alpha) {
@@ -225,8 +214,7 @@ void GameManager::UpdateObjective(int iconIndex, const std::string& heading, int
                                   const std::string& objective_3) {
     IslandDirector::UpdateObjective(iconIndex, heading, totalComplete, objective_1, objective_2, objective_3);
     Switch(ObjectiveHighLight.get(), true);
-    auto& ads = AdsHooks::Current();
-    if (ads.CheckRateUS) ads.CheckRateUS();
+    if (RatingPrompt* prompt = RatingPrompt::Find(engine())) prompt->CheckRateUS();
 }
 
 void GameManager::DisablePopUp() {

@@ -63,6 +63,10 @@ public:
     void StartRaftAnim();
     engine::Routine GameComplete();
     void CameraAnimationDisable() override;
+    int Island() const override { return 1; }
+    void SwitchOnTutorialPanel(int panel) override;
+    void ShowTutorialPopup(float delay) override { ToturialPopUp(delay); }
+    void SwitchOnMasterBaseMarker() override {}
 
     // --- the monster scene ---
     engine::Routine BigFootCutScene(int index);

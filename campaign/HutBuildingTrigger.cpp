@@ -24,7 +24,7 @@ void HutBuildingTrigger::Awake() {
 
 void HutBuildingTrigger::OnTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.object().tag;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(engine());
     if (tag == "building") {
         PrefsManager::SetValueToPref(Key::isBuildingPlaced, 1);
         if (engine::Object* first = object().GetChild(0)) first->SwitchOn(false);
@@ -49,7 +49,7 @@ void HutBuildingTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void HutBuildingTrigger::Update() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(engine());
     if (PrefsManager::GetValueFromPref(Key::isBuildingPlaced) == 1 &&
         PrefsManager::GetValueFromPref(Key::isSleepingBagPlaced) == 1) {
         // The evening: the monster roams until the morning.

@@ -11,13 +11,14 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "shell/state/CampaignDirector.h"
 
 namespace castaway {
 
 // What both island directors have: the player and the step groups, the HUD's canvases and the
 // cameras, the objective panel and the message popup. Each island's director derives from it
 // and registers it as its base, so scenes, buttons and scripts see one list of these.
-class IslandDirector : public engine::Component {
+class IslandDirector : public CampaignDirector {
 public:
     static void Reflect(engine::TypeBuilder<IslandDirector>& t);
 
@@ -47,10 +48,10 @@ public:
     virtual void CameraAnimationDisable() = 0;
     // Heading, icon, the three lines, and the markers: done markers come on and to-do markers
     // go, never back, so the panel only moves forward.
-    virtual void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
-                                 const std::string& objective_1, const std::string& objective_2,
-                                 const std::string& objective_3);
-    void MessagePopUp(int delay, int index, const std::string& message, bool showAd);
+    void UpdateObjective(int iconIndex, const std::string& heading, int totalComplete,
+                         const std::string& objective_1, const std::string& objective_2,
+                         const std::string& objective_3) override;
+    void MessagePopUp(int delay, int index, const std::string& message, bool showAd) override;
     engine::Routine ShowMessagePop(int delay, int index, std::string message, bool showAd);
 
 protected:

@@ -25,7 +25,7 @@ void TutorialLevel(int level, float delay) {
 }  // namespace
 
 IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engine_(engine) {
-    auto& h = survival::FrameworkHooks::Current();
+    auto& h = survival::FrameworkHooks::Of(engine);
 
     // Windows hide the navigation markers while they are open, except at the very start.
     Listen(h.windowToggled, [](engine::Object&, bool opened) {
@@ -112,10 +112,6 @@ IslandOneFrameworkHooks::IslandOneFrameworkHooks(engine::Engine& engine) : engin
     });
 }
 
-IslandOneFrameworkHooks::~IslandOneFrameworkHooks() {
-    // The engine may be going away with its statics; only leave lists that still exist.
-    if (engine::Engine::TryCurrent() != &engine_) return;
-    for (auto& leave : leave_) leave();
-}
+IslandOneFrameworkHooks::~IslandOneFrameworkHooks() = default;
 
 }  // namespace castaway

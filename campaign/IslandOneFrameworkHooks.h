@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Signal.h"
 
 namespace castaway {
 
@@ -21,14 +22,13 @@ public:
     IslandOneFrameworkHooks& operator=(const IslandOneFrameworkHooks&) = delete;
 
 private:
-    template <class List, class Fn>
-    void Listen(List& list, Fn fn) {
-        const int id = list.Add(std::move(fn));
-        leave_.push_back([&list, id] { list.Remove(id); });
+    template <class Hook, class Fn>
+    void Listen(Hook& hook, Fn fn) {
+        connections_.push_back(hook.Connect(std::move(fn)));
     }
 
     engine::Engine& engine_;
-    std::vector<std::function<void()>> leave_;  // one per listener: takes it off its list
+    std::vector<engine::Connection> connections_;  // one per listener: leaves its hook when it goes
 };
 
 }  // namespace castaway

@@ -11,7 +11,7 @@ namespace castaway {
 using Key = Constants::Key;
 
 IslandTwoFrameworkHooks::IslandTwoFrameworkHooks(engine::Engine& engine) : engine_(engine) {
-    pickupListener_ = survival::FrameworkHooks::Current().pickupUsed.Add(
+    pickupListener_ = survival::FrameworkHooks::Of(engine).pickupUsed.Connect(
         [this](engine::Object& pickup, const std::string&) {
             auto* item = pickup.Get<survival::ItemPickup>();
             if (!item || item->m_ItemName != "Oil Cans") return;
@@ -27,9 +27,6 @@ IslandTwoFrameworkHooks::IslandTwoFrameworkHooks(engine::Engine& engine) : engin
         });
 }
 
-IslandTwoFrameworkHooks::~IslandTwoFrameworkHooks() {
-    if (engine::Engine::TryCurrent() != &engine_) return;
-    engine_.Statics<survival::FrameworkHooks>().pickupUsed.Remove(pickupListener_);
-}
+IslandTwoFrameworkHooks::~IslandTwoFrameworkHooks() = default;
 
 }  // namespace castaway

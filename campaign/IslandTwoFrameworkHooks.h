@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Signal.h"
 
 namespace castaway {
 
@@ -18,7 +19,7 @@ public:
 
 private:
     engine::Engine& engine_;
-    int pickupListener_ = 0;
+    engine::Connection pickupListener_;
 };
 
 }  // namespace castaway

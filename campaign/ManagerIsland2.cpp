@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "campaign/CampaignHooks.h"
 #include "campaign/DirectorParts.h"
 #include "campaign/IslandTwoFrameworkHooks.h"
 #include "campaign/PopUpHandler.h"
@@ -10,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/InstanceCache.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -86,26 +85,9 @@ const ManagerIsland2::StepRow* ManagerIsland2::Step(int step) {
     return &kSteps[static_cast<std::size_t>(step)];
 }
 
-void ManagerIsland2::Awake() {
-    hooks_.hooks = std::make_unique<IslandTwoFrameworkHooks>(engine());
-    engine::Ref<ManagerIsland2> self(this);
-    engine().Statics<CampaignHooks>().secondIslandCameraAnimationDisable = [self] {
-        if (self) self->CameraAnimationDisable();
-    };
-    auto& slot = engine().Statics<SlotCampaignHooks>();
-    slot.switchOnMasterBaseMarker = [self] {
-        if (self) Switch(self->masterBaseIndicator.get(), true);
-    };
-    slot.messagePopUp = [self](float delay, int picture, const std::string& text, bool ad) {
-        if (self) self->MessagePopUp(static_cast<int>(delay), picture, text, ad);
-    };
-    slot.updateObjective = [self](int icon, const std::string& heading, int completed,
-                                  const std::vector<std::string>& lines) {
-        if (!self) return;
-        auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
-        self->UpdateObjective(icon, heading, completed, line(0), line(1), line(2));
-    };
-}
+void ManagerIsland2::Awake() { hooks_.hooks = std::make_unique<IslandTwoFrameworkHooks>(engine()); }
+
+void ManagerIsland2::SwitchOnMasterBaseMarker() { Switch(masterBaseIndicator.get(), true); }
 
 void ManagerIsland2::Start() {
     engine().app.sleepTimeout = engine::Application::NeverSleep;
@@ -114,17 +96,11 @@ void ManagerIsland2::Start() {
 
 void ManagerIsland2::OnDestroy() {
     hooks_.hooks.reset();
-    engine().Statics<CampaignHooks>().secondIslandCameraAnimationDisable = nullptr;
-    auto& slot = engine().Statics<SlotCampaignHooks>();
-    slot.switchOnMasterBaseMarker = nullptr;
-    slot.messagePopUp = nullptr;
-    slot.updateObjective = nullptr;
     engine::InstanceCache<ManagerIsland2>::Release(*this);
 }
 
 void ManagerIsland2::LogEvent(const std::string& name) {
-    auto& ads = AdsHooks::Current();
-    if (ads.LogEvent) ads.LogEvent(name);
+    if (AdsService* ads = AdsService::Find(engine())) ads->LogEvent(name);
 }
 
 void ManagerIsland2::SetCanvasAlpha(engine::Object* o, float alpha) {

@@ -46,6 +46,10 @@ public:
 
     void CheckGameProgress(bool changePlayerPosition) override;
     void CameraAnimationDisable() override;
+    int Island() const override { return 2; }
+    void SwitchOnTutorialPanel(int) override {}
+    void ShowTutorialPopup(float) override {}
+    void SwitchOnMasterBaseMarker() override;
     void MasterSceneComplete();
     void EnableDisableCanvas(bool check, float alpha);
     void CollectOilCansObjective();

@@ -1,6 +1,6 @@
 #include "campaign/PopUpHandler.h"
 
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 
 namespace castaway {
 
@@ -15,29 +15,22 @@ void PopUpHandler::Reflect(engine::TypeBuilder<PopUpHandler>& t) {
 }
 
 void PopUpHandler::ShowMessage(int imageindex, const std::string& message, bool ShowAd) {
-    if (adListener_ && listenedButton_) listenedButton_->onClick.RemoveListener(adListener_);
-    adListener_ = 0;
-    listenedButton_ = nullptr;
+    adListener_.Disconnect();
     if (MainImage && imageindex >= 0 && static_cast<std::size_t>(imageindex) < sprite.size())
         MainImage->sprite = sprite[static_cast<std::size_t>(imageindex)];
     if (MessageTxt) MessageTxt->text = message;
     if (ShowAd && ContinueButton) {
         engine::Ref<PopUpHandler> self(this);
-        adListener_ = ContinueButton->onClick.AddListener([self](const engine::Value&) {
+        adListener_ = ContinueButton->onClick.Connect([self](const engine::Value&) {
             if (self) self->ShowAd();
         });
-        listenedButton_ = ContinueButton;
     }
 }
 
 void PopUpHandler::ShowAd() {
-    auto& ads = AdsHooks::Current();
-    if (ads.ShowAds) ads.ShowAds(false);
+    if (AdsService* ads = AdsService::Find(engine())) ads->ShowAds(false);
 }
 
-void PopUpHandler::OnDestroy() {
-    if (adListener_ && listenedButton_) listenedButton_->onClick.RemoveListener(adListener_);
-    adListener_ = 0;
-}
+void PopUpHandler::OnDestroy() { adListener_.Disconnect(); }
 
 }  // namespace castaway

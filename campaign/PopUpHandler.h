@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -36,13 +37,12 @@ public:
     void ShowMessage(int imageindex, const std::string& message, bool ShowAd);
     void ShowAd();
     // Whether the next press of the continue button asks for an interstitial.
-    bool AdOnContinue() const { return adListener_ != 0; }
+    bool AdOnContinue() const { return adListener_.connected(); }
 
     void OnDestroy() override;
 
 private:
-    int adListener_ = 0;
-    engine::Ref<engine::Button> listenedButton_;
+    engine::Connection adListener_;
 };
 
 }  // namespace castaway

@@ -8,7 +8,7 @@ namespace castaway {
 
 void RaftTrigger::OnTriggerEnter(engine::Collider& other) {
     if (other.object().tag != "Raft") return;
-    if (GameManager* gm = GameManager::Instance()) gm->StartRaftAnim();
+    if (GameManager* gm = GameManager::Instance(engine())) gm->StartRaftAnim();
 }
 
 }  // namespace castaway

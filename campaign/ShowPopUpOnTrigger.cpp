@@ -39,7 +39,7 @@ void ShowPopUpOnTrigger::Awake() {
 
 void ShowPopUpOnTrigger::OnTriggerEnter(engine::Collider& other) {
     if (other.object().tag != "Player") return;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(engine());
     if (itemName != "CampFireTutorial") {
         PrefsManager::SetValueToPref(itemName, 1);
         if (gm) gm->MessagePopUp(timeDelay, popUpImageindex, message, false);
@@ -61,7 +61,7 @@ void ShowPopUpOnTrigger::OnTriggerEnter(engine::Collider& other) {
 void ShowPopUpOnTrigger::OnDestroy() {
     // Only a zone taken out of the play counts, not the end of the scene.
     if (SceneIsEnding(object())) return;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(engine());
     if (isEnableNextObject && !objectToEnable.empty() && objectToEnable.front())
         objectToEnable.front()->SwitchOn(true);
     if (islevelUpDate) {

@@ -1,7 +1,7 @@
 #include "campaign/cameraAnimator.h"
 
-#include "campaign/CampaignHooks.h"
 #include "campaign/GameManager.h"
+#include "campaign/ManagerIsland2.h"
 #include "platform/engine/Engine.h"
 
 namespace castaway {
@@ -14,12 +14,9 @@ void cameraAnimator::Reflect(engine::TypeBuilder<cameraAnimator>& t) {
 
 void cameraAnimator::OnAnimationComplete() {
     if (island_1)
-        if (GameManager* gm = GameManager::Instance()) gm->CameraAnimationDisable();
-    if (island_2) {
-        // The second island's director fills this in while it exists.
-        auto& hooks = engine().Statics<CampaignHooks>();
-        if (hooks.secondIslandCameraAnimationDisable) hooks.secondIslandCameraAnimationDisable();
-    }
+        if (GameManager* gm = GameManager::Instance(engine())) gm->CameraAnimationDisable();
+    if (island_2)
+        if (ManagerIsland2* director = ManagerIsland2::Instance(engine())) director->CameraAnimationDisable();
 }
 
 }  // namespace castaway

@@ -7,15 +7,13 @@
 
 namespace castaway {
 
-AIAnimator::~AIAnimator() {
-    if (auto* hub = hub_.get()) hub->ChangeHealth.RemoveListener(listener_);
-}
+AIAnimator::~AIAnimator() { listener_.Disconnect(); }
 
 void AIAnimator::Start() {
     m_Animator = object().GetBelow<npckit::CharacterAnimator>();
     hub_ = object().Get<survival::EntityEventHandler>();
     if (!hub_) return;
-    listener_ = hub_->ChangeHealth.AddListener([this](const survival::HealthEventData& d) {
+    listener_ = hub_->ChangeHealth.Connect([this](const survival::HealthEventData& d) {
         if (d.Delta >= 0 || !m_Animator) return;
         m_Animator->SetLayerWeight(1, std::abs(d.Delta) / 100.0f);
         m_Animator->SetTrigger("Get Hit");

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/npckit/CharacterAnimator.h"
 
 namespace survival {
@@ -27,7 +28,7 @@ public:
 
 private:
     engine::Ref<survival::EntityEventHandler> hub_;
-    int listener_ = 0;
+    engine::Connection listener_;
 };
 
 }  // namespace castaway

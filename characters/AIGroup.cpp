@@ -84,9 +84,9 @@ void AIGroup::TrySpawn() {
         m_AliveAgents.emplace_back(hub);
         engine::Ref<survival::EntityEventHandler> ref(hub);
         engine::Ref<AIGroup> self(this);
-        hub->Death.AddListener([self, ref] {
+        deathListeners_.push_back(hub->Death.Connect([self, ref] {
             if (self && ref) self->On_AgentDeath(*ref);
-        });
+        }));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 
 namespace survival {
 class EntityEventHandler;
@@ -48,6 +49,8 @@ public:
 
 private:
     bool Allowed() const;
+
+    std::vector<engine::Connection> deathListeners_;  // one per agent it counts
 };
 
 }  // namespace castaway

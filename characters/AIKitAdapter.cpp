@@ -5,7 +5,6 @@
 #include "characters/WaveController.h"
 #include "platform/engine/Engine.h"
 #include "platform/survival/EntityEventHandler.h"
-#include "platform/survival/FrameworkHooks.h"
 
 namespace castaway {
 
@@ -104,11 +103,11 @@ void AIKitAdapter::BeforeDeath(npckit::CharacterDamage&) {
 }
 
 void AIKitAdapter::AfterDeath(npckit::CharacterDamage&) {
+    // The death is announced once, on the entity's hub; whoever cares listens there.
     if (hub_) {
         hub_->Health.Set(0);
         hub_->Death.Send();
     }
-    survival::FrameworkHooks::Current().entityDied.Call(ai_->object());
 }
 
 bool AIKitAdapter::TargetValid() const {

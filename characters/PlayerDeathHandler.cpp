@@ -8,7 +8,7 @@
 #include "platform/survival/FirstPersonController.h"
 #include "platform/survival/LookController.h"
 #include "platform/survival/Random.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -55,7 +55,7 @@ void PlayerDeathHandler::Awake() {
         engine().log.Error("PlayerDeathHandler on '" + object().Path() + "' needs a player hub");
         return;
     }
-    healthListener_ = hub_->Health.AddChangeListener([this] { CheckHealth(); });
+    healthListener_ = hub_->Health.Connect([this] { CheckHealth(); });
     if (engine::Object* cam = m_Camera.get()) {
         m_CamStartPos = cam->localPosition;
         m_CamStartRot = cam->localRotation;
@@ -65,10 +65,7 @@ void PlayerDeathHandler::Awake() {
         PrefsManager::SetValueToPref(Constants::Key::WantRevive, 1);
     if (!prefs.HasKey(Constants::Key::ReviveCounter))
         PrefsManager::SetValueToPref(Constants::Key::ReviveCounter, 0);
-    engine::Ref<PlayerDeathHandler> self(this);
-    RewardHooks::Current().Revive = [self] {
-        if (PlayerDeathHandler* h = self.get()) h->GrantContinue();
-    };
+    engine::InstanceCache<PlayerReviver>::Hold(*this);
 }
 
 void PlayerDeathHandler::Start() {
@@ -81,10 +78,9 @@ void PlayerDeathHandler::Start() {
 }
 
 void PlayerDeathHandler::OnDestroy() {
-    if (survival::PlayerHub* hub = hub_.get()) {
-        hub->Health.RemoveChangeListener(healthListener_);
-        // Only the handler that filled the revive hook empties it.
-        if (Instance(engine()) == this || !Instance(engine())) RewardHooks::Current().Revive = nullptr;
+    healthListener_.Disconnect();
+    if (hub_) {
+        engine::InstanceCache<PlayerReviver>::Release(*this);
     }
     hub_ = nullptr;
 }
@@ -121,8 +117,8 @@ void PlayerDeathHandler::On_Death() {
     SwitchBody(false);
     int deaths = PrefsManager::Store(engine()).GetInt(Constants::Key::ReviveCounter, 0) + 1;
     PrefsManager::SetValueToPref(Constants::Key::ReviveCounter, deaths);
-    auto& ads = AdsHooks::Current();
-    bool adReady = ads.IsRewardedAd && ads.IsRewardedAd(true);
+    AdsService* ads = AdsService::Find(engine());
+    bool adReady = ads && ads->IsRewardedAd(true);
     if (adReady && !ContinueTimerBool && !OnDeathWithWater && deaths < kMaxContinues) {
         StartRoutine(ContinueTimer(), "ContinueTimer");
         return;
@@ -148,7 +144,7 @@ engine::Routine PlayerDeathHandler::ContinueTimer() {
 }
 
 void PlayerDeathHandler::OnContinue() {
-    if (auto& show = AdsHooks::Current().ShowRewardedAd) show("continue", 0);
+    if (AdsService* ads = AdsService::Find(engine())) ads->ShowRewardedAd("continue", 0);
     PrefsManager::SetValueToPref(Constants::Key::WantRevive, 1);
 }
 

@@ -10,10 +10,12 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/survival/PlayerHub.h"
 #include "platform/survival/Ragdoll.h"
 #include "platform/survival/SoundPlayer.h"
+#include "shell/state/PlayerReviver.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +26,7 @@ namespace castaway {
 // Turns the player's health reaching exactly 0 into a death: the death sound, the controls
 // and colliders off, the camera on the ground. Then either a 10-second continue offer, in
 // which a rewarded ad revives the player, or the end of the run on the HUD's failure panel.
-class PlayerDeathHandler : public engine::Component {
+class PlayerDeathHandler : public PlayerReviver {
 public:
     static constexpr std::string_view TypeName = "PlayerDeathHandler";
     static void Reflect(engine::TypeBuilder<PlayerDeathHandler>& t);
@@ -57,7 +59,7 @@ public:
     engine::Routine ContinueTimer();
     engine::Routine C_Respawn();
     // The "continue" reward: end the offer and bring the player back.
-    void GrantContinue();
+    void GrantContinue() override;
 
 private:
     void CheckHealth();
@@ -66,7 +68,7 @@ private:
     engine::Ref<survival::PlayerHub> hub_;
     engine::Vec3 m_CamStartPos;
     engine::Quat m_CamStartRot;
-    int healthListener_ = 0;
+    engine::Connection healthListener_;
 };
 
 }  // namespace castaway

@@ -78,7 +78,7 @@ void BuildingWheel::Start() {
             survival::InventoryControllerBase::Instance(engine())) {
         m_Inventory = inventory;
         engine::Ref<BuildingWheel> self(this);
-        m_StateListener = inventory->State.AddChangeListener([self] {
+        m_StateListener = inventory->State.Connect([self] {
             BuildingWheel* wheel = self.get();
             if (!wheel || !wheel->m_Inventory || wheel->m_Inventory->IsClosed()) return;
             if (PlayerEventHandler* h = wheel->Hub(); h && h->SelectBuildable.Active())
@@ -98,8 +98,7 @@ void BuildingWheel::OnDestroy() {
         hub->SelectBuildable.Remove(m_StartDecider);
         hub->SelectBuildable.Remove(m_StopDecider);
     }
-    if (survival::InventoryControllerBase* inventory = m_Inventory.get())
-        inventory->State.RemoveChangeListener(m_StateListener);
+    m_StateListener.Disconnect();
 }
 
 bool BuildingWheel::TryStart_SelectBuildable() {

@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/survival/BuildingCategory.h"
 #include "platform/survival/BuildingPieceEntry.h"
@@ -64,7 +65,8 @@ private:
 
     engine::Ref<PlayerEventHandler> m_Hub;
     engine::Ref<survival::InventoryControllerBase> m_Inventory;
-    int m_StartDecider = 0, m_StopDecider = 0, m_StateListener = 0;
+    int m_StartDecider = 0, m_StopDecider = 0;
+    engine::Connection m_StateListener;
 };
 
 }  // namespace castaway

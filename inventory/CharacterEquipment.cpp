@@ -35,7 +35,7 @@ void CharacterEquipment::Start() {
         return;
     }
     inventory_ = inventory;
-    listener_ = inventory->EquipmentChanged.AddListener(
+    listener_ = inventory->EquipmentChanged.Connect(
         [this](survival::ItemHolderBase* const& holder) { On_EquipmentChanged(holder); });
     LoadSavedEquipment(*inventory);
 }
@@ -43,7 +43,7 @@ void CharacterEquipment::Start() {
 CharacterEquipment::~CharacterEquipment() { OnDestroy(); }
 
 void CharacterEquipment::OnDestroy() {
-    if (inventory_) inventory_->EquipmentChanged.RemoveListener(listener_);
+    listener_.Disconnect();
     inventory_ = nullptr;
 }
 

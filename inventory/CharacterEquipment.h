@@ -9,6 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/ItemHolderBase.h"
 
 namespace survival {
@@ -51,7 +52,7 @@ public:
 
 private:
     engine::Ref<survival::InventoryControllerBase> inventory_;
-    int listener_ = 0;
+    engine::Connection listener_;
 };
 
 }  // namespace castaway

@@ -10,7 +10,7 @@
 #include "platform/survival/FirstPersonItems.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/GuiController.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -84,14 +84,11 @@ void ControllEnableDisable::Awake() {
     engine::InstanceCache<ControllEnableDisable>::Hold(*this);
     // A new scene starts playing, whatever the last one ended in.
     SetPaused(false);
-    toolListener_ = survival::FrameworkHooks::Current().toolActivated.Add(
+    toolListener_ = survival::FrameworkHooks::Of(engine()).toolActivated.Connect(
         [this](engine::Object& tool) { ShowButtonsFor(tool.name); });
 }
 
-void ControllEnableDisable::OnDestroy() {
-    if (toolListener_) survival::FrameworkHooks::Current().toolActivated.Remove(toolListener_);
-    toolListener_ = 0;
-}
+void ControllEnableDisable::OnDestroy() { toolListener_.Disconnect(); }
 
 void ControllEnableDisable::SetBtnStats(int index, bool on) {
     if (index < 0 || index >= static_cast<int>(allControllBtn.size())) {
@@ -152,7 +149,7 @@ void ControllEnableDisable::GameFailed(std::optional<std::string> message) { Fai
 void ControllEnableDisable::GameFailedWithoutAds(std::optional<std::string> message) { Fail(message); }
 
 void ControllEnableDisable::LeaveScene(int wait, int index) {
-    if (auto& show = AdsHooks::Current().ShowAds) show(false);
+    if (AdsService* ads = AdsService::Find(engine())) ads->ShowAds(false);
     engine().time.timeScale = 1;
     if (loadingPanel) loadingPanel->SwitchOn(true);
     engine::AudioListener::SetPause(engine(), false);  // the sound comes back; the panels stay

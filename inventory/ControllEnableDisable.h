@@ -9,6 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Text.h"
 
@@ -72,7 +73,7 @@ private:
     void SetPaused(bool paused);
     void Fail(const std::optional<std::string>& message);
     void LeaveScene(int wait, int index);
-    int toolListener_ = 0;
+    engine::Connection toolListener_;
 };
 
 }  // namespace castaway

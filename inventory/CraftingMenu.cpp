@@ -31,18 +31,14 @@ void CraftingMenu::Awake() {
     for (const auto& ref : m_Categories) {
         survival::CraftingCategory* category = ref.get();
         if (!category) continue;
-        int id = category->Selected.AddListener([self](survival::CraftingCategory* const& c) {
+        engine::Connection id = category->Selected.Connect([self](survival::CraftingCategory* const& c) {
             if (CraftingMenu* menu = self.get()) menu->On_CategorySelected(c);
         });
-        m_Listening.emplace_back(category, id);
+        m_Listening.emplace_back(category, std::move(id));
     }
 }
 
-void CraftingMenu::OnDestroy() {
-    for (auto& [category, id] : m_Listening)
-        if (survival::CraftingCategory* c = category.get()) c->Selected.RemoveListener(id);
-    m_Listening.clear();
-}
+void CraftingMenu::OnDestroy() { m_Listening.clear(); }
 
 void CraftingMenu::Start() {
     if (engine::Object* highlight = m_SelectionHighlight.get()) {

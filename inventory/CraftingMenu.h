@@ -6,6 +6,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/survival/CraftingMenuBase.h"
 
@@ -40,7 +41,7 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<std::pair<engine::Ref<survival::CraftingCategory>, int>> m_Listening;
+    std::vector<std::pair<engine::Ref<survival::CraftingCategory>, engine::Connection>> m_Listening;
 };
 
 }  // namespace castaway

@@ -36,12 +36,12 @@ void DamageGUI::Start() {
         engine().log.Warning("DamageGUI on '" + object().Path() + "' has no player hub");
         return;
     }
-    listener_ = hub_->ChangeHealth.AddListener(
-        [this](const survival::HealthEventData& d) { OnSuccess_ChangeHealth(d); });
+    listener_ =
+        hub_->ChangeHealth.Connect([this](const survival::HealthEventData& d) { OnSuccess_ChangeHealth(d); });
 }
 
 void DamageGUI::OnDestroy() {
-    if (PlayerEventHandler* hub = hub_.get()) hub->ChangeHealth.RemoveListener(listener_);
+    listener_.Disconnect();
     hub_ = nullptr;
 }
 

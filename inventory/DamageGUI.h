@@ -7,6 +7,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/HealthEventData.h"
 #include "platform/survival/ImageFader.h"
 
@@ -38,7 +39,7 @@ public:
 
 private:
     engine::Ref<PlayerEventHandler> hub_;
-    int listener_ = 0;
+    engine::Connection listener_;
     float arrowAngle_ = 0;
 };
 

@@ -112,21 +112,21 @@ void InventoryController::Awake() {
     }
     // Worn pieces report every change, so the body's visuals follow them.
     for (auto& h : m_EquipmentHolders)
-        h->Updated.AddListener(
-            [this](survival::ItemHolderBase* const& holder) { EquipmentChanged.Send(holder); });
+        equipmentListeners_.push_back(h->Updated.Connect(
+            [this](survival::ItemHolderBase* const& holder) { EquipmentChanged.Send(holder); }));
 
     m_Player = PlayerEventHandler::Local(engine());
     if (m_Player) {
-        healthListener_ = m_Player->ChangeHealth.AddListener(
+        healthListener_ = m_Player->ChangeHealth.Connect(
             [this](const survival::HealthEventData& d) { OnChanged_PlayerHealth(d); });
-        deathListener_ = m_Player->Death.AddListener([this] { On_PlayerDeath(); });
+        deathListener_ = m_Player->Death.Connect([this] { On_PlayerDeath(); });
     } else {
         engine().log.Warning("InventoryController on '" + owner()->Path() +
                              "': no player hub found; equipment wear and death are not handled");
     }
     PrefsManager::TakeSavedInventoryBack();
     engine::Ref<InventoryController> self(this);
-    sceneLeavingListener_ = engine().scenes().sceneLeaving.Subscribe([self](engine::Scene& leaving) {
+    sceneLeavingListener_ = engine().scenes().sceneLeaving.Connect([self](engine::Scene& leaving) {
         if (InventoryController* c = self.get(); c && c->owner()->scene() == &leaving) c->SaveOnLeaving();
     });
     setUp_ = true;
@@ -144,17 +144,14 @@ void InventoryController::OnApplicationPause(bool paused) {
 void InventoryController::OnApplicationQuit() { SaveOnLeaving(); }
 
 void InventoryController::ForgetPlayer() {
-    if (PlayerEventHandler* p = m_Player.get()) {
-        p->ChangeHealth.RemoveListener(healthListener_);
-        p->Death.RemoveListener(deathListener_);
-    }
+    healthListener_.Disconnect();
+    deathListener_.Disconnect();
     m_Player = nullptr;
 }
 
 void InventoryController::OnDestroy() {
     ForgetPlayer();
-    if (sceneLeavingListener_) engine().scenes().sceneLeaving.Unsubscribe(sceneLeavingListener_);
-    sceneLeavingListener_ = 0;
+    sceneLeavingListener_.Disconnect();
     SetState.ClearDecider();
     // The holders go with this controller; slots that outlive it must not keep them.
     for (auto& ref : boundCollections_)

@@ -9,6 +9,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/HealthEventData.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
@@ -97,9 +98,10 @@ private:
     // After the player's death the collections stand empty until the scene restarts: that is
     // not the inventory to keep, so leaving, pausing and quitting save nothing then.
     bool emptiedByDeath_ = false;
-    int sceneLeavingListener_ = 0;
-    int healthListener_ = 0;
-    int deathListener_ = 0;
+    engine::Connection sceneLeavingListener_;
+    engine::Connection healthListener_;
+    engine::Connection deathListener_;
+    std::vector<engine::Connection> equipmentListeners_;  // one per worn-equipment holder
     std::vector<engine::Ref<survival::ItemCollection>> boundCollections_;
 };
 

@@ -8,16 +8,15 @@ ItemHolder::~ItemHolder() { StopListening(); }
 
 void ItemHolder::StartListening() {
     if (!CurrentItem_) return;
-    propertyListener_ = CurrentItem_->PropertyChanged.AddListener(
-        [this](const survival::ItemProperty&) { Updated.Send(this); });
-    stackListener_ = CurrentItem_->StackChanged.AddListener([this] { Updated.Send(this); });
+    propertyListener_ =
+        CurrentItem_->PropertyChanged.Connect([this](const survival::ItemProperty&) { Updated.Send(this); });
+    stackListener_ = CurrentItem_->StackChanged.Connect([this] { Updated.Send(this); });
 }
 
 void ItemHolder::StopListening() {
     if (!CurrentItem_) return;
-    CurrentItem_->PropertyChanged.RemoveListener(propertyListener_);
-    CurrentItem_->StackChanged.RemoveListener(stackListener_);
-    propertyListener_ = stackListener_ = 0;
+    propertyListener_.Disconnect();
+    stackListener_.Disconnect();
 }
 
 bool ItemHolder::TryAddItem(const std::shared_ptr<const survival::ItemDefinition>& definition, int amount,

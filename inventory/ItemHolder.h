@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Signal.h"
 #include "platform/survival/ItemHolderBase.h"
 
 namespace castaway {
@@ -26,8 +27,8 @@ private:
     void StopListening();
 
     survival::ItemRecord::Ptr CurrentItem_;
-    int propertyListener_ = 0;
-    int stackListener_ = 0;
+    engine::Connection propertyListener_;
+    engine::Connection stackListener_;
 };
 
 // `size` new empty holders.

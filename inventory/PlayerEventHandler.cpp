@@ -9,7 +9,10 @@ void PlayerEventHandler::Reflect(engine::TypeBuilder<PlayerEventHandler>& t) {
     t.Base<survival::EntityEventHandler>();
 }
 
-void PlayerEventHandler::Awake() { engine::InstanceCache<PlayerEventHandler>::Claim(*this); }
+void PlayerEventHandler::Awake() {
+    survival::PlayerHub::Awake();
+    engine::InstanceCache<PlayerEventHandler>::Claim(*this);
+}
 
 PlayerEventHandler* PlayerEventHandler::Local(engine::Engine& engine) {
     return engine::InstanceCache<PlayerEventHandler>::FindBy(engine, [&engine] {

@@ -26,7 +26,7 @@ void RaycastManager::Start() {
     }
     if (!m_WorldCamera) m_WorldCamera = hub_->object().GetBelow<engine::Camera>(true);
     hub_->InteractOnce.SetDecider([this] { return Try_InteractOnce(); });
-    sleepListener_ = hub_->Sleep.AddStartListener([this] {
+    sleepListener_ = hub_->Sleep.started.Connect([this] {
         if (hub_) hub_->RaycastData.Set(nullptr);
     });
 }
@@ -34,8 +34,8 @@ void RaycastManager::Start() {
 void RaycastManager::OnDestroy() {
     if (PlayerEventHandler* hub = hub_.get()) {
         hub->InteractOnce.ClearDecider();
-        hub->Sleep.Remove(sleepListener_);
     }
+    sleepListener_.Disconnect();
     hub_ = nullptr;
 }
 
@@ -92,7 +92,7 @@ bool RaycastManager::Interact() {
     PlayerEventHandler* hub = hub_.get();
     if (!hub) return false;
     bool done = hub->InteractOnce.Try();
-    survival::FrameworkHooks::Current().interacted.Call();
+    survival::FrameworkHooks::Of(engine()).interacted.Raise();
     return done;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/physics/Physics.h"
 
 namespace castaway {
@@ -37,7 +38,7 @@ public:
 
 private:
     engine::Ref<PlayerEventHandler> hub_;
-    int sleepListener_ = 0;
+    engine::Connection sleepListener_;
 };
 
 }  // namespace castaway

@@ -10,6 +10,7 @@
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/ItemHolderBase.h"
+#include "shell/state/CampaignDirector.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -69,9 +70,8 @@ void Slot::OnDestroy() {
 }
 
 void Slot::Unlink() {
-    if (survival::ItemHolderBase* h = holder_.get()) h->Updated.RemoveListener(updatedListener_);
+    updatedListener_.Disconnect();
     holder_ = nullptr;
-    updatedListener_ = 0;
 }
 
 bool Slot::AllowsItem(const survival::ItemRecord& item) const {
@@ -89,8 +89,7 @@ void Slot::LinkWithHolder(survival::ItemHolderBase* holder) {
     // the campaign steps must not go looking through the scenes.
     Draw(holder_ != nullptr);
     if (holder_)
-        updatedListener_ =
-            holder_->Updated.AddListener([this](survival::ItemHolderBase* const&) { Refresh(); });
+        updatedListener_ = holder_->Updated.Connect([this](survival::ItemHolderBase* const&) { Refresh(); });
 }
 
 void Slot::Refresh() { Draw(true); }
@@ -121,13 +120,13 @@ void Slot::Draw(bool campaignSteps) {
 
 void Slot::CheckCampfire() {
     // Step 15: the tutorial waits for the campfire to be crafted.
-    auto& hooks = engine().Statics<SlotCampaignHooks>();
-    if (!hooks.FirstIslandDirector()) return;
     if (PrefsManager::Store(engine()).GetInt(Constants::Key::ToturialLevel, 0) != 15) return;
-    hooks.switchOnTutorialPanel(14);
-    hooks.switchOnTutorialPanel(15);
+    CampaignDirector* director = CampaignDirector::Find(engine());
+    if (!director || director->Island() != 1) return;
+    director->SwitchOnTutorialPanel(14);
+    director->SwitchOnTutorialPanel(15);
     PrefsManager::SetValueToPref(Constants::Key::ToturialLevel, 16);
-    hooks.showTutorialPopup(0);
+    director->ShowTutorialPopup(0);
 }
 
 bool Slot::LeatherSetWorn(engine::Engine& engine) {
@@ -158,14 +157,12 @@ void Slot::CheckClothIsWooden() {
     if (!LeatherSetWorn(engine())) return;
     PrefsManager::SetValueToPref(Constants::Key::WoodenClothWeared, 1);
     PrefsManager::SetValueToPref(Constants::Key::CurrentLevelIsland_2, 4);
-    auto& hooks = engine().Statics<SlotCampaignHooks>();
-    if (hooks.switchOnMasterBaseMarker) hooks.switchOnMasterBaseMarker();
-    if (hooks.messagePopUp)
-        hooks.messagePopUp(3, 4, "GREAT JOB, FOLLOW THE POINTER LOCATION TO MEET WITH MASTER", true);
-    if (hooks.updateObjective)
-        hooks.updateObjective(3, "Meet With Master", 3,
-                              {"Go to master base. Meet with master to get maps",
-                               "before entering into tribe master camp, hide all your weapon.", ""});
+    CampaignDirector* director = CampaignDirector::Find(engine());
+    if (!director || director->Island() != 2) return;
+    director->SwitchOnMasterBaseMarker();
+    director->MessagePopUp(3, 4, "GREAT JOB, FOLLOW THE POINTER LOCATION TO MEET WITH MASTER", true);
+    director->UpdateObjective(3, "Meet With Master", 3, "Go to master base. Meet with master to get maps",
+                              "before entering into tribe master camp, hide all your weapon.", "");
 }
 
 engine::Object* Slot::GetDragTemplate(const survival::ItemRecord& item, float alpha) {

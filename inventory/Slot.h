@@ -9,6 +9,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/survival/DurabilityBar.h"
@@ -21,23 +22,6 @@ class ItemHolderBase;
 }  // namespace survival
 
 namespace castaway {
-
-// The island directors' side of the two campaign steps a slot refresh can complete, kept in
-// the engine's statics. Each director fills in its own members when it is created and clears
-// them when it goes; a slot never needs to know the directors themselves.
-struct SlotCampaignHooks {
-    // First island: switch on a tutorial panel; show the tutorial popup after a delay.
-    std::function<void(int panel)> switchOnTutorialPanel;
-    std::function<void(float delay)> showTutorialPopup;
-    // Second island: the marker to the master's base, the message popup and the objective.
-    std::function<void()> switchOnMasterBaseMarker;
-    std::function<void(float delay, int picture, const std::string& text, bool interstitial)> messagePopUp;
-    std::function<void(int icon, const std::string& heading, int completed,
-                       const std::vector<std::string>& lines)>
-        updateObjective;
-
-    bool FirstIslandDirector() const { return switchOnTutorialPanel && showTutorialPopup; }
-};
 
 // The GUI widget of one place in a collection: draws the held item (icon, name, stack count,
 // durability), decides which items it takes, and passes its pointer, drag and selection
@@ -99,7 +83,7 @@ private:
     void Unlink();
 
     engine::Ref<survival::ItemHolderBase> holder_;
-    int updatedListener_ = 0;
+    engine::Connection updatedListener_;
     mutable engine::Ref<survival::ItemCollection> parent_;
     bool destroyed_ = false;
 };

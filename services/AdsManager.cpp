@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/InstanceCache.h"
 #include "platform/engine/SceneBuilder.h"
-#include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -171,7 +170,7 @@ void AdsManager::Awake() {
     engine().app.sleepTimeout = engine::Application::NeverSleep;
     engine::Ref<AdsManager> self(this);
     sceneChangedSubscription_ =
-        engine().scenes().activeSceneChanged.Subscribe([self](engine::Scene& previous, engine::Scene& next) {
+        engine().scenes().activeSceneChanged.Connect([self](engine::Scene& previous, engine::Scene& next) {
             if (AdsManager* m = self.get()) m->ChangedActiveScene(previous, next);
         });
     if (PrivacyPolicyLink.empty()) Error("-------------------------Ad Privacy policy from sheet");
@@ -182,9 +181,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
-    if (sceneChangedSubscription_)
-        engine().scenes().activeSceneChanged.Unsubscribe(sceneChangedSubscription_);
-    sceneChangedSubscription_ = 0;
+    sceneChangedSubscription_.Disconnect();
     ClearHooks();
     engine::InstanceCache<AdsManager>::Release(*this);
     // The network must not call back into a manager that is gone.
@@ -195,35 +192,9 @@ void AdsManager::OnDestroy() {
     if (bannerView) bannerView->Destroy();
 }
 
-void AdsManager::FillHooks() {
-    auto& h = engine().Statics<AdsHooks>();
-    engine::Ref<AdsManager> self(this);
-    h.ShowAds = [self](bool showDelayPopup) {
-        if (self) self->ShowAds(showDelayPopup);
-    };
-    h.MarkShowingAd = [self] {
-        if (self) self->showingAd = true;
-    };
-    h.ShowRewardedAd = [self](std::string type, int amount) {
-        if (self) self->ShowRewardedAd(std::move(type), amount);
-    };
-    h.IsRewardedAd = [self](bool requestAd) { return self && self->IsRewardedAd(requestAd); };
-    h.LogEvent = [self](const std::string& name) {
-        if (self) self->LogEvent(name);
-    };
-    h.owner = this;
-}
+void AdsManager::FillHooks() { engine::InstanceCache<AdsService>::Hold(*this); }
 
-void AdsManager::ClearHooks() {
-    auto& h = engine().Statics<AdsHooks>();
-    if (h.owner != this) return;
-    h.ShowAds = nullptr;
-    h.MarkShowingAd = nullptr;
-    h.ShowRewardedAd = nullptr;
-    h.IsRewardedAd = nullptr;
-    h.LogEvent = nullptr;
-    h.owner = nullptr;
-}
+void AdsManager::ClearHooks() { engine::InstanceCache<AdsService>::Release(*this); }
 
 // ---------------------------------------------------------------- consent
 

@@ -11,7 +11,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Widgets.h"
+#include "shell/state/AdsService.h"
 
 namespace engine {
 class Scene;
@@ -32,7 +34,7 @@ namespace castaway {
 // this manager's fields and start loads (the network fires them while the main thread waits for
 // it, so they never run beside game code); everything else goes to the main thread through the
 // dispatcher or the network's main-thread runner.
-class AdsManager : public engine::Component {
+class AdsManager : public AdsService {
 public:
     static constexpr std::string_view TypeName = "AdsManager";
     static void Reflect(engine::TypeBuilder<AdsManager>& t);
@@ -77,6 +79,9 @@ public:
     std::shared_ptr<ads::RewardedAd> rewardedAd;
     std::shared_ptr<ads::RewardedInterstitialAd> rewardedInterstitialAd;
     std::shared_ptr<ads::AppOpenAd> appOpenad;
+    // What the manager listens to on each format's current ad; replaced with the ad.
+    std::vector<engine::Connection> interstitialEvents_, rewardedEvents_, rewardedInterstitialEvents_,
+        bannerEvents_, appOpenEvents_;
     bool IsBannerAdShowing = false;
     bool isAppOpenAdShowing = false;
     int adcounter = 0;
@@ -114,14 +119,15 @@ public:
     void LoadNextScene(float delay);
     void DeleyedForNextScane();
     void ChangedActiveScene(engine::Scene& previous, engine::Scene& next);
-    void LogEvent(const std::string& Information);
+    void LogEvent(const std::string& Information) override;
 
     // --- formats ---
     void RequestAndLoadInterstitialAd();
-    void ShowAds(bool showDelayPopup);
+    void ShowAds(bool showDelayPopup) override;
+    void MarkShowingAd() override { showingAd = true; }
     void RequestAndLoadRewardedAd();
-    bool ShowRewardedAd(std::string _rewardType, int _reward);
-    bool IsRewardedAd(bool requestAd);
+    bool ShowRewardedAd(std::string _rewardType, int _reward) override;
+    bool IsRewardedAd(bool requestAd) override;
     void RequestAndLoadRewardedInterstitialAd();
     void ShowRewardedInterstitialAd();
     void ShowBanner();
@@ -188,7 +194,7 @@ private:
 
     ads::AdsRuntime* runtime_ = nullptr;
     std::shared_ptr<RewardSlot> reward_;
-    int sceneChangedSubscription_ = 0;
+    engine::Connection sceneChangedSubscription_;
     bool answered_ = false;           // an answer (or a stored one) has started the network this run
     bool adultAgeConfirmed_ = false;  // the age step said kAdultAge or more: the question may be answered
 };

@@ -81,30 +81,31 @@ void AdsManager::RequestAndLoadInterstitialAd() {
 
 void AdsManager::RegisterEventHandlers(const std::shared_ptr<ads::InterstitialAd>& ad) {
     engine::Ref<AdsManager> self(this);
-    ad->paid += [self](const ads::AdValue& value) {
+    interstitialEvents_.clear();
+    interstitialEvents_.push_back(ad->paid.Connect([self](const ads::AdValue& value) {
         if (self)
             self->Info("Interstitial ad paid " + std::to_string(value.valueMicros) + " " +
                        value.currencyCode + ".");
-    };
-    ad->impressionRecorded += [self] {
+    }));
+    interstitialEvents_.push_back(ad->impressionRecorded.Connect([self] {
         if (self) self->Info("Interstitial ad recorded an impression.");
-    };
-    ad->clicked += [self] {
+    }));
+    interstitialEvents_.push_back(ad->clicked.Connect([self] {
         if (self) self->Info("Interstitial ad was clicked.");
-    };
-    ad->opened += [self] {
+    }));
+    interstitialEvents_.push_back(ad->opened.Connect([self] {
         if (self) self->Info("Interstitial ad full screen content opened.");
-    };
-    ad->closed += [self] {
+    }));
+    interstitialEvents_.push_back(ad->closed.Connect([self] {
         MainThreadHandleWork::RequestSdkInterstitial();
         if (self) self->Info("Interstitial ad full screen content closed.");
-    };
-    ad->failedToOpen += [self](const ads::AdError& error) {
+    }));
+    interstitialEvents_.push_back(ad->failedToOpen.Connect([self](const ads::AdError& error) {
         MainThreadHandleWork::RequestSdkInterstitial();
         if (self)
             self->Error("Interstitial ad failed to open full screen content with error : " +
                         error.ToString());
-    };
+    }));
 }
 
 void AdsManager::ShowAds(bool /*showDelayPopup: every caller passes false and it selects nothing*/) {
@@ -147,17 +148,18 @@ void AdsManager::RequestAndLoadRewardedAd() {
 void AdsManager::RegisterEventHandlers(const std::shared_ptr<ads::RewardedAd>& ad) {
     engine::Ref<AdsManager> self(this);
     std::shared_ptr<RewardSlot> slot = Slot();
-    ad->closed += [self] {
+    rewardedEvents_.clear();
+    rewardedEvents_.push_back(ad->closed.Connect([self] {
         MainThreadHandleWork::RequestAndLoadSdkRewardedAd();
         if (self) self->Info("Rewarded ad full screen content closed.");
-    };
-    ad->failedToOpen += [self, slot](const ads::AdError& error) {
+    }));
+    rewardedEvents_.push_back(ad->failedToOpen.Connect([self, slot](const ads::AdError& error) {
         if (self)
             self->Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
         MainThreadHandleWork::RequestAndLoadSdkRewardedAd();
         auto [type, amount] = slot->Get();
         MainThreadHandleWork::RewardedShowFailed(type, amount, false);
-    };
+    }));
 }
 
 bool AdsManager::ShowRewardedAd(std::string _rewardType, int _reward) {
@@ -246,22 +248,23 @@ void AdsManager::RequestAndLoadRewardedInterstitialAd() {
 void AdsManager::RegisterEventHandlers(const std::shared_ptr<ads::RewardedInterstitialAd>& ad) {
     engine::Ref<AdsManager> self(this);
     std::shared_ptr<RewardSlot> slot = Slot();
-    ad->opened += [self] {
+    rewardedInterstitialEvents_.clear();
+    rewardedInterstitialEvents_.push_back(ad->opened.Connect([self] {
         if (self) self->Info("Rewarded interstitial ad full screen content opened.");
-    };
-    ad->closed += [self] {
+    }));
+    rewardedInterstitialEvents_.push_back(ad->closed.Connect([self] {
         if (!self) return;
         self->Info("Rewarded interstitial ad full screen content closed.");
         self->RequestAndLoadRewardedInterstitialAd();
-    };
-    ad->failedToOpen += [self, slot](const ads::AdError& error) {
+    }));
+    rewardedInterstitialEvents_.push_back(ad->failedToOpen.Connect([self, slot](const ads::AdError& error) {
         if (self)
             self->Error("Rewarded interstitial ad failed to open full screen content with error : " +
                         error.ToString());
         MainThreadHandleWork::RequestAndLoadRewardedInterstitialAd();
         auto [type, amount] = slot->Get();
         MainThreadHandleWork::RewardedShowFailed(type, amount, false);
-    };
+    }));
 }
 
 void AdsManager::ShowRewardedInterstitialAd() {
@@ -298,18 +301,19 @@ void AdsManager::RequestBannerAd() {
         network().AnchoredAdaptiveBannerSize(ads::ScreenOrientation::LandscapeLeft, ads::AdSize::FullWidth);
     bannerView = network().CreateBanner(unit, bannerAdSize, bannerPosition);
     engine::Ref<AdsManager> self(this);
-    bannerView->loaded += [self] {
+    bannerEvents_.clear();
+    bannerEvents_.push_back(bannerView->loaded.Connect([self] {
         if (self) self->OnBannerAdLoaded();
-    };
-    bannerView->loadFailed += [self](const ads::AdError& error) {
+    }));
+    bannerEvents_.push_back(bannerView->loadFailed.Connect([self](const ads::AdError& error) {
         if (self) self->OnBannerAdFailedToLoad(error);
-    };
-    bannerView->opened += [self] {
+    }));
+    bannerEvents_.push_back(bannerView->opened.Connect([self] {
         if (self) self->OnBannerAdOpening();
-    };
-    bannerView->closed += [self] {
+    }));
+    bannerEvents_.push_back(bannerView->closed.Connect([self] {
         if (self) self->OnBannerAdClosed();
-    };
+    }));
     bannerView->LoadAd(CreateAdRequest());
 }
 
@@ -365,24 +369,25 @@ void AdsManager::LoadOpenAppAd(bool showWhenLoad) {
 
 void AdsManager::RegisterEventHandlers(const std::shared_ptr<ads::AppOpenAd>& ad) {
     engine::Ref<AdsManager> self(this);
-    ad->opened += [self] {
+    appOpenEvents_.clear();
+    appOpenEvents_.push_back(ad->opened.Connect([self] {
         if (!self) return;
         self->Info("App open ad full screen content opened.");
         self->isAppOpenAdShowing = true;
-    };
-    ad->closed += [self] {
+    }));
+    appOpenEvents_.push_back(ad->closed.Connect([self] {
         if (!self) return;
         self->Info("App open ad full screen content closed.");
         Drop(self->appOpenad);
         self->isAppOpenAdShowing = false;
         self->LoadOpenAppAd(false);
-    };
-    ad->failedToOpen += [self](const ads::AdError& error) {
+    }));
+    appOpenEvents_.push_back(ad->failedToOpen.Connect([self](const ads::AdError& error) {
         if (!self) return;
         self->Error("App open ad failed to open full screen content with error : " + error.ToString());
         Drop(self->appOpenad);
         self->LoadOpenAppAd(false);
-    };
+    }));
 }
 
 void AdsManager::ShowOpenApp(float TimeDelay, bool LoadAd) {

@@ -4,7 +4,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/InstanceCache.h"
-#include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -26,21 +25,17 @@ void GenericPopup::Awake() {
         if (p.panel) p.panel->SwitchOn(false);
         if (p.btn_ok) {
             engine::Ref<engine::Object> panel = p.panel;
-            p.btn_ok->onClick.AddListener([panel](const engine::Value&) {
+            okListeners_.push_back(p.btn_ok->onClick.Connect([panel](const engine::Value&) {
                 if (panel) panel->SwitchOn(false);
-            });
+            }));
         }
     }
-    engine::Ref<GenericPopup> self(this);
-    RewardHooks::Current().ShowPopup = [self](const std::string& name, const std::string& heading,
-                                              const std::string& description, bool autoHide) {
-        return self && self->ShowPopup(name, heading, description, autoHide);
-    };
+    engine::InstanceCache<PopupRegistry>::Hold(*this);
 }
 
 void GenericPopup::OnDestroy() {
     if (!engine::InstanceCache<GenericPopup>::Release(*this)) return;
-    RewardHooks::Current().ShowPopup = nullptr;
+    engine::InstanceCache<PopupRegistry>::Release(*this);
 }
 
 bool GenericPopup::ShowPopup(const std::string& name, std::string heading, std::string description,

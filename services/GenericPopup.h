@@ -7,14 +7,16 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Widgets.h"
+#include "shell/state/PopupRegistry.h"
 
 namespace castaway {
 
 // A registry of named message panels that survives scene loads. Any part of the game shows a
 // panel by name with a heading and a text; it stays until its OK button is pressed or, when
 // asked, hides itself three seconds later.
-class GenericPopup : public engine::Component {
+class GenericPopup : public PopupRegistry {
 public:
     static constexpr std::string_view TypeName = "GenericPopup";
     static void Reflect(engine::TypeBuilder<GenericPopup>& t);
@@ -40,7 +42,8 @@ public:
     void OnDestroy() override;
 
     // Shows the first panel of that name; false (and an error line) when there is none.
-    bool ShowPopup(const std::string& name, std::string heading, std::string description, bool DisablePopup);
+    bool ShowPopup(const std::string& name, std::string heading, std::string description,
+                   bool DisablePopup) override;
     // For buttons wired in the scene: hides the object given.
     void BtnOkClick(engine::Object* target);
 
@@ -51,6 +54,8 @@ private:
     engine::Routine okbuttonOff(engine::Ref<engine::Object> panel);
     engine::Routine OnPoppersDestroy(std::vector<engine::Ref<engine::Object>> objects, float delay);
     void PlaySound(const Popup& popup);
+
+    std::vector<engine::Connection> okListeners_;
 };
 
 }  // namespace castaway

@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "services/OutsideLinks.h"
 #include "services/RateUS_Popup.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 
 namespace castaway {
 
@@ -36,7 +36,7 @@ void MainMenuButton::btnFacebookClick() {
 }
 
 void MainMenuButton::FacebookClick() {
-    if (!AdsHooks::Present()) return;
+    if (!AdsService::Find(engine())) return;
     OutsideLinks::Of(engine()).OpenSocialPage(engine());
 }
 

@@ -3,7 +3,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/InstanceCache.h"
 #include "services/OutsideLinks.h"
-#include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -33,15 +32,12 @@ void RateUS_Popup::Awake() {
         return;
     }
     engine().KeepAcrossScenes(&object());
-    engine::Ref<RateUS_Popup> self(this);
-    AdsHooks::Current().CheckRateUS = [self] {
-        if (self) self->CheckRateUS();
-    };
+    engine::InstanceCache<RatingPrompt>::Hold(*this);
 }
 
 void RateUS_Popup::OnDestroy() {
     if (!engine::InstanceCache<RateUS_Popup>::Release(*this)) return;
-    AdsHooks::Current().CheckRateUS = nullptr;
+    engine::InstanceCache<RatingPrompt>::Release(*this);
 }
 
 bool RateUS_Popup::CheckRateUS() {

@@ -6,12 +6,13 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "shell/state/RatingPrompt.h"
 
 namespace castaway {
 
 // The rating prompt: shown every few checks (objective updates) until the player has rated.
 // The first one becomes the game's and survives scene loads; later copies remove themselves.
-class RateUS_Popup : public engine::Component {
+class RateUS_Popup : public RatingPrompt {
 public:
     static constexpr std::string_view TypeName = "RateUS_Popup";
     static void Reflect(engine::TypeBuilder<RateUS_Popup>& t);
@@ -24,7 +25,7 @@ public:
     static bool isRated();
     static void SetIsRated(bool rated);
 
-    bool CheckRateUS();
+    bool CheckRateUS() override;
     void btnRateClick();
     void btnNoClick();
 

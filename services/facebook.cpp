@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "services/OutsideLinks.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 
 namespace castaway {
 
@@ -18,7 +18,7 @@ void facebook::btnYes() { FacebookClick(); }
 void facebook::btnNo() { object().SwitchOn(false); }
 
 void facebook::FacebookClick() {
-    if (!AdsHooks::Present()) return;
+    if (!AdsService::Find(engine())) return;
     OutsideLinks::Of(engine()).OpenSocialPage(engine());
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Value.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 
 namespace castaway {
 
@@ -28,12 +28,12 @@ void Loading::LoadLevel(int buildIndex, float delay) {
 engine::Routine Loading::LoadAsyncScene(std::string sceneName, float delay) {
     co_await engine::Wait{delay};
     a = engine().scenes().LoadSceneAsync(sceneName);
-    if (auto& ads = AdsHooks::Current(); ads.ShowAds) ads.ShowAds(false);
+    if (AdsService* ads = AdsService::Find(engine())) ads->ShowAds(false);
 }
 
 engine::Routine Loading::LoadAsyncScene(int buildIndex, float delay) {
     co_await engine::Wait{delay};
-    if (auto& ads = AdsHooks::Current(); ads.ShowAds) ads.ShowAds(false);
+    if (AdsService* ads = AdsService::Find(engine())) ads->ShowAds(false);
     a = engine().scenes().LoadSceneAsync(buildIndex);
 }
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/engine/Engine.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 #include "shell/state/Constants.h"
 #include "shell/state/PrefsManager.h"
 
@@ -84,7 +84,7 @@ void Menu::StartNewGame() {
 }
 
 void Menu::OpenLink(const std::string& url) {
-    if (auto& ads = AdsHooks::Current(); ads.MarkShowingAd) ads.MarkShowingAd();
+    if (AdsService* ads = AdsService::Find(engine())) ads->MarkShowingAd();
     engine().app.OpenURL(url);
 }
 

@@ -2,7 +2,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Value.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
+#include "shell/state/RatingPrompt.h"
 
 namespace castaway {
 
@@ -16,22 +17,22 @@ void SampleScript::Reflect(engine::TypeBuilder<SampleScript>& t) {
 void SampleScript::Start() { engine().log.Info("Next Scene Awake : " + SecondsSinceLaunch()); }
 
 void SampleScript::OnInterstitial() {
-    if (auto& ads = AdsHooks::Current(); ads.ShowAds)
-        ads.ShowAds(false);
+    if (AdsService* ads = AdsService::Find(engine()))
+        ads->ShowAds(false);
     else
         NoAdManager("an interstitial");
 }
 
 void SampleScript::OnRewarded() {
-    if (auto& ads = AdsHooks::Current(); ads.ShowRewardedAd)
-        ads.ShowRewardedAd("", 0);
+    if (AdsService* ads = AdsService::Find(engine()))
+        ads->ShowRewardedAd("", 0);
     else
         NoAdManager("a rewarded ad");
 }
 
 void SampleScript::OnRateUs() {
-    if (auto& ads = AdsHooks::Current(); ads.CheckRateUS)
-        ads.CheckRateUS();
+    if (RatingPrompt* prompt = RatingPrompt::Find(engine()))
+        prompt->CheckRateUS();
     else
         NoAdManager("the rating prompt");
 }
@@ -39,8 +40,8 @@ void SampleScript::OnRateUs() {
 void SampleScript::OnSceneSwitch(const std::string& sceneName) {
     engine().log.Info("Time switching Scene : " + SecondsSinceLaunch());
     // Without an ad manager the switch still happens; only the ad is left out.
-    if (auto& ads = AdsHooks::Current(); ads.ShowAds)
-        ads.ShowAds(false);
+    if (AdsService* ads = AdsService::Find(engine()))
+        ads->ShowAds(false);
     else
         NoAdManager("an interstitial");
     engine().scenes().LoadScene(sceneName);

@@ -149,17 +149,18 @@ void Settings::SwitchMusic(bool on) {
 void Settings::GroupToggles(const Toggles& toggles) {
     for (const auto& t : toggles) {
         if (!t) continue;
-        t->onValueChanged.AddListener([self = t, group = toggles](const engine::Value&) {
-            if (!self) return;
-            if (self->isOn()) {
+        toggleListeners_.push_back(
+            t->onValueChanged.Connect([self = t, group = toggles](const engine::Value&) {
+                if (!self) return;
+                if (self->isOn()) {
+                    for (const auto& other : group)
+                        if (other && other.get() != self.get() && other->isOn()) other->SetIsOn(false);
+                    return;
+                }
                 for (const auto& other : group)
-                    if (other && other.get() != self.get() && other->isOn()) other->SetIsOn(false);
-                return;
-            }
-            for (const auto& other : group)
-                if (other && other->isOn()) return;
-            self->SetIsOn(true);
-        });
+                    if (other && other->isOn()) return;
+                self->SetIsOn(true);
+            }));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Toggle.h"
 
@@ -74,6 +75,8 @@ private:
     // is on cannot be turned off by pressing it again.
     void GroupToggles(const Toggles& toggles);
     void SwitchMusic(bool on);
+
+    std::vector<engine::Connection> toggleListeners_;
 };
 
 }  // namespace castaway

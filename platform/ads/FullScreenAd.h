@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "platform/ads/AdData.h"
-#include "platform/ads/Signal.h"
+#include "platform/engine/Signal.h"
 
 namespace ads {
 
 // A loaded full-screen ad. Its events arrive on the network's callback thread, which need
-// not be the game's main thread.
+// not be the game's main thread (the engine's signals may be raised from any thread).
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 public:
     virtual ~FullScreenAd() = default;
@@ -24,21 +24,21 @@ public:
     virtual void Destroy() = 0;
     virtual ResponseInfo GetResponseInfo() const = 0;
 
-    Signal<AdValue> paid;
-    Signal<> impressionRecorded;
-    Signal<> clicked;
-    Signal<> opened;
-    Signal<> closed;
-    Signal<AdError> failedToOpen;
+    engine::Signal<AdValue> paid;
+    engine::Signal<> impressionRecorded;
+    engine::Signal<> clicked;
+    engine::Signal<> opened;
+    engine::Signal<> closed;
+    engine::Signal<AdError> failedToOpen;
 
 protected:
     void ClearEvents() {
-        paid.Clear();
-        impressionRecorded.Clear();
-        clicked.Clear();
-        opened.Clear();
-        closed.Clear();
-        failedToOpen.Clear();
+        paid.DisconnectAll();
+        impressionRecorded.DisconnectAll();
+        clicked.DisconnectAll();
+        opened.DisconnectAll();
+        closed.DisconnectAll();
+        failedToOpen.DisconnectAll();
     }
 };
 
@@ -85,23 +85,23 @@ public:
     virtual AdPosition GetPosition() const = 0;
     virtual const std::string& unitId() const = 0;
 
-    Signal<> loaded;
-    Signal<AdError> loadFailed;
-    Signal<AdValue> paid;
-    Signal<> impressionRecorded;
-    Signal<> clicked;
-    Signal<> opened;
-    Signal<> closed;
+    engine::Signal<> loaded;
+    engine::Signal<AdError> loadFailed;
+    engine::Signal<AdValue> paid;
+    engine::Signal<> impressionRecorded;
+    engine::Signal<> clicked;
+    engine::Signal<> opened;
+    engine::Signal<> closed;
 
 protected:
     void ClearEvents() {
-        loaded.Clear();
-        loadFailed.Clear();
-        paid.Clear();
-        impressionRecorded.Clear();
-        clicked.Clear();
-        opened.Clear();
-        closed.Clear();
+        loaded.DisconnectAll();
+        loadFailed.DisconnectAll();
+        paid.DisconnectAll();
+        impressionRecorded.DisconnectAll();
+        clicked.DisconnectAll();
+        opened.DisconnectAll();
+        closed.DisconnectAll();
     }
 };
 

@@ -70,8 +70,6 @@ Input& Input::Of(Engine& engine) {
     return input;
 }
 
-Input& Input::Current() { return Of(Engine::Current()); }
-
 long Input::Frame() const { return engine_ ? engine_->time.frameCount : 0; }
 long Input::NextFrame() const { return Frame() + 1; }
 

@@ -20,11 +20,10 @@ std::string_view ToString(CursorLockMode mode);
 // whatever is fed counts from the next frame on, so a key's down and up edges are seen in
 // exactly one frame each, however the feeding and the frames interleave.
 //
-// One per engine: reach it with Input::Of(engine), or Input::Current() from game code.
+// One per engine: reach it with Input::Of(engine).
 class Input {
 public:
     static Input& Of(Engine& engine);
-    static Input& Current();
 
     // --- fed by front-ends and scenario files ---
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Signal.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ public:
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
     const std::string& sceneName() const { return sceneName_; }
-    Event<AsyncOperation&> completed;
+    Signal<AsyncOperation&> completed;
 
 private:
     friend class SceneSwitcher;
@@ -95,16 +95,16 @@ public:
 
     bool HasPendingLoad() const { return pending_ != nullptr || !async_.empty(); }
 
-    Event<Scene&, Scene&> activeSceneChanged;  // (previous, new)
-    Event<Scene&> sceneLoaded;
+    Signal<Scene&, Scene&> activeSceneChanged;  // (previous, new)
+    Signal<Scene&> sceneLoaded;
     // Raised when a scene's objects are built, before any is switched on (see PendingScene).
-    Event<PendingScene&> sceneBuilt;
+    Signal<PendingScene&> sceneBuilt;
     // Front-ends on the real clock set it: a background load then waits out its scene's gates
     // over frames, the loading screen moving meanwhile. Otherwise (the simulated clock) the
     // switch waits for them at once, so a run takes the same frames every time.
     bool waitForGatesOverFrames = false;
     // Raised just before a scene is replaced, while all of it still stands.
-    Event<Scene&> sceneLeaving;
+    Signal<Scene&> sceneLeaving;
 
     // End-of-frame work: advances background loads and performs a pending switch.
     void EndOfFrame();

@@ -63,11 +63,12 @@ std::string Text(engine::Vec3 v) {
 void NavigationWorld::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 NavigationWorld::NavigationWorld(engine::Engine& engine) : engine_(engine) {
-    // The scene switcher goes before the engine's class-wide state, so these subscriptions (and
-    // the gates of loads under way) are never left pointing at a dead world.
-    engine_.scenes().activeSceneChanged.Subscribe(
+    // The world hears the scene switcher for as long as both stand; the switcher goes before the
+    // engine's class-wide state, so the gates of loads under way never point at a dead world.
+    sceneChanged_ = engine_.scenes().activeSceneChanged.Connect(
         [this](engine::Scene&, engine::Scene& now) { OnSceneChanged(now); });
-    engine_.scenes().sceneBuilt.Subscribe([this](engine::PendingScene& pending) { OnSceneBuilt(pending); });
+    sceneBuilt_ =
+        engine_.scenes().sceneBuilt.Connect([this](engine::PendingScene& pending) { OnSceneBuilt(pending); });
 }
 
 NavigationWorld::~NavigationWorld() {

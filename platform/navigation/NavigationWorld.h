@@ -9,6 +9,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/StaticGeometry.h"
 
@@ -161,6 +162,7 @@ private:
     float crowdMaxRadius_ = 0;
     std::vector<engine::Ref<NavAgent>> agents_;  // switched on, in the order they were
     long tickedFrame_ = -1;
+    engine::Connection sceneChanged_, sceneBuilt_;
 };
 
 }  // namespace navigation

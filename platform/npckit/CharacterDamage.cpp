@@ -49,9 +49,8 @@ void CharacterDamage::Hit(const DamageHit& hit) {
 
 void CharacterDamage::Die(const DamageHit& hit) {
     engine::Ref<CharacterDamage> self(this);
+    // The character's behaviour announces the death on the entity's hub (its AfterDeath).
     if (listener) listener->BeforeDeath(*this);
-    if (!self) return;
-    Died.Send();
     if (!self || !owner()) return;
     engine::Object& o = object();
     if (auto* agent = o.Get<navigation::NavAgent>()) {

@@ -9,7 +9,6 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/survival/EventMessage.h"
 
 namespace npckit {
 
@@ -55,7 +54,6 @@ public:
     float initialHitPoints = 0;  // 0: the hit points the character starts with
     engine::Prefab deadReplacement;
     std::vector<engine::Ref<physics::Rigidbody>> bodies;  // the ragdoll's
-    survival::EventMessage<> Died;                        // the death event
 
     DamageListener* listener = nullptr;
     // Whom the spawner that makes the character tells (the character's behaviour hooks in here).

@@ -2,26 +2,28 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/survival/FrameworkHooks.h"
+#include "platform/engine/Signal.h"
 
 namespace survival {
 
 // A request that one owner decides. Trying runs the deciding function; when it agrees, the
 // listeners hear of the success and the try answers true; when it refuses, nothing else
 // happens. Without a deciding function a request with arguments is refused and one without
-// arguments goes through. A copy starts without decider and listeners.
+// arguments goes through. A copy starts without decider and listeners. `succeeded` (when set,
+// by the hub that owns the request) hears every successful try without arguments too.
 template <class... Args>
 class AttemptEvent {
 public:
     using Decider = std::function<bool(const Args&...)>;
     using Listener = std::function<void(const Args&...)>;
+    using Succeeded = engine::Signal<>;
 
     AttemptEvent() = default;
     AttemptEvent(const AttemptEvent&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assigning keeps its own, as a copy starts empty
     AttemptEvent& operator=(const AttemptEvent&) { return *this; }
+    ~AttemptEvent() = default;
 
     // Installs the one deciding function, replacing any earlier one; empty removes it.
     void SetDecider(Decider decider) { decider_ = std::move(decider); }
@@ -35,28 +37,23 @@ public:
         else
             agreed = sizeof...(Args) == 0;
         if (!agreed) return false;
-        auto snapshot = listeners_;
-        for (auto& [id, listener] : snapshot) listener(args...);
+        listeners_.Raise(args...);
         if constexpr (sizeof...(Args) == 0)
-            if (engine::Engine::TryCurrent()) FrameworkHooks::Current().attemptSucceeded.Call();
+            if (succeeded_) succeeded_->Raise();
         return true;
     }
 
     // Called after every successful try.
-    int AddListener(Listener listener) {
-        int id = nextId_++;
-        listeners_.emplace_back(id, std::move(listener));
-        return id;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& e) { return e.first == id; });
-    }
+    engine::Connection Connect(Listener listener) { return listeners_.Connect(std::move(listener)); }
     std::size_t ListenerCount() const { return listeners_.size(); }
+    // Where successes are announced beside the listeners (the framework's hook point); the
+    // signal must outlive the request or be reset first.
+    void AnnounceTo(Succeeded* succeeded) { succeeded_ = succeeded; }
 
 private:
     Decider decider_;
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 1;
+    engine::Signal<const Args&...> listeners_;
+    Succeeded* succeeded_ = nullptr;
 };
 
 }  // namespace survival

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/BuildingPiece.h"
 
 namespace engine {
@@ -52,7 +52,7 @@ public:
     BuildingPiece* LastPlaced() const { return m_LastPlaced.get(); }
 
     // Sent with every piece placed.
-    engine::Event<BuildingPiece&> Placed;
+    engine::Signal<BuildingPiece&> Placed;
 
     // A copy of `tmpl` at the spot, upright and turned to `heading`, joined to the building of
     // the piece it rests on or to a new group object named "Building". Null (and an error line)

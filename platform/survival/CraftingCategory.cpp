@@ -19,9 +19,9 @@ bool CraftingCategory::Groups(const std::string& itemCategory) const {
 }
 
 void CraftingCategory::Awake() {
-    onClick.AddListener([this](const engine::Value&) {
+    clicked_ = onClick.Connect([this](const engine::Value&) {
         Selected.Send(this);
-        FrameworkHooks::Current().craftingCategorySelected.Call(m_DisplayName);
+        FrameworkHooks::Of(engine()).craftingCategorySelected.Raise(m_DisplayName);
     });
 }
 

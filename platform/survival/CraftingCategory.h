@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/survival/EventMessage.h"
 
@@ -24,6 +25,9 @@ public:
 
     bool Groups(const std::string& itemCategory) const;
     void Awake() override;
+
+private:
+    engine::Connection clicked_;
 };
 
 }  // namespace survival

@@ -54,15 +54,13 @@ void FleeAction::OnStart() {
     if (m_Priority == 0) m_Priority = 2;
 }
 
-FleeAction::~FleeAction() {
-    if (auto* hub = hub_.get()) hub->ChangeHealth.RemoveListener(listener_);
-}
+FleeAction::~FleeAction() { listener_.Disconnect(); }
 
 void FleeAction::Awake() {
     AIAction::Awake();
     hub_ = object().Get<EntityEventHandler>();
     if (auto* hub = hub_.get())
-        listener_ = hub->ChangeHealth.AddListener([this](const HealthEventData& d) {
+        listener_ = hub->ChangeHealth.Connect([this](const HealthEventData& d) {
             if (d.Delta >= 0) return;
             hurtAt_ = engine().time.time;
             attacker_ = d.Damager ? d.Damager->owner() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/AIBrain.h"
 
 namespace survival {
@@ -61,7 +62,7 @@ private:
     engine::Ref<engine::Object> threat_;
     engine::Ref<engine::Object> attacker_;
     engine::Ref<EntityEventHandler> hub_;
-    int listener_ = 0;
+    engine::Connection listener_;
     double hurtAt_ = -1e9;
     double nextPlan_ = 0;
 };

@@ -4,7 +4,6 @@
 #include "platform/survival/AIBrain.h"
 #include "platform/survival/CreatureMovement.h"
 #include "platform/survival/EntityEventHandler.h"
-#include "platform/survival/FrameworkHooks.h"
 
 namespace survival {
 
@@ -13,14 +12,12 @@ void CreatureDeath::Reflect(engine::TypeBuilder<CreatureDeath>& t) {
         .Field("m_DestroyDelay", &CreatureDeath::m_DestroyDelay);
 }
 
-CreatureDeath::~CreatureDeath() {
-    if (auto* hub = hub_.get()) hub->Health.RemoveChangeListener(listener_);
-}
+CreatureDeath::~CreatureDeath() { listener_.Disconnect(); }
 
 void CreatureDeath::Awake() {
     hub_ = object().Get<EntityEventHandler>();
     if (!hub_) return;
-    listener_ = hub_->Health.AddChangeListener([this](const float& health) {
+    listener_ = hub_->Health.Connect([this](const float& health) {
         if (health <= 0 && !dead_) Die();
     });
 }
@@ -37,7 +34,6 @@ void CreatureDeath::Die() {
         engine().Clone(*tmpl, self.Position() + engine::Vec3{0, 0.3f, 0}, self.Rotation());
     hub_->Death.Send();
     engine().Destroy(&self, m_DestroyDelay);
-    FrameworkHooks::Current().entityDied.Call(self);
 }
 
 }  // namespace survival

@@ -6,6 +6,7 @@
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 
 namespace survival {
 
@@ -30,7 +31,7 @@ private:
     void Die();
 
     engine::Ref<EntityEventHandler> hub_;
-    int listener_ = 0;
+    engine::Connection listener_;
     bool dead_ = false;
 };
 

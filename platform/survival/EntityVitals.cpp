@@ -4,7 +4,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/survival/CreatureDeath.h"
-#include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/PlayerHub.h"
 
 namespace survival {
@@ -33,10 +32,10 @@ bool EntityVitals::TryChange_Health(const HealthEventData& data) {
     float health = hub_->Health.Get();
     if (health <= 0 || data.Delta == 0) return false;
     hub_->Health.Set(std::clamp(health + data.Delta, 0.0f, m_MaxHealth));
-    // A creature's or NPC's end; the player's death is the death handler's business, and a
-    // creature with death steps of its own announces it after them.
+    // A creature's or NPC's end, announced on its hub; the player's death is the death handler's
+    // business, and a creature with death steps of its own announces it after them.
     if (hub_->Health.Get() <= 0 && !dynamic_cast<PlayerHub*>(hub_.get()) && !object().Get<CreatureDeath>())
-        FrameworkHooks::Current().entityDied.Call(object());
+        hub_->Death.Send();
     return true;
 }
 

@@ -167,7 +167,7 @@ bool FirstPersonItems::Switch(const ItemRecord::Ptr& item) {
     hand_ = hand;
     if (KindOf(*item) == Kind::Placeable)
         if (BuildingPiece* piece = PieceFor(item->Name())) hub->SelectedBuildable.Set(piece);
-    FrameworkHooks::Current().toolActivated.Call(*hand);
+    FrameworkHooks::Of(engine()).toolActivated.Raise(*hand);
     return true;
 }
 

@@ -27,12 +27,12 @@ void GuiController::Start() {
         engine().log.Warning("GuiController on '" + owner()->Path() + "': there is no inventory controller");
         return;
     }
-    stateListener_ = inventory_->State.AddChangeListener([this] { ShowState(); });
+    stateListener_ = inventory_->State.Connect([this] { ShowState(); });
     ShowState();
 }
 
 void GuiController::OnDestroy() {
-    if (inventory_) inventory_->State.RemoveChangeListener(stateListener_);
+    stateListener_.Disconnect();
     inventory_ = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/GuiWindow.h"
 
@@ -56,7 +57,7 @@ private:
     void ShowState();
 
     engine::Ref<InventoryControllerBase> inventory_;
-    int stateListener_ = 0;
+    engine::Connection stateListener_;
 };
 
 }  // namespace survival

@@ -22,7 +22,7 @@ void GuiWindow::Open() {
     Content()->SwitchOn(true);
     if (!was) {
         Opened.Send();
-        FrameworkHooks::Current().windowToggled.Call(object(), true);
+        FrameworkHooks::Of(engine()).windowToggled.Raise(object(), true);
     }
 }
 
@@ -31,7 +31,7 @@ void GuiWindow::Close() {
     Content()->SwitchOn(false);
     if (was) {
         Closed.Send();
-        FrameworkHooks::Current().windowToggled.Call(object(), false);
+        FrameworkHooks::Of(engine()).windowToggled.Raise(object(), false);
     }
 }
 

@@ -38,37 +38,29 @@ ItemHolderBase* ItemCollection::HolderAt(int index) const {
 }
 
 void ItemCollection::Unbind() {
-    for (auto& b : slots_) {
-        SlotBase* s = b.slot.get();
-        if (!s || b.ids.size() != 8) continue;
-        s->E_Select.Unsubscribe(b.ids[0]);
-        s->E_Deselect.Unsubscribe(b.ids[1]);
-        s->PointerDown.Unsubscribe(b.ids[2]);
-        s->PointerUp.Unsubscribe(b.ids[3]);
-        s->BeginDrag.Unsubscribe(b.ids[4]);
-        s->Drag.Unsubscribe(b.ids[5]);
-        s->EndDrag.Unsubscribe(b.ids[6]);
-        s->Refreshed.RemoveListener(b.ids[7]);
-    }
+    for (auto& b : slots_)
+        for (engine::Connection& c : b.ids) c.Disconnect();
     slots_.clear();
 }
 
 void ItemCollection::Listen(Bound& b) {
     SlotBase* s = b.slot.get();
-    b.ids = {
-        s->E_Select.Subscribe([this](const SelectionEventData& d, SlotBase& x) { Slot_Select.Raise(d, x); }),
-        s->E_Deselect.Subscribe(
-            [this](const SelectionEventData& d, SlotBase& x) { Slot_Deselect.Raise(d, x); }),
-        s->PointerDown.Subscribe(
-            [this](const PointerEventData& d, SlotBase& x) { Slot_PointerDown.Raise(d, x); }),
-        s->PointerUp.Subscribe(
-            [this](const PointerEventData& d, SlotBase& x) { Slot_PointerUp.Raise(d, x); }),
-        s->BeginDrag.Subscribe(
-            [this](const PointerEventData& d, SlotBase& x) { Slot_BeginDrag.Raise(d, x); }),
-        s->Drag.Subscribe([this](const PointerEventData& d, SlotBase& x) { Slot_Drag.Raise(d, x); }),
-        s->EndDrag.Subscribe([this](const PointerEventData& d, SlotBase& x) { Slot_EndDrag.Raise(d, x); }),
-        s->Refreshed.AddListener([this](SlotBase* const& x) { Slot_Refreshed.Raise(*x); }),
-    };
+    b.ids.clear();
+    b.ids.push_back(
+        s->E_Select.Connect([this](const SelectionEventData& d, SlotBase& x) { Slot_Select.Raise(d, x); }));
+    b.ids.push_back(s->E_Deselect.Connect(
+        [this](const SelectionEventData& d, SlotBase& x) { Slot_Deselect.Raise(d, x); }));
+    b.ids.push_back(s->PointerDown.Connect(
+        [this](const PointerEventData& d, SlotBase& x) { Slot_PointerDown.Raise(d, x); }));
+    b.ids.push_back(
+        s->PointerUp.Connect([this](const PointerEventData& d, SlotBase& x) { Slot_PointerUp.Raise(d, x); }));
+    b.ids.push_back(
+        s->BeginDrag.Connect([this](const PointerEventData& d, SlotBase& x) { Slot_BeginDrag.Raise(d, x); }));
+    b.ids.push_back(
+        s->Drag.Connect([this](const PointerEventData& d, SlotBase& x) { Slot_Drag.Raise(d, x); }));
+    b.ids.push_back(
+        s->EndDrag.Connect([this](const PointerEventData& d, SlotBase& x) { Slot_EndDrag.Raise(d, x); }));
+    b.ids.push_back(s->Refreshed.Connect([this](SlotBase* const& x) { Slot_Refreshed.Raise(*x); }));
 }
 
 void ItemCollection::Setup(const std::vector<ItemHolderBase*>& holders) {

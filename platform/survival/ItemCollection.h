@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/ItemRecord.h"
 #include "platform/survival/PointerEventData.h"
 
@@ -57,19 +57,19 @@ public:
     int GetItemCount(const std::string& name) const;
 
     // The slots' events, with the slot that raised them.
-    engine::Event<const SelectionEventData&, SlotBase&> Slot_Select;
-    engine::Event<const SelectionEventData&, SlotBase&> Slot_Deselect;
-    engine::Event<const PointerEventData&, SlotBase&> Slot_PointerDown;
-    engine::Event<const PointerEventData&, SlotBase&> Slot_PointerUp;
-    engine::Event<const PointerEventData&, SlotBase&> Slot_BeginDrag;
-    engine::Event<const PointerEventData&, SlotBase&> Slot_Drag;
-    engine::Event<const PointerEventData&, SlotBase&> Slot_EndDrag;
-    engine::Event<SlotBase&> Slot_Refreshed;
+    engine::Signal<const SelectionEventData&, SlotBase&> Slot_Select;
+    engine::Signal<const SelectionEventData&, SlotBase&> Slot_Deselect;
+    engine::Signal<const PointerEventData&, SlotBase&> Slot_PointerDown;
+    engine::Signal<const PointerEventData&, SlotBase&> Slot_PointerUp;
+    engine::Signal<const PointerEventData&, SlotBase&> Slot_BeginDrag;
+    engine::Signal<const PointerEventData&, SlotBase&> Slot_Drag;
+    engine::Signal<const PointerEventData&, SlotBase&> Slot_EndDrag;
+    engine::Signal<SlotBase&> Slot_Refreshed;
 
 private:
     struct Bound {
         engine::Ref<SlotBase> slot;
-        std::vector<int> ids;  // select, deselect, down, up, begin, drag, end, refreshed
+        std::vector<engine::Connection> ids;  // select, deselect, down, up, begin, drag, end, refreshed
     };
     void Unbind();
     void Listen(Bound& b);

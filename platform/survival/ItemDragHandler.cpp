@@ -34,18 +34,18 @@ void ItemDragHandler::Start() {
         Subscription s;
         s.collection = c;
         s.ids = {
-            c->Slot_BeginDrag.Subscribe(
+            c->Slot_BeginDrag.Connect(
                 [this, c](const PointerEventData& d, SlotBase& slot) { OnBeginDrag(d, slot, *c); }),
-            c->Slot_Drag.Subscribe([this](const PointerEventData& d, SlotBase& slot) { OnDrag(d, slot); }),
-            c->Slot_EndDrag.Subscribe(
+            c->Slot_Drag.Connect([this](const PointerEventData& d, SlotBase& slot) { OnDrag(d, slot); }),
+            c->Slot_EndDrag.Connect(
                 [this](const PointerEventData& d, SlotBase& slot) { OnEndDrag(d, slot); }),
         };
-        subscriptions_.push_back(s);
+        subscriptions_.push_back(std::move(s));
     }
     inventory_ = InventoryControllerBase::Instance(engine());
     // Closing the inventory mid-drag puts the item back rather than leaving it in the air.
     if (inventory_)
-        stateListener_ = inventory_->State.AddChangeListener([this](const InventoryState& s) {
+        stateListener_ = inventory_->State.Connect([this](const InventoryState& s) {
             if (s != InventoryState::Closed || !dragged_) return;
             if (awaitingDrop_) {
                 CancelDrop();
@@ -59,14 +59,8 @@ void ItemDragHandler::Start() {
 }
 
 void ItemDragHandler::OnDestroy() {
-    for (auto& s : subscriptions_)
-        if (ItemCollection* c = s.collection.get()) {
-            c->Slot_BeginDrag.Unsubscribe(s.ids[0]);
-            c->Slot_Drag.Unsubscribe(s.ids[1]);
-            c->Slot_EndDrag.Unsubscribe(s.ids[2]);
-        }
     subscriptions_.clear();
-    if (inventory_) inventory_->State.RemoveChangeListener(stateListener_);
+    stateListener_.Disconnect();
     inventory_ = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/ItemRecord.h"
 #include "platform/survival/PointerEventData.h"
 
@@ -48,7 +49,7 @@ public:
 private:
     struct Subscription {
         engine::Ref<ItemCollection> collection;
-        std::array<int, 3> ids{};
+        std::array<engine::Connection, 3> ids;
     };
     void OnBeginDrag(const PointerEventData& data, SlotBase& slot, ItemCollection& collection);
     void OnDrag(const PointerEventData& data, SlotBase& slot);
@@ -63,7 +64,7 @@ private:
 
     std::vector<Subscription> subscriptions_;
     engine::Ref<InventoryControllerBase> inventory_;
-    int stateListener_ = 0;
+    engine::Connection stateListener_;
     ItemRecord::Ptr dragged_;
     engine::Ref<SlotBase> source_;
     engine::Ref<ItemCollection> sourceCollection_;

@@ -71,7 +71,7 @@ int ItemPickup::PickUp() {
     int added = item->CurrentInStack() - (rest ? rest->CurrentInStack() : 0);
     inventory->UpdatePrefsInventory();
     // Called even when nothing fitted: the game's own counters go by the pickup, not the bag.
-    FrameworkHooks::Current().pickupUsed.Call(object(), item->Name());
+    FrameworkHooks::Of(engine()).pickupUsed.Raise(object(), item->Name());
     if (!rest) {
         item_ = nullptr;
         engine().Destroy(owner());

@@ -55,7 +55,7 @@ void LookController::Update() {
     const bool rootMoved = m_LookRoot && !(m_LookRoot->localRotation == appliedRoot_);
     if (!(object().localRotation == appliedBody_) || rootMoved) SyncFromTransforms();
     SetLook(yaw_ + dx, pitch_ + dy);
-    FrameworkHooks::Current().lookTurned.Call(input.GetAxis("Mouse X"));
+    FrameworkHooks::Of(engine()).lookTurned.Raise(input.GetAxis("Mouse X"));
 }
 
 void LookController::SetLook(float yaw, float pitch) {

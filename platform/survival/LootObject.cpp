@@ -37,11 +37,11 @@ LootObject::LootObject(const LootObject& o)
 
 void LootObject::Start() {
     inventory_ = InventoryControllerBase::Instance(engine());
-    if (inventory_) stateListener_ = inventory_->State.AddChangeListener([this] { OnInventoryState(); });
+    if (inventory_) stateListener_ = inventory_->State.Connect([this] { OnInventoryState(); });
 }
 
 void LootObject::OnDestroy() {
-    if (InventoryControllerBase* inv = inventory_.get()) inv->State.RemoveChangeListener(stateListener_);
+    stateListener_.Disconnect();
     inventory_ = nullptr;
 }
 
@@ -89,7 +89,7 @@ bool LootObject::Open() {
         return false;
     }
     if (engine::Object* cover = m_Cover.get()) cover->localRotation = engine::Quat::Euler(m_OpenAngle, 0, 0);
-    FrameworkHooks::Current().lootOpened.Call(object());
+    FrameworkHooks::Of(engine()).lootOpened.Raise(object());
     return true;
 }
 
@@ -110,7 +110,7 @@ void LootObject::OnInventoryState() {
     open_ = false;
     TakeBack();
     if (engine::Object* cover = m_Cover.get()) cover->localRotation = engine::Quat::Identity();
-    FrameworkHooks::Current().lootClosed.Call(object());
+    FrameworkHooks::Of(engine()).lootClosed.Raise(object());
 }
 
 int LootObject::ItemCount(std::string itemName) const {

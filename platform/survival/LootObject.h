@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/InteractableObject.h"
 #include "platform/survival/ItemRecord.h"
 
@@ -49,7 +50,7 @@ private:
     bool filled_ = false;
     bool open_ = false;
     engine::Ref<InventoryControllerBase> inventory_;
-    int stateListener_ = 0;
+    engine::Connection stateListener_;
 };
 
 }  // namespace survival

@@ -59,7 +59,7 @@ void MineableObject::Fall() {
         }
     }
     object().SwitchOn(false);
-    FrameworkHooks::Current().mineableDestroyed.Call(object(), itemName);
+    FrameworkHooks::Of(engine()).mineableDestroyed.Raise(object(), itemName);
     if (m_RespawnTime > 0) CallLater("Regrow", m_RespawnTime);
 }
 

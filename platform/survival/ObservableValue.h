@@ -2,7 +2,8 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
+
+#include "platform/engine/Signal.h"
 
 namespace survival {
 
@@ -34,32 +35,24 @@ public:
         T next = filter_ ? filter_(value_, requested) : std::move(requested);
         if (next == value_) return;
         last_ = std::exchange(value_, std::move(next));
-        auto snapshot = listeners_;
-        for (auto& [id, listener] : snapshot) listener(value_);
+        changed_.Raise(value_);
     }
 
     // Replaces the filter; an empty one removes it.
     void SetFilter(Filter filter) { filter_ = std::move(filter); }
 
-    int AddChangeListener(Listener listener) {
-        int id = nextId_++;
-        listeners_.emplace_back(id, std::move(listener));
-        return id;
+    // Heard after every real change, with the new value (or without it).
+    engine::Connection Connect(Listener listener) { return changed_.Connect(std::move(listener)); }
+    engine::Connection Connect(std::function<void()> listener) {
+        return changed_.Connect([l = std::move(listener)](const T&) { l(); });
     }
-    int AddChangeListener(std::function<void()> listener) {
-        return AddChangeListener([l = std::move(listener)](const T&) { l(); });
-    }
-    void RemoveChangeListener(int id) {
-        std::erase_if(listeners_, [id](const auto& e) { return e.first == id; });
-    }
-    std::size_t ListenerCount() const { return listeners_.size(); }
+    std::size_t ListenerCount() const { return changed_.size(); }
 
 private:
     T value_;
     T last_;
     Filter filter_;
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 1;
+    engine::Signal<const T&> changed_;
 };
 
 }  // namespace survival

@@ -9,11 +9,6 @@ bool PlayerActivity::AllAgree(const std::vector<std::pair<int, Decider>>& decide
     return true;
 }
 
-void PlayerActivity::CallAll(const std::vector<std::pair<int, Listener>>& listeners) {
-    auto snapshot = listeners;
-    for (auto& [id, listener] : snapshot) listener();
-}
-
 bool PlayerActivity::TryStart() {
     if (active_ || !AllAgree(startDeciders_)) return false;
     ForceStart();
@@ -28,12 +23,12 @@ bool PlayerActivity::TryStop() {
 
 void PlayerActivity::ForceStart() {
     active_ = true;
-    CallAll(startListeners_);
+    started.Raise();
 }
 
 void PlayerActivity::ForceStop() {
     active_ = false;
-    CallAll(stopListeners_);
+    stopped.Raise();
 }
 
 int PlayerActivity::AddStartDecider(Decider decider) {
@@ -46,22 +41,10 @@ int PlayerActivity::AddStopDecider(Decider decider) {
     return nextId_++;
 }
 
-int PlayerActivity::AddStartListener(Listener listener) {
-    startListeners_.emplace_back(nextId_, std::move(listener));
-    return nextId_++;
-}
-
-int PlayerActivity::AddStopListener(Listener listener) {
-    stopListeners_.emplace_back(nextId_, std::move(listener));
-    return nextId_++;
-}
-
 void PlayerActivity::Remove(int id) {
     auto byId = [id](const auto& e) { return e.first == id; };
     std::erase_if(startDeciders_, byId);
     std::erase_if(stopDeciders_, byId);
-    std::erase_if(startListeners_, byId);
-    std::erase_if(stopListeners_, byId);
 }
 
 }  // namespace survival

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Signal.h"
+
 namespace survival {
 
 // Something the player does for a while (running, sleeping, choosing a buildable). Starting
@@ -14,7 +16,6 @@ namespace survival {
 class PlayerActivity {
 public:
     using Decider = std::function<bool()>;
-    using Listener = std::function<void()>;
 
     PlayerActivity() = default;
     PlayerActivity(const PlayerActivity&) {}
@@ -30,18 +31,17 @@ public:
 
     int AddStartDecider(Decider decider);
     int AddStopDecider(Decider decider);
-    int AddStartListener(Listener listener);
-    int AddStopListener(Listener listener);
-    // Removes a decider or listener of either kind by the id it was added with.
+    // Removes a decider of either kind by the id it was added with.
     void Remove(int id);
+
+    engine::Signal<> started;  // after every start
+    engine::Signal<> stopped;  // after every stop
 
 private:
     static bool AllAgree(const std::vector<std::pair<int, Decider>>& deciders);
-    static void CallAll(const std::vector<std::pair<int, Listener>>& listeners);
 
     bool active_ = false;
     std::vector<std::pair<int, Decider>> startDeciders_, stopDeciders_;
-    std::vector<std::pair<int, Listener>> startListeners_, stopListeners_;
     int nextId_ = 1;
 };
 

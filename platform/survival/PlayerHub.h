@@ -59,6 +59,10 @@ public:
     PlayerActivity Jump;
     PlayerActivity Aim;
 
+    // The player's requests without arguments announce their successes at the framework's hook
+    // point, where the game's tutorial hears the first action that went through.
+    void Awake() override;
+
     // The player hub on `object` or above it; null when there is none.
     static PlayerHub* Of(engine::Object& object) { return object.GetAbove<PlayerHub>(); }
 };

@@ -109,18 +109,19 @@ bool QueueContainer::TryCraft(const CraftData& data) {
     m_Queue.emplace_back(entry);
     engine::Ref<QueueContainer> self(this);
     engine::Ref<QueueElementBase> ref(entry);
-    entry->Cancel.AddListener([self, ref](QueueElementBase* const&) {
-        if (QueueContainer* q = self.get()) q->Forget(ref.get());
-    });
-    entry->Complete.AddListener([self, ref] {
-        if (QueueContainer* q = self.get()) q->Forget(ref.get());
-    });
+    listening_.push_back({ref, entry->Cancel.Connect([self, ref](QueueElementBase* const&) {
+                              if (QueueContainer* q = self.get()) q->Forget(ref.get());
+                          }),
+                          entry->Complete.Connect([self, ref] {
+                              if (QueueContainer* q = self.get()) q->Forget(ref.get());
+                          })});
     if (!Running()) StartNext();
     return true;
 }
 
 void QueueContainer::Forget(QueueElementBase* entry) {
     std::erase_if(m_Queue, [entry](const auto& e) { return !e || e.get() == entry; });
+    std::erase_if(listening_, [entry](const auto& l) { return !l.entry || l.entry.get() == entry; });
     // A cancelled running entry must not hold up the ones waiting behind it.
     if (!Running()) StartNext();
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/survival/CraftData.h"
 
 namespace survival {
@@ -49,6 +50,12 @@ private:
     void Forget(QueueElementBase* entry);
 
     std::vector<engine::Ref<QueueElementBase>> m_Queue;
+    // What the container hears of each queued entry: its cancel and its completion.
+    struct Listening {
+        engine::Ref<QueueElementBase> entry;
+        engine::Connection cancel, complete;
+    };
+    std::vector<Listening> listening_;
     engine::Ref<InventoryControllerBase> m_Controller;
 };
 

@@ -11,7 +11,6 @@ namespace survival {
 class Random {
 public:
     static Random& Of(engine::Engine& engine) { return engine.Statics<Random>(); }
-    static Random& Current() { return Of(engine::Engine::Current()); }
 
     // Uniform in [from, to].
     float Range(float from, float to) {

@@ -33,14 +33,13 @@ void RecipeList::Awake() {
         return;
     }
     m_Listening = menu;
-    m_ListenerId = menu->SelectedCategory.AddChangeListener([this](CraftingCategory* const& c) { Show(c); });
+    m_ListenerId = menu->SelectedCategory.Connect([this](CraftingCategory* const& c) { Show(c); });
     if (CraftingCategory* already = menu->SelectedCategory.Get()) Show(already);
 }
 
 void RecipeList::OnDestroy() {
-    if (CraftingMenuBase* menu = m_Listening.get()) menu->SelectedCategory.RemoveChangeListener(m_ListenerId);
-    for (std::size_t i = 0; i < m_Slots.size() && i < m_SlotListeners.size(); ++i)
-        if (RecipeSlot* s = m_Slots[i].get()) s->Selected.RemoveListener(m_SlotListeners[i]);
+    m_ListenerId.Disconnect();
+    m_SlotListeners.clear();
 }
 
 RecipeSlot* RecipeList::SlotAt(std::size_t index) {
@@ -60,7 +59,7 @@ RecipeSlot* RecipeList::SlotAt(std::size_t index) {
         }
         m_Slots.emplace_back(slot);
         m_SlotListeners.push_back(
-            slot->Selected.AddListener([this](RecipeSlot* const& s) { OnSlotSelected(s); }));
+            slot->Selected.Connect([this](RecipeSlot* const& s) { OnSlotSelected(s); }));
     }
     return m_Slots[index].get();
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 
 namespace survival {
 
@@ -45,9 +46,9 @@ private:
     void OnSlotSelected(RecipeSlot* slot);
 
     std::vector<engine::Ref<RecipeSlot>> m_Slots;  // made so far; the unused ones switched off
-    std::vector<int> m_SlotListeners;
+    std::vector<engine::Connection> m_SlotListeners;
     engine::Ref<CraftingMenuBase> m_Listening;
-    int m_ListenerId = 0;
+    engine::Connection m_ListenerId;
     int m_Shows = 0;
 };
 

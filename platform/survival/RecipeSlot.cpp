@@ -13,9 +13,9 @@ void RecipeSlot::Reflect(engine::TypeBuilder<RecipeSlot>& t) {
 }
 
 void RecipeSlot::Awake() {
-    onClick.AddListener([this](const engine::Value&) {
+    clicked_ = onClick.Connect([this](const engine::Value&) {
         Selected.Send(this);
-        FrameworkHooks::Current().recipeReleased.Call(ItemName());
+        FrameworkHooks::Of(engine()).recipeReleased.Raise(ItemName());
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -37,6 +38,7 @@ public:
 
 private:
     std::shared_ptr<const ItemDefinition> m_Item;
+    engine::Connection clicked_;
 };
 
 }  // namespace survival

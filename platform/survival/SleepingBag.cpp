@@ -32,7 +32,7 @@ engine::Routine SleepingBag::Sleeping() {
     sleeper_ = nullptr;
     if (!hub) co_return;
     hub->Sleep.ForceStop();
-    FrameworkHooks::Current().sleptThroughNight.Call();
+    FrameworkHooks::Of(engine()).sleptThroughNight.Raise();
 }
 
 }  // namespace survival

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/survival/EventMessage.h"
 #include "platform/survival/ItemRecord.h"
@@ -26,13 +26,13 @@ public:
     enum class Look { Normal, Selected, Disabled };
 
     EventMessage<SlotBase*> Refreshed;
-    engine::Event<const SelectionEventData&, SlotBase&> E_Select;
-    engine::Event<const SelectionEventData&, SlotBase&> E_Deselect;
-    engine::Event<const PointerEventData&, SlotBase&> PointerDown;
-    engine::Event<const PointerEventData&, SlotBase&> PointerUp;
-    engine::Event<const PointerEventData&, SlotBase&> BeginDrag;
-    engine::Event<const PointerEventData&, SlotBase&> Drag;
-    engine::Event<const PointerEventData&, SlotBase&> EndDrag;
+    engine::Signal<const SelectionEventData&, SlotBase&> E_Select;
+    engine::Signal<const SelectionEventData&, SlotBase&> E_Deselect;
+    engine::Signal<const PointerEventData&, SlotBase&> PointerDown;
+    engine::Signal<const PointerEventData&, SlotBase&> PointerUp;
+    engine::Signal<const PointerEventData&, SlotBase&> BeginDrag;
+    engine::Signal<const PointerEventData&, SlotBase&> Drag;
+    engine::Signal<const PointerEventData&, SlotBase&> EndDrag;
 
     SlotBase() = default;
     // A copy (a slot made from a template) starts unbound and without listeners.

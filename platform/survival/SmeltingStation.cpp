@@ -89,7 +89,7 @@ bool SmeltingStation::Light() {
     if (burnLeft_ <= 0 && fuelCount_ <= 0) return false;
     burning_ = true;
     ShowFire();
-    FrameworkHooks::Current().stationStartedBurning.Call(object());
+    FrameworkHooks::Of(engine()).stationStartedBurning.Raise(object());
     return true;
 }
 

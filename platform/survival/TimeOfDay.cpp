@@ -27,7 +27,7 @@ void TimeOfDay::Reflect(engine::TypeBuilder<TimeOfDay>& t) {
 void TimeOfDay::Awake() {
     // Scene data gives the starting hour; the normalised time follows it.
     ApplyChanges();
-    sleptHook_ = FrameworkHooks::Current().sleptThroughNight.Add([this] { SleepThroughNight(); });
+    sleptHook_ = FrameworkHooks::Of(engine()).sleptThroughNight.Connect([this] { SleepThroughNight(); });
     // Creatures and NPC groups ask the day cycle through the framework's day state.
     DayNight::Of(engine()).state = [self = engine::Ref<TimeOfDay>(this)] {
         return self && self->IsNight() ? DayState::Night : DayState::Day;
@@ -35,7 +35,7 @@ void TimeOfDay::Awake() {
 }
 
 void TimeOfDay::OnDestroy() {
-    FrameworkHooks::Current().sleptThroughNight.Remove(sleptHook_);
+    sleptHook_.Disconnect();
     DayNight::Of(engine()).state = nullptr;
 }
 

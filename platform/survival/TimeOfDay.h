@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Signal.h"
 
 namespace survival {
 
@@ -47,7 +48,7 @@ public:
 
 private:
     void HourFromTime();
-    int sleptHook_ = 0;
+    engine::Connection sleptHook_;
 };
 
 }  // namespace survival

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/PlayerReviver.h"
+#include "shell/state/PopupRegistry.h"
 #include "shell/state/PrefsManager.h"
 #include "shell/state/SavedLayout.h"
 
@@ -73,8 +74,8 @@ void Constants::RewardedAd(const std::string& _rewardType, int /*_reward*/) {
                                                                  "PrimaryOne",   "SecondaryOne", "PrimaryTwo",
                                                                  "SecondaryTwo", "Continue",     "Cash"};
     if (_rewardType == "continue") {
-        if (auto& revive = RewardHooks::Current().Revive)
-            revive();
+        if (PlayerReviver* reviver = PlayerReviver::Find(e))
+            reviver->GrantContinue();
         else
             e.log.Warning("A continue reward arrived with no death handler to revive the player");
     } else if (std::find(kLoggedOnly.begin(), kLoggedOnly.end(), _rewardType) != kLoggedOnly.end()) {
@@ -88,8 +89,8 @@ void Constants::RewardedAdFailedShow(const std::string& _rewardType, int /*_rewa
     if (_rewardType == "cash") {
         std::string text =
             UserClosedAd ? "Watch complete Ad To Get Reward" : "Ads Not Avaiable Try Agiain Later";
-        if (auto& show = RewardHooks::Current().ShowPopup)
-            show("popup", "Oops", text, false);
+        if (PopupRegistry* popups = PopupRegistry::Find(e))
+            popups->ShowPopup("popup", "Oops", text, false);
         else
             e.log.Error("No popup registry is present to show \"Oops\": " + text);
     }

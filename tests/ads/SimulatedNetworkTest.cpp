@@ -28,6 +28,7 @@ ads::SimulatedSettings Settings(double latency = 1, double show = 2) {
 struct Watch {
     std::vector<std::string> events;
     std::vector<std::thread::id> threads;
+    std::vector<engine::Connection> listening;  // to the watched ads, for as long as the watch lasts
     void Note(std::string e) {
         events.push_back(std::move(e));
         threads.push_back(std::this_thread::get_id());
@@ -36,10 +37,10 @@ struct Watch {
 
 template <class Ad>
 void WatchAd(const std::shared_ptr<Ad>& ad, Watch& w) {
-    ad->opened += [&w] { w.Note("opened"); };
-    ad->impressionRecorded += [&w] { w.Note("impression"); };
-    ad->closed += [&w] { w.Note("closed"); };
-    ad->failedToOpen += [&w](ads::AdError e) { w.Note("failed: " + e.message); };
+    w.listening.push_back(ad->opened.Connect([&w] { w.Note("opened"); }));
+    w.listening.push_back(ad->impressionRecorded.Connect([&w] { w.Note("impression"); }));
+    w.listening.push_back(ad->closed.Connect([&w] { w.Note("closed"); }));
+    w.listening.push_back(ad->failedToOpen.Connect([&w](ads::AdError e) { w.Note("failed: " + e.message); }));
 }
 
 std::shared_ptr<ads::RewardedAd> LoadRewarded(ads::SimulatedNetwork& net, double& clock) {
@@ -216,7 +217,7 @@ TEST(SimulatedNetworkThreads, requestsRecordTheirExtrasAndTheConfigurationInForc
         net.AnchoredAdaptiveBannerSize(ads::ScreenOrientation::LandscapeLeft, ads::AdSize::FullWidth),
         ads::AdPosition::Bottom);
     bool loaded = false;
-    banner->loaded += [&] { loaded = true; };
+    const engine::Connection listening = banner->loaded.Connect([&] { loaded = true; });
     banner->LoadAd(request);
     auto records = net.Requests();
     ASSERT_EQ(records.size(), 1u);

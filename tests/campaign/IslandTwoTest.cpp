@@ -246,12 +246,12 @@ TEST(SecondIslandDirector, theStepZoneWritesItsStepOnceOnThePlayersEntry) {
 
 TEST(SecondIslandDirector, theLeatherStepReachesThisDirectorsMarkerPopupAndObjective) {
     IslandTwo w({{"CurrentLevelIsland_2", 3}});
-    auto& hooks = w.e.Statics<castaway::SlotCampaignHooks>();
-    EXPECT_FALSE(hooks.FirstIslandDirector());
-    ASSERT_TRUE(hooks.switchOnMasterBaseMarker && hooks.messagePopUp && hooks.updateObjective);
-    hooks.switchOnMasterBaseMarker();
-    hooks.messagePopUp(0, 4, "worn", true);
-    hooks.updateObjective(3, "Meet With Master", 3, {"a", "b", ""});
+    castaway::CampaignDirector* director = castaway::CampaignDirector::Find(w.e);
+    ASSERT_TRUE(director);
+    EXPECT_EQ(director->Island(), 2);
+    director->SwitchOnMasterBaseMarker();
+    director->MessagePopUp(0, 4, "worn", true);
+    director->UpdateObjective(3, "Meet With Master", 3, "a", "b", "");
     w.Seconds(0.1);
     EXPECT_TRUE(w.Active("/Indicators/MasterBase"));
     EXPECT_EQ(w.Popup2Text(), "worn");

@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/FrameworkHooks.h"
-#include "shell/state/AdsHooks.h"
+#include "tests/state/ServiceStubs.h"
 
 namespace islandtest {
 
@@ -30,10 +30,10 @@ struct IslandWorld {
         for (auto& [key, value] : seed) e.prefs().SetInt(key, value);
         castaway::RegisterGameTypes(e.registry);
         e.scenes().LoadBuildList();
-        auto& ads = castaway::AdsHooks::Current();
-        ads.LogEvent = [this](std::string name) { events.push_back(std::move(name)); };
-        ads.ShowAds = [this](bool) { ++interstitials; };
-        ads.CheckRateUS = [this] { ++ratingCounts; };
+        auto& ads = stubs::Ads::Place(e);
+        ads.logEvent = [this](const std::string& name) { events.push_back(name); };
+        ads.showAds = [this](bool) { ++interstitials; };
+        stubs::Rating::Place(e).check = [this] { ++ratingCounts; };
         e.log.StartCapture();
         EXPECT_TRUE(e.scenes().LoadSceneNow(scene));
         e.Step();  // starts run: the director applies the step
@@ -65,7 +65,7 @@ struct IslandWorld {
             if (gm().toturial[i]->isOnInTree()) out.push_back(static_cast<int>(i));
         return out;
     }
-    survival::FrameworkHooks& hooks() { return survival::FrameworkHooks::Current(); }
+    survival::FrameworkHooks& hooks() { return survival::FrameworkHooks::Of(e); }
 };
 
 }  // namespace islandtest

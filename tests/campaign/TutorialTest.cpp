@@ -72,7 +72,7 @@ TEST(Tutorial, theLastPanelAsksToPlaceTheCampfireTwoSecondsLater) {
 TEST(Tutorial, aCompletedTutorialShowsNothingButLevelsAreStillWritten) {
     IslandWorld w = AtLevel(4, {{"isToturialCompleted", 1}, {"isToturialPoPUpStarted", 1}});
     w.gm().ToturialParentObject->SwitchOn(false);
-    w.hooks().craftingCategorySelected.Call("Tools");
+    w.hooks().craftingCategorySelected.Raise("Tools");
     w.Seconds(0.1);
     EXPECT_EQ(w.Pref("ToturialLevel"), 6);
     EXPECT_FALSE(w.gm().ToturialParentObject->isOn());
@@ -89,28 +89,28 @@ TEST(Tutorial, eachFrameworkHookRaisesItsLevelOnceOrUnderItsCondition) {
         const char* flag;         // written 1, or null
         std::vector<int> panels;  // shown once the routine ran
     };
-    auto category = [](IslandWorld& w) { w.hooks().craftingCategorySelected.Call("Tools"); };
+    auto category = [](IslandWorld& w) { w.hooks().craftingCategorySelected.Raise("Tools"); };
     auto recipe = [](const char* name) {
-        return [name](IslandWorld& w) { w.hooks().recipeReleased.Call(name); };
+        return [name](IslandWorld& w) { w.hooks().recipeReleased.Raise(name); };
     };
     auto tool = [](const char* name) {
         return [name](IslandWorld& w) {
             engine::Object* t = w.e.CreateObject(name);
-            w.hooks().toolActivated.Call(*t);
+            w.hooks().toolActivated.Raise(*t);
         };
     };
     const std::vector<Case> cases = {
         {"first interaction",
          1,
          {},
-         [](IslandWorld& w) { w.hooks().interacted.Call(); },
+         [](IslandWorld& w) { w.hooks().interacted.Raise(); },
          2,
          "isCollectLootCompleted",
          {2}},
         {"a second interaction",
          5,
          {{"isCollectLootCompleted", 1}},
-         [](IslandWorld& w) { w.hooks().interacted.Call(); },
+         [](IslandWorld& w) { w.hooks().interacted.Raise(); },
          5,
          nullptr,
          {}},
@@ -167,16 +167,16 @@ TEST(Tutorial, eachFrameworkHookRaisesItsLevelOnceOrUnderItsCondition) {
 
 TEST(Tutorial, theFirstSwipeRightShowsTheNextPanelASecondLater) {
     IslandWorld w = AtLevel(1, {{"isToturialPoPUpStarted", 1}});
-    w.hooks().lookTurned.Call(0.05f);  // too small to count
+    w.hooks().lookTurned.Raise(0.05f);  // too small to count
     EXPECT_EQ(w.Pref("isTochToturialCompleted"), 0);
-    w.hooks().lookTurned.Call(0.5f);
+    w.hooks().lookTurned.Raise(0.5f);
     EXPECT_EQ(w.Pref("isTochToturialCompleted"), 1);
     w.Seconds(0.9);
     EXPECT_TRUE(w.Panels().empty());
     w.Seconds(0.2);
     EXPECT_EQ(w.Panels(), std::vector<int>{1});
     w.gm().toturial[1]->SwitchOn(false);
-    w.hooks().lookTurned.Call(0.5f);  // a second swipe changes nothing
+    w.hooks().lookTurned.Raise(0.5f);  // a second swipe changes nothing
     w.Seconds(1.1);
     EXPECT_TRUE(w.Panels().empty());
 }
@@ -187,13 +187,13 @@ TEST(Tutorial, theSupplyBoxLosesItsHighlightAndItsClosingUnlocksTheHealingPlant)
     auto* flags = box->Get<castaway::CampaignLootBox>();
     ASSERT_TRUE(flags && flags->isDisableHighLight && flags->enableHealingTree);
 
-    w.hooks().lootOpened.Call(*box);
+    w.hooks().lootOpened.Raise(*box);
     EXPECT_EQ(w.Pref("isLootBoxUsed"), 1);
     EXPECT_FALSE(flags->highLight->enabled());
     EXPECT_FALSE(box->GetChild(2)->isOn());
     EXPECT_TRUE(box->GetChild(1)->isOn());
 
-    w.hooks().lootClosed.Call(*box);
+    w.hooks().lootClosed.Raise(*box);
     EXPECT_EQ(w.Pref("isHealingTreeUsed"), 1);
     EXPECT_EQ(w.Pref("CurrentLevel"), 1);
     EXPECT_TRUE(w.gm().HealingTree->isOnInTree());
@@ -208,7 +208,7 @@ TEST(Tutorial, theSupplyBoxLosesItsHighlightAndItsClosingUnlocksTheHealingPlant)
     // Closing it again changes nothing.
     w.Pref("CurrentLevel");
     w.e.prefs().SetInt("CurrentLevel", 2);
-    w.hooks().lootClosed.Call(*box);
+    w.hooks().lootClosed.Raise(*box);
     EXPECT_EQ(w.Pref("CurrentLevel"), 2);
 
     // At the next start the opened box shows no highlight from its creation.
@@ -222,8 +222,8 @@ TEST(Tutorial, theSupplyBoxLosesItsHighlightAndItsClosingUnlocksTheHealingPlant)
 TEST(Tutorial, aBoxWithoutTheGamesFlagsIsLeftAlone) {
     IslandWorld w({{"isToturialPoPUpStarted", 1}});
     engine::Object* plain = w.e.CreateObject("Crate");
-    w.hooks().lootOpened.Call(*plain);
-    w.hooks().lootClosed.Call(*plain);
+    w.hooks().lootOpened.Raise(*plain);
+    w.hooks().lootClosed.Raise(*plain);
     EXPECT_FALSE(w.e.prefs().HasKey("isLootBoxUsed"));
     EXPECT_FALSE(w.e.prefs().HasKey("isHealingTreeUsed"));
     EXPECT_FALSE(w.gm().HealingTree->isOnInTree());
@@ -325,9 +325,9 @@ TEST(Tutorial, windowsHideTheMarkersExceptAtTheVeryStart) {
         IslandWorld w({{"CurrentLevel", step}});
         engine::Object* window = w.e.CreateObject("Inventory Window");
         auto* canvas = w.gm().HUDNavigation->Get<engine::Canvas>();
-        w.hooks().windowToggled.Call(*window, true);
+        w.hooks().windowToggled.Raise(*window, true);
         EXPECT_EQ(canvas->enabled(), step == 0);
-        w.hooks().windowToggled.Call(*window, false);
+        w.hooks().windowToggled.Raise(*window, false);
         EXPECT_TRUE(canvas->enabled());
     }
 }
@@ -335,7 +335,7 @@ TEST(Tutorial, windowsHideTheMarkersExceptAtTheVeryStart) {
 TEST(Tutorial, thePlacingHintGoesWithTheFirstActionThatWentThrough) {
     IslandWorld w({{"CurrentLevel", 2}});
     w.gm().PlaceItem->SwitchOn(true);
-    w.hooks().attemptSucceeded.Call();
+    w.hooks().attemptSucceeded.Raise();
     EXPECT_FALSE(w.gm().PlaceItem->isOn());
 }
 
@@ -344,8 +344,8 @@ TEST(Tutorial, theDirectorsHooksGoWithTheDirector) {
     EXPECT_FALSE(w.hooks().interacted.empty());
     EXPECT_TRUE(w.e.scenes().LoadSceneNow("main-menu"));
     EXPECT_TRUE(w.hooks().interacted.empty());
-    EXPECT_FALSE(w.e.Statics<castaway::SlotCampaignHooks>().FirstIslandDirector());
-    w.hooks().interacted.Call();
+    EXPECT_FALSE(castaway::CampaignDirector::Find(w.e));
+    w.hooks().interacted.Raise();
     EXPECT_FALSE(w.e.prefs().HasKey("isCollectLootCompleted"));
 }
 

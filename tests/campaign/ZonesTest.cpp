@@ -65,7 +65,7 @@ TEST(CampfireSpot, placingTheCampfireMovesTheChainToLightingIt) {
 TEST(CampfireSpot, aFireLitBeforeAnyCampfireWasPlacedDoesNotStartTheNight) {
     IslandWorld w({{"CurrentLevel", 2}});
     engine::Object* station = w.e.CreateObject("Furnace");
-    w.hooks().stationStartedBurning.Call(*station);
+    w.hooks().stationStartedBurning.Raise(*station);
     EXPECT_EQ(w.Pref("CampFireBurning"), 0);
     Day(w).SetHour(23);
     w.Seconds(2.5);
@@ -80,7 +80,7 @@ TEST(CampfireSpot, theLitFireLetsTheDayRunAndTheMonsterComesAtTwentyThree) {
     spot.OnTriggerEnter(Thing(w, "CompFire"));
     w.ClosePopup();
     engine::Object* fire = w.e.CreateObject("Campfire(Clone)(Clone)");
-    w.hooks().stationStartedBurning.Call(*fire);
+    w.hooks().stationStartedBurning.Raise(*fire);
     EXPECT_EQ(w.Pref("CampFireBurning"), 1);
     w.Seconds(1.05);
     EXPECT_EQ(w.Pref("CampFireBurning"), 0);
@@ -177,7 +177,7 @@ TEST(HutSpot, sleepingThroughTheHutNightBringsTheMorningAtOnce) {
     IslandWorld w({{"CurrentLevel", 6}, {"HutPlacingPosition", 0}});
     Day(w).SetStopTime(false);
     Day(w).SetHour(21);
-    w.hooks().sleptThroughNight.Call();
+    w.hooks().sleptThroughNight.Raise();
     w.e.Step();
     EXPECT_EQ(w.Pref("CurrentLevel"), 7);
 }
@@ -355,7 +355,7 @@ TEST(FrameworkHooks, aMineableOfAPuzzleNameWritesItsKey) {
     IslandWorld w({{"CurrentLevel", 2}});
     engine::Object* tree = w.e.CreateObject("Tree");
     for (const char* name : {"Wood", "cutgatepuzzle", "cutgatepuzzleSolved", "CutGatePuzzle"})
-        w.hooks().mineableDestroyed.Call(*tree, name);
+        w.hooks().mineableDestroyed.Raise(*tree, name);
     EXPECT_EQ(w.Pref("cutgatepuzzle"), 1);
     EXPECT_EQ(w.Pref("cutgatepuzzleSolved"), 1);
     EXPECT_FALSE(w.e.prefs().HasKey("Wood"));

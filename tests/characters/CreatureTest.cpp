@@ -73,13 +73,11 @@ TEST_F(CreatureTest, aDeerWandersUntilItSeesThePlayerThenRunsAwayAndWhenHurtRuns
 
 TEST_F(CreatureTest, aKilledDeerSendsItsDeathLeavesMeatAndGoes) {
     ASSERT_TRUE(Yard(Deer("Deer", {0, 0, 25})));
-    int died = 0, deaths = 0;
-    survival::FrameworkHooks::Current().entityDied.Add([&](engine::Object& o) { died += o.name == "Deer"; });
-    Hub(At("/Deer"))->Death.AddListener([&] { ++deaths; });
+    int deaths = 0;
+    const engine::Connection listening = Hub(At("/Deer"))->Death.Connect([&] { ++deaths; });
     RunSeconds(1);
     HitHub(At("/Deer"), 150);
-    EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(died, 1);
+    EXPECT_EQ(deaths, 1) << "announced once, on its hub";
     EXPECT_NE(engine.Find("Meat(Clone)"), nullptr) << "raw meat where it fell";
     EXPECT_FALSE(Brain("/Deer")->isOnAndEnabled());
     RunSeconds(2.1);

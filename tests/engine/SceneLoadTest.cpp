@@ -22,15 +22,14 @@ protected:
             many += std::string(i ? ", " : "") + R"({"name": "Rock)" + std::to_string(i) +
                     R"(", "components": [{"type": "Recorder"}]})";
         AddScene("quarry", R"({"objects": [)" + many + "]}");
-        changes =
-            engine.scenes().activeSceneChanged.Subscribe([this](engine::Scene& from, engine::Scene& to) {
-                switches.push_back(from.name + ">" + to.name);
-            });
+        changes = engine.scenes().activeSceneChanged.Connect([this](engine::Scene& from, engine::Scene& to) {
+            switches.push_back(from.name + ">" + to.name);
+        });
     }
 
     std::string Active() { return engine.scenes().activeScene().name; }
 
-    int changes = 0;
+    engine::Connection changes;
     std::vector<std::string> switches;
 };
 
@@ -73,7 +72,8 @@ TEST_F(SceneLoadTest, aBackgroundLoadReportsRisingProgressAndSwitchesWhenDone) {
     auto op = engine.scenes().LoadSceneAsync("quarry");
     ASSERT_NE(op, nullptr);
     int completions = 0;
-    op->completed.Subscribe([&](engine::AsyncOperation&) { ++completions; });
+    const engine::Connection listening =
+        op->completed.Connect([&](engine::AsyncOperation&) { ++completions; });
     EXPECT_EQ(op->progress(), 0);
 
     std::vector<float> progress;

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(WidgetTest, aClickRunsTheBoundActionsInOrderThenTheListeners) {
     auto* go = Widget<Button>("Go");
-    go->onClick.AddListener([this](const engine::Value&) { journal().push_back("listener"); });
+    const engine::Connection listening =
+        go->onClick.Connect([this](const engine::Value&) { journal().push_back("listener"); });
     EXPECT_TRUE(go->Click());
     EXPECT_THAT(Take(), ElementsAre("Note:first", "Value:2", "Note:last", "listener"));
     EXPECT_FALSE(engine.FindByPath("/Canvas/Panel")->isOn());

@@ -266,7 +266,7 @@ TEST(DragAndDrop, aFilledSlotKeepsItsSelectionWhileThePointerIsOverTheInspector)
     w.Put("Inventory", 0, "Axe");
     auto& slot = dynamic_cast<castaway::Slot&>(w.slot("Inventory", 0));
     int deselected = 0;
-    slot.E_Deselect.Subscribe(
+    const engine::Connection listening = slot.E_Deselect.Connect(
         [&](const survival::SelectionEventData&, survival::SlotBase&) { ++deselected; });
     slot.OnSelect({slot.owner()});
     engine::Object* inspector = w.e().FindByPath("/Player/Canvas/InventoryPanel/Inspector");

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/survival/DurabilityBar.h"
+#include "shell/state/CampaignDirector.h"
 #include "tests/inventory/InventoryWorld.h"
 
 namespace {
@@ -110,10 +111,11 @@ TEST(Slot, acceptsItemsByCategoryAndRequiredProperties) {
 TEST(Slot, everyRefreshAnnouncesItself) {
     InventoryWorld w;
     int refreshed = 0;
-    w.slot("Hotbar", 2).Refreshed.AddListener([&](survival::SlotBase* const& s) {
-        EXPECT_EQ(s, &w.slot("Hotbar", 2));
-        ++refreshed;
-    });
+    const engine::Connection listening =
+        w.slot("Hotbar", 2).Refreshed.Connect([&](survival::SlotBase* const& s) {
+            EXPECT_EQ(s, &w.slot("Hotbar", 2));
+            ++refreshed;
+        });
     w.Put("Hotbar", 2, "Stone", 2);
     w.item("Hotbar", 2)->SetCurrentInStack(3);
     EXPECT_GE(refreshed, 2);
@@ -162,33 +164,36 @@ TEST(Slot, scalesTowardTheTargetOverTheDuration) {
 
 namespace campaign {
 
-// What the directors were asked to do, in order.
-struct DirectorLog {
-    std::vector<std::string> calls;
-    void Install(castaway::SlotCampaignHooks& hooks, bool firstIsland, bool secondIsland) {
-        if (firstIsland) {
-            hooks.switchOnTutorialPanel = [this](int panel) {
-                calls.push_back("panel " + std::to_string(panel));
-            };
-            hooks.showTutorialPopup = [this](float delay) {
-                calls.push_back("tutorial popup " + std::to_string(static_cast<int>(delay)));
-            };
-        }
-        if (secondIsland) {
-            hooks.switchOnMasterBaseMarker = [this] { calls.push_back("marker"); };
-            hooks.messagePopUp = [this](float delay, int picture, const std::string& text, bool ad) {
-                calls.push_back("popup " + std::to_string(static_cast<int>(delay)) + " " +
-                                std::to_string(picture) + " " + text + (ad ? " ad" : ""));
-            };
-            hooks.updateObjective = [this](int icon, const std::string& heading, int completed,
-                                           const std::vector<std::string>& lines) {
-                std::string line =
-                    "objective " + std::to_string(icon) + " " + heading + " " + std::to_string(completed);
-                for (const auto& l : lines) line += " |" + l;
-                calls.push_back(line);
-            };
-        }
+// An island's director that writes down what it was asked to do, in order.
+class DirectorLog : public castaway::CampaignDirector {
+public:
+    DirectorLog(int island, std::vector<std::string>& calls) : island_(island), calls_(&calls) {}
+    int Island() const override { return island_; }
+    void SwitchOnTutorialPanel(int panel) override { calls_->push_back("panel " + std::to_string(panel)); }
+    void ShowTutorialPopup(float delay) override {
+        calls_->push_back("tutorial popup " + std::to_string(static_cast<int>(delay)));
     }
+    void SwitchOnMasterBaseMarker() override { calls_->push_back("marker"); }
+    void MessagePopUp(int delay, int picture, const std::string& text, bool ad) override {
+        calls_->push_back("popup " + std::to_string(delay) + " " + std::to_string(picture) + " " + text +
+                          (ad ? " ad" : ""));
+    }
+    void UpdateObjective(int icon, const std::string& heading, int completed, const std::string& line1,
+                         const std::string& line2, const std::string& line3) override {
+        std::string line =
+            "objective " + std::to_string(icon) + " " + heading + " " + std::to_string(completed);
+        for (const std::string* l : {&line1, &line2, &line3}) line += " |" + *l;
+        calls_->push_back(line);
+    }
+
+    // A director of `island` (0: none) in the world's scene.
+    static void Place(InventoryWorld& w, int island, std::vector<std::string>& calls) {
+        if (island) w.e().CreateObject("Director")->Add<DirectorLog>(island, calls);
+    }
+
+private:
+    int island_;
+    std::vector<std::string>* calls_;
 };
 
 }  // namespace campaign
@@ -196,25 +201,26 @@ struct DirectorLog {
 TEST(Slot, aRefreshWhileTheTutorialWaitsForTheCampfireMovesItOn) {
     struct Case {
         const char* name;
-        bool director;
+        int island;  // of the scene's director; 0: none
         int step;
         int stepAfter;
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"waiting for the campfire", true, 15, 16, {"panel 14", "panel 15", "tutorial popup 0"}},
-        {"another step", true, 14, 14, {}},
-        {"no first island director", false, 15, 15, {}},
+        {"waiting for the campfire", 1, 15, 16, {"panel 14", "panel 15", "tutorial popup 0"}},
+        {"another step", 1, 14, 14, {}},
+        {"no director", 0, 15, 15, {}},
+        {"the second island's director", 2, 15, 15, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        campaign::DirectorLog director;  // outlives the world, whose slots may still refresh
+        std::vector<std::string> calls;  // outlives the world, whose slots may still refresh
         InventoryWorld w;
-        director.Install(w.e().Statics<castaway::SlotCampaignHooks>(), c.director, false);
+        campaign::DirectorLog::Place(w, c.island, calls);
         w.prefs().SetInt("ToturialLevel", c.step);
         w.slot("Hotbar", 3).Refresh();
         EXPECT_EQ(w.prefs().GetInt("ToturialLevel"), c.stepAfter);
-        EXPECT_EQ(director.calls, c.calls);
+        EXPECT_EQ(calls, c.calls);
     }
 }
 
@@ -230,6 +236,7 @@ TEST(Slot, theFourthLeatherPieceWornCompletesTheSecondIslandsClothesStep) {
         const char* feet;  // what the feet wear last
         int stepAfter;
         bool completed;
+        int island = 2;  // of the scene's director
     };
     const std::vector<Case> cases = {
         {"all four leather pieces", 3, 0, "Leather Boots", 4, true},
@@ -237,21 +244,23 @@ TEST(Slot, theFourthLeatherPieceWornCompletesTheSecondIslandsClothesStep) {
         {"the wrong boots", 3, 0, "Leather Helmet", 3, false},
         {"another step", 2, 0, "Leather Boots", 2, false},
         {"already worn once", 3, 1, "Leather Boots", 3, false},
+        // The step is written, but only the second island's director shows it.
+        {"the first island's director", 3, 0, "Leather Boots", 4, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        campaign::DirectorLog director;  // outlives the world, whose slots may still refresh
+        std::vector<std::string> calls;  // outlives the world, whose slots may still refresh
         InventoryWorld w;
-        director.Install(w.e().Statics<castaway::SlotCampaignHooks>(), false, true);
+        campaign::DirectorLog::Place(w, c.island, calls);
         w.prefs().SetInt("CurrentLevelIsland_2", c.step);
         w.prefs().SetInt("WoodenClothWeared", c.weared);
         w.Put("Head Equipment", 0, "Leather Helmet");
         w.Put("Torso Equipment", 0, "Leather Chestplate");
         w.Put("Legs Equipment", 0, "Leather Leggings");
-        EXPECT_TRUE(director.calls.empty()) << "three pieces are not enough";
+        EXPECT_TRUE(calls.empty()) << "three pieces are not enough";
         if (c.feet) w.Put("Feet Equipment", 0, c.feet);
         EXPECT_EQ(w.prefs().GetInt("CurrentLevelIsland_2"), c.stepAfter);
-        EXPECT_EQ(w.prefs().GetInt("WoodenClothWeared"), c.completed ? 1 : c.weared);
-        EXPECT_EQ(director.calls, c.completed ? done : std::vector<std::string>{});
+        EXPECT_EQ(w.prefs().GetInt("WoodenClothWeared"), c.stepAfter == 4 ? 1 : c.weared);
+        EXPECT_EQ(calls, c.completed ? done : std::vector<std::string>{});
     }
 }

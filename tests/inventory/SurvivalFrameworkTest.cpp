@@ -60,9 +60,10 @@ TEST(ItemsInHand, aSwingHitsTheCreatureInReachThroughItsHubAndWearsTheTool) {
     World w;
     auto& creature = w.Creature(1.8f);
     std::vector<survival::HealthEventData> hits;
-    creature.ChangeHealth.AddListener([&](const survival::HealthEventData& d) { hits.push_back(d); });
-    std::string died;
-    survival::FrameworkHooks::Current().entityDied.Add([&](engine::Object& o) { died = o.name; });
+    const engine::Connection listening1 =
+        creature.ChangeHealth.Connect([&](const survival::HealthEventData& d) { hits.push_back(d); });
+    int deaths = 0;
+    const engine::Connection listening2 = creature.Death.Connect([&] { ++deaths; });
     auto club = w.Hold("Bone Club");
     w.Look(-90, 0);
     ASSERT_TRUE(w.hands().UsePrimary());
@@ -80,14 +81,14 @@ TEST(ItemsInHand, aSwingHitsTheCreatureInReachThroughItsHubAndWearsTheTool) {
     ASSERT_TRUE(w.hands().UsePrimary());
     EXPECT_EQ(hits.size(), 1u);
     EXPECT_FLOAT_EQ(w.Durability(club), 49);
-    // Swings until it falls: the framework's death hook names it.
+    // Swings until it falls: its hub announces the death.
     w.Look(-90, 0);
     for (int k = 0; k < 6; ++k) {
         w.e().RunSeconds(0.6);
         w.hands().UsePrimary();
     }
     EXPECT_FLOAT_EQ(creature.Health.Get(), 0);
-    EXPECT_EQ(died, "Creature");
+    EXPECT_EQ(deaths, 1) << "announced once, on its hub";
 }
 
 TEST(ItemsInHand, aWornOutToolBreaksAndLeavesTheHand) {
@@ -167,7 +168,7 @@ TEST(Mineables, takeHitsFromTheirToolsGiveLootAndFallAndGrowBack) {
     World w;
     auto& tree = *w.e().FindByPath("/Tree")->Get<survival::MineableObject>();
     std::string fallen;
-    survival::FrameworkHooks::Current().mineableDestroyed.Add(
+    const engine::Connection listening2 = survival::FrameworkHooks::Of(w.e()).mineableDestroyed.Connect(
         [&](engine::Object&, const std::string& name) { fallen = name; });
     EXPECT_FALSE(tree.TakeHit(20, "Pickaxe", nullptr)) << "a pickaxe does not fell trees";
     EXPECT_TRUE(tree.TakeHit(20, "Hatchet", nullptr));
@@ -191,7 +192,8 @@ TEST(SmeltingStation, burnsItsFuelUnitByUnitAndCooksWhileItBurns) {
     World w;
     auto& fire = *w.e().FindByPath("/Campfire")->Get<survival::SmeltingStation>();
     int startedBurning = 0;
-    survival::FrameworkHooks::Current().stationStartedBurning.Add([&](engine::Object&) { ++startedBurning; });
+    const engine::Connection listening3 = survival::FrameworkHooks::Of(w.e()).stationStartedBurning.Connect(
+        [&](engine::Object&) { ++startedBurning; });
     EXPECT_FALSE(fire.Light()) << "no fuel";
     EXPECT_EQ(fire.AddFuel("Stone", 3), 0) << "stones do not burn";
     EXPECT_EQ(fire.AddInput("Stone", 3), 0) << "nor does the campfire cook them";
@@ -216,7 +218,8 @@ TEST(SleepingBag, keepsThePlaceWakesThePlayerAndEndsTheNight) {
     World w;
     auto& bag = *w.e().FindByPath("/Sleeping Bag")->Get<survival::SleepingBag>();
     int nights = 0;
-    survival::FrameworkHooks::Current().sleptThroughNight.Add([&] { ++nights; });
+    const engine::Connection listening4 =
+        survival::FrameworkHooks::Of(w.e()).sleptThroughNight.Connect([&] { ++nights; });
     w.player().RaycastData.Set(std::make_shared<survival::RaycastInfo>());
     ASSERT_TRUE(bag.TrySleep(w.player()));
     EXPECT_TRUE(w.player().Sleep.Active());
@@ -239,20 +242,26 @@ namespace {
 TEST(FrameworkHooks, eachPointIsCalledAtItsMoment) {
     World w;
     std::vector<std::string> heard;
-    auto& hooks = survival::FrameworkHooks::Current();
-    hooks.windowToggled.Add(
+    auto& hooks = survival::FrameworkHooks::Of(w.e());
+    const engine::Connection listening5 = hooks.windowToggled.Connect(
         [&](engine::Object& o, bool open) { heard.push_back(o.name + (open ? " opened" : " closed")); });
-    hooks.lootOpened.Add([&](engine::Object& o) { heard.push_back("loot opened " + o.name); });
-    hooks.lootClosed.Add([&](engine::Object& o) { heard.push_back("loot closed " + o.name); });
-    hooks.pickupUsed.Add(
+    const engine::Connection listening6 =
+        hooks.lootOpened.Connect([&](engine::Object& o) { heard.push_back("loot opened " + o.name); });
+    const engine::Connection listening7 =
+        hooks.lootClosed.Connect([&](engine::Object& o) { heard.push_back("loot closed " + o.name); });
+    const engine::Connection listening8 = hooks.pickupUsed.Connect(
         [&](engine::Object&, const std::string& item) { heard.push_back("picked up " + item); });
-    hooks.toolActivated.Add([&](engine::Object& tool) { heard.push_back("tool " + tool.name); });
-    hooks.interacted.Add([&] { heard.push_back("interacted"); });
-    hooks.lookTurned.Add([&](float x) { heard.push_back("look " + std::to_string(static_cast<int>(x))); });
-    hooks.craftingCategorySelected.Add([&](const std::string& c) { heard.push_back("category " + c); });
-    hooks.recipeReleased.Add([&](const std::string& r) { heard.push_back("recipe " + r); });
+    const engine::Connection listening9 =
+        hooks.toolActivated.Connect([&](engine::Object& tool) { heard.push_back("tool " + tool.name); });
+    const engine::Connection listening10 = hooks.interacted.Connect([&] { heard.push_back("interacted"); });
+    const engine::Connection listening11 = hooks.lookTurned.Connect(
+        [&](float x) { heard.push_back("look " + std::to_string(static_cast<int>(x))); });
+    const engine::Connection listening12 = hooks.craftingCategorySelected.Connect(
+        [&](const std::string& c) { heard.push_back("category " + c); });
+    const engine::Connection listening13 =
+        hooks.recipeReleased.Connect([&](const std::string& r) { heard.push_back("recipe " + r); });
     int attempts = 0;
-    hooks.attemptSucceeded.Add([&] { ++attempts; });
+    const engine::Connection listening14 = hooks.attemptSucceeded.Connect([&] { ++attempts; });
     using Heard = std::vector<std::string>;
 
     auto* box = w.e().FindByPath("/Loot Box")->Get<survival::LootObject>();

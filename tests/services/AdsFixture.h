@@ -13,7 +13,7 @@
 #include "services/GenericPopup.h"
 #include "services/ServiceTypes.h"
 #include "shell/ShellTypes.h"
-#include "shell/state/AdsHooks.h"
+#include "shell/state/AdsService.h"
 
 namespace adstest {
 

@@ -284,21 +284,20 @@ TEST(AdsStartThreads, creationSetsTheGameUpAndLoadsInTheOrderOfTheStartUp) {
     EXPECT_TRUE(g.Logged("Initialization complete"));
 }
 
-TEST(AdsStartThreads, hooksAreTheManagersWhileItLivesAndGoWithIt) {
+TEST(AdsStartThreads, theAdServiceIsTheManagerWhileItLivesAndGoesWithIt) {
     AdsGame g;
-    EXPECT_FALSE(castaway::AdsHooks::Present());
+    EXPECT_EQ(castaway::AdsService::Find(g.e), nullptr);
     AdsManager* m = g.Manager(1);
-    auto& hooks = castaway::AdsHooks::Current();
-    ASSERT_TRUE(castaway::AdsHooks::Present());
-    hooks.LogEvent("iland_1_1_grab_healing");
+    castaway::AdsService* ads = castaway::AdsService::Find(g.e);
+    ASSERT_EQ(ads, m);
+    ads->LogEvent("iland_1_1_grab_healing");
     EXPECT_EQ(g.Events("iland_1_1_grab_healing"), 1);
-    hooks.MarkShowingAd();
+    ads->MarkShowingAd();
     EXPECT_TRUE(m->showingAd);
-    EXPECT_FALSE(hooks.IsRewardedAd(false));
+    EXPECT_FALSE(ads->IsRewardedAd(false));
     g.e.Destroy(m->owner());
     g.e.Step();
-    EXPECT_FALSE(castaway::AdsHooks::Present());
-    EXPECT_FALSE(hooks.IsRewardedAd || hooks.LogEvent);
+    EXPECT_EQ(castaway::AdsService::Find(g.e), nullptr);
     EXPECT_EQ(AdsManager::Instance(), nullptr);
 }
 

@@ -7,8 +7,8 @@
 #include "platform/engine/ui/Widgets.h"
 #include "services/GenericPopup.h"
 #include "services/ServiceTypes.h"
-#include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
+#include "tests/state/ServiceStubs.h"
 
 namespace {
 
@@ -108,14 +108,13 @@ TEST(GenericPopup, extraObjectsShowWithThePanelForOneSecond) {
 
 TEST(GenericPopup, theRegistryServesTheFailedShowPopupWhileItLives) {
     Popups p({"popup"});
-    auto& hook = p.e.Statics<castaway::RewardHooks>().ShowPopup;
-    ASSERT_TRUE(hook);
+    ASSERT_EQ(castaway::PopupRegistry::Find(p.e), p.registry);
     castaway::Constants::RewardedAdFailedShow("cash", 0, true);
     EXPECT_EQ(p.Text(0, "Heading"), "Oops");
     EXPECT_EQ(p.Text(0, "Description"), "Watch complete Ad To Get Reward");
     p.e.Destroy(p.registry->owner());
     p.e.Step();
-    EXPECT_FALSE(hook);
+    EXPECT_EQ(castaway::PopupRegistry::Find(p.e), nullptr);
     EXPECT_EQ(GenericPopup::instance(), nullptr);
 }
 
@@ -138,7 +137,7 @@ TEST(ConstantsRewards, eachRewardTypeHasItsEffectAndTimeRunsAtNormalSpeedAfter) 
         engine::Engine e;
         e.log.StartCapture();
         int revives = 0;
-        e.Statics<castaway::RewardHooks>().Revive = [&] { ++revives; };
+        stubs::Reviver::Place(e).revive = [&] { ++revives; };
         e.time.timeScale = 0;
         castaway::Constants::RewardedAd(c.type, 3);
         EXPECT_EQ(revives, c.revives);
@@ -164,11 +163,11 @@ TEST(ConstantsRewards, onlyACashFailureTellsThePlayerAndSaysWhy) {
         SCOPED_TRACE(std::string(c.type) + (c.userClosed ? " closed" : " failed"));
         engine::Engine e;
         std::vector<std::string> shown;
-        e.Statics<castaway::RewardHooks>().ShowPopup =
-            [&](const std::string& name, const std::string& heading, const std::string& text, bool autoHide) {
-                shown.push_back(name + "|" + heading + "|" + text + (autoHide ? "|auto" : ""));
-                return true;
-            };
+        stubs::Popups::Place(e).show = [&](const std::string& name, const std::string& heading,
+                                           const std::string& text, bool autoHide) {
+            shown.push_back(name + "|" + heading + "|" + text + (autoHide ? "|auto" : ""));
+            return true;
+        };
         e.time.timeScale = 0;
         castaway::Constants::RewardedAdFailedShow(c.type, 0, c.userClosed);
         EXPECT_EQ(shown, c.text ? std::vector<std::string>{std::string("popup|Oops|") + c.text}

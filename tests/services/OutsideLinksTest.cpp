@@ -40,11 +40,11 @@ bool PromptShown(engine::Engine& e) { return e.FindByPath("/RateUsCanvas/RateUsP
 
 TEST(RateUS_Popup, thePromptComesOnTheFourthAndEighthCheckUntilRated) {
     Menu m;
-    auto& hooks = castaway::AdsHooks::Current();
-    ASSERT_TRUE(hooks.CheckRateUS) << "the prompt fills the rating hook the directors call";
+    castaway::RatingPrompt* prompt = castaway::RatingPrompt::Find(m.e);
+    ASSERT_TRUE(prompt) << "the prompt is the rating prompt the directors call";
     std::vector<int> shownAt;
     for (int check = 1; check <= 9; ++check) {
-        hooks.CheckRateUS();
+        prompt->CheckRateUS();
         if (PromptShown(m.e)) {
             shownAt.push_back(check);
             m.Click("/RateUsCanvas/RateUsPopup/NoBTN");

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "services/MainThreadHandleWork.h"
-#include "shell/state/AdsHooks.h"
 #include "shell/state/Constants.h"
 #include "tests/services/AdsFixture.h"
+#include "tests/state/ServiceStubs.h"
 
 namespace {
 
@@ -23,10 +23,9 @@ struct GameSide {
     std::vector<std::string> popups;  // "heading: text"
     std::vector<std::thread::id> popupThreads;
     explicit GameSide(engine::Engine& e) {
-        auto& hooks = e.Statics<castaway::RewardHooks>();
-        hooks.Revive = [this] { revives.push_back(std::this_thread::get_id()); };
-        hooks.ShowPopup = [this](const std::string& name, const std::string& heading, const std::string& text,
-                                 bool) {
+        stubs::Reviver::Place(e).revive = [this] { revives.push_back(std::this_thread::get_id()); };
+        stubs::Popups::Place(e).show = [this](const std::string& name, const std::string& heading,
+                                              const std::string& text, bool) {
             popups.push_back(heading + ": " + text);
             popupThreads.push_back(std::this_thread::get_id());
             return name == "popup";

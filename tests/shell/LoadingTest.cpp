@@ -7,7 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/Loading.h"
-#include "shell/state/AdsHooks.h"
+#include "tests/state/ServiceStubs.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST(LoadingPanel, asksForTheInterstitialAfterStartingByNameAndBeforeStartingByI
         LoadingScene s;
         std::vector<bool> asks;  // was a load pending when the ad was asked for
         std::vector<bool> args;
-        castaway::AdsHooks::Current().ShowAds = [&](bool arg) {
+        stubs::Ads::Place(s.e).showAds = [&](bool arg) {
             asks.push_back(s.e.scenes().HasPendingLoad());
             args.push_back(arg);
         };

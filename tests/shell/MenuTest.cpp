@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 #include "shell/Menu.h"
-#include "shell/state/AdsHooks.h"
+#include "tests/state/ServiceStubs.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST(MainMenu, linkButtonMarksTheAdManagerBeforeOpeningTheAddress) {
     MenuScene s;
     std::vector<std::string> seenWhenMarked;
     int marks = 0;
-    castaway::AdsHooks::Current().MarkShowingAd = [&] {
+    stubs::Ads::Place(s.e).markShowingAd = [&] {
         ++marks;
         seenWhenMarked = s.e.app.openedUrls;
     };

@@ -10,7 +10,7 @@
 #include "shell/SampleScript.h"
 #include "shell/SceneLoader.h"
 #include "shell/spalsh.h"
-#include "shell/state/AdsHooks.h"
+#include "tests/state/ServiceStubs.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(SampleScript, logsTheTimeAtStartAndAtTheSwitchAndSwitchesAtOnce) {
     EXPECT_TRUE(g.e.log.Contains("Next Scene Awake : " + started));
 
     std::vector<bool> ads;
-    castaway::AdsHooks::Current().ShowAds = [&](bool arg) { ads.push_back(arg); };
+    stubs::Ads::Place(g.e).showAds = [&](bool arg) { ads.push_back(arg); };
     g.e.RunFrames(5);
     std::string now = engine::FormatNumber(static_cast<float>(g.e.time.unscaledTime));
     g.e.FindByPath("/Canvas/HUD/HomeBTN")->Get<engine::Button>()->Click();
@@ -127,14 +127,12 @@ TEST(SampleScript, adButtonsReachTheAdManagerOrSayItIsMissing) {
     EXPECT_EQ(missing, 3);
 
     std::vector<std::string> calls;
-    auto& hooks = castaway::AdsHooks::Current();
-    hooks.ShowAds = [&](bool arg) {
-        calls.push_back(std::string("interstitial ") + (arg ? "true" : "false"));
-    };
-    hooks.ShowRewardedAd = [&](std::string type, int reward) {
+    auto& ads = stubs::Ads::Place(g.e);
+    ads.showAds = [&](bool arg) { calls.push_back(std::string("interstitial ") + (arg ? "true" : "false")); };
+    ads.showRewardedAd = [&](const std::string& type, int reward) {
         calls.push_back("rewarded '" + type + "' " + std::to_string(reward));
     };
-    hooks.CheckRateUS = [&] { calls.push_back("rate"); };
+    stubs::Rating::Place(g.e).check = [&] { calls.push_back("rate"); };
     panel->OnInterstitial();
     panel->OnRewarded();
     panel->OnRateUs();

@@ -40,7 +40,7 @@ TEST(AttemptEvent, answersAndNotifiesAsItsDeciderSays) {
             AttemptEvent<int> attempt;
             if (c.decider != Decider::None)
                 attempt.SetDecider([&](const int& v) { return seen = v, c.decider == Decider::Agrees; });
-            attempt.AddListener([&](const int& v) { heard += v; });
+            const engine::Connection listening = attempt.Connect([&](const int& v) { heard += v; });
             answer = attempt.Try(7);
             if (c.decider != Decider::None) {
                 EXPECT_EQ(seen, 7);
@@ -48,7 +48,7 @@ TEST(AttemptEvent, answersAndNotifiesAsItsDeciderSays) {
         } else {
             AttemptEvent<> attempt;
             if (c.decider != Decider::None) attempt.SetDecider([&] { return c.decider == Decider::Agrees; });
-            attempt.AddListener([&] { heard += 7; });
+            const engine::Connection listening = attempt.Connect([&] { heard += 7; });
             answer = attempt.Try();
         }
         EXPECT_EQ(answer, c.answer);
@@ -61,7 +61,8 @@ TEST(AttemptEvent, passesBothArgumentsAndKeepsOneDecider) {
     attempt.SetDecider([](const std::string&, const bool&) { return false; });
     attempt.SetDecider([](const std::string& s, const bool& b) { return b && !s.empty(); });
     std::vector<std::string> heard;
-    attempt.AddListener([&](const std::string& s, const bool&) { heard.push_back(s); });
+    const engine::Connection listening1 =
+        attempt.Connect([&](const std::string& s, const bool&) { heard.push_back(s); });
     EXPECT_TRUE(attempt.Try("Axe", true));
     EXPECT_FALSE(attempt.Try("Axe", false));
     EXPECT_EQ(heard, std::vector<std::string>{"Axe"});
@@ -83,7 +84,7 @@ TEST(ObservableValue, callsListenersOnlyOnARealChange) {
         SCOPED_TRACE(c.name);
         ObservableValue<float> health{100.0f};
         std::vector<float> heard;
-        health.AddChangeListener([&](const float& v) { heard.push_back(v); });
+        const engine::Connection listening2 = health.Connect([&](const float& v) { heard.push_back(v); });
         for (float v : c.sets) health.Set(v);
         EXPECT_EQ(heard, c.heard);
     }
@@ -94,7 +95,7 @@ TEST(ObservableValue, filtersBeforeComparingAndAnswersEquality) {
     stamina.SetFilter(
         [](const float&, const float& requested) { return requested > 100 ? 100.0f : requested; });
     int calls = 0;
-    stamina.AddChangeListener([&] { ++calls; });
+    const engine::Connection listening3 = stamina.Connect([&] { ++calls; });
     stamina.Set(150);  // filtered to 100: no change
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(stamina.Is(100));
@@ -124,8 +125,8 @@ TEST(PlayerActivity, startsAndStopsOnlyWhenEveryDeciderAgrees) {
         for (bool v : c.startVotes) sleep.AddStartDecider([v] { return v; });
         for (bool v : c.stopVotes) sleep.AddStopDecider([v] { return v; });
         int starts = 0, stops = 0;
-        sleep.AddStartListener([&] { ++starts; });
-        sleep.AddStopListener([&] { ++stops; });
+        const engine::Connection listening4 = sleep.started.Connect([&] { ++starts; });
+        const engine::Connection listening5 = sleep.stopped.Connect([&] { ++stops; });
         EXPECT_EQ(sleep.TryStart(), c.started);
         EXPECT_EQ(sleep.Active(), c.started);
         EXPECT_EQ(sleep.TryStop(), c.stopped);
@@ -147,10 +148,10 @@ TEST(PlayerActivity, aRunningActivityDoesNotStartAgain) {
 TEST(EventMessage, reachesEveryListenerAndACopyStartsWithoutThem) {
     EventMessage<float> land;
     std::vector<float> heard;
-    land.AddListener([&](const float& v) { heard.push_back(v); });
-    int second = land.AddListener([&](const float& v) { heard.push_back(-v); });
+    const engine::Connection listening6 = land.Connect([&](const float& v) { heard.push_back(v); });
+    engine::Connection second = land.Connect([&](const float& v) { heard.push_back(-v); });
     land.Send(3);
-    land.RemoveListener(second);
+    second.Disconnect();
     land.Send(4);
     EXPECT_EQ(heard, (std::vector<float>{3, -3, 4}));
 

@@ -67,13 +67,13 @@ TEST(TimeOfDay, appliedChangesMoveTheDayToThatHour) {
 TEST(TimeOfDay, aSleepThroughTheNightWakesAtTheMorningHour) {
     DayWorld w(21, 600, false);
     w.day->m_WakeUpHour = 7;
-    survival::FrameworkHooks::Current().sleptThroughNight.Call();
+    survival::FrameworkHooks::Of(w.e).sleptThroughNight.Raise();
     EXPECT_EQ(w.day->Hour(), 7);
     EXPECT_EQ(w.day->m_Day, 2);
     // A sky that is gone hears nothing more.
     w.e.Destroy(w.day->owner());
     w.e.Step();
-    EXPECT_TRUE(survival::FrameworkHooks::Current().sleptThroughNight.empty());
+    EXPECT_TRUE(survival::FrameworkHooks::Of(w.e).sleptThroughNight.empty());
 }
 
 TEST(TimeOfDay, creaturesReadDayAndNightFromTheSceneSky) {

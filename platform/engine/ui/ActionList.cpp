@@ -4,26 +4,15 @@
 
 namespace engine {
 
-int ActionList::AddListener(std::function<void(const Value&)> listener) {
-    int id = nextId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void ActionList::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
-}
-
 void ActionList::Invoke(const Value& eventValue) {
     Engine* e = Engine::TryCurrent();
     // Copies: an action may rebind or destroy the widget that owns this list.
     auto acts = actions;
-    auto listeners = listeners_;
     for (const Action& a : acts) {
         std::string error;
         if (e && !RunAction(*e, a, eventValue, error)) e->log.Error(error);
     }
-    for (auto& [id, l] : listeners) l(eventValue);
+    listeners_.Raise(eventValue);
 }
 
 bool CallObjectOperation(Object& target, std::string_view op, std::span<const Value> args,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/Value.h"
 
 namespace engine {
@@ -36,17 +37,17 @@ public:
 
     std::vector<Action> actions;
 
-    int AddListener(std::function<void(const Value&)> listener);
-    void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
+    Connection Connect(std::function<void(const Value&)> listener) {
+        return listeners_.Connect(std::move(listener));
+    }
+    void DisconnectAll() { listeners_.DisconnectAll(); }
     std::size_t ListenerCount() const { return listeners_.size(); }
 
     // Runs every action and listener; errors of single actions are logged and the rest run.
     void Invoke(const Value& eventValue = {});
 
 private:
-    std::vector<std::pair<int, std::function<void(const Value&)>>> listeners_;
-    int nextId_ = 1;
+    Signal<const Value&> listeners_;
 };
 
 // Runs one action now. False, with the reason in `error`, when it cannot run.

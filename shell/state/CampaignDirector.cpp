@@ -1,0 +1,11 @@
+#include "shell/state/CampaignDirector.h"
+
+#include "platform/engine/InstanceCache.h"
+
+namespace castaway {
+
+CampaignDirector* CampaignDirector::Find(engine::Engine& engine) {
+    return engine::InstanceCache<CampaignDirector>::Find(engine);
+}
+
+}  // namespace castaway
