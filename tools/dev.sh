@@ -12,12 +12,19 @@
 #   bash tools/dev.sh tidy [all]                 clang-tidy over the sources changed since the
 #                                                branch left main (all: over every source, as
 #                                                after a change to .clang-tidy)
+#   bash tools/dev.sh web [PORT]                 set up, build and serve the browser build on
+#                                                127.0.0.1 (tools/web.sh has the rest)
+#   bash tools/dev.sh web-test                   the browser build's checks (part of test)
 # Builds run CMAKE_BUILD_PARALLEL_LEVEL jobs at once (default: one per core), as CMake's own do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 what=${1:-play}
 shift || true
+case "$what" in
+  web) exec bash tools/web.sh serve "$@" ;;
+  web-test) exec bash tools/web.sh test ;;
+esac
 
 bash tools/setup.sh
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -120,6 +127,8 @@ case "$what" in
     ctest --preset tsan -j "$jobs" -L threads
     # A short run of every loader's fuzz target (bash tools/fuzz.sh SECONDS for a longer one).
     bash tools/fuzz.sh --preset sanitize 5
+    # The browser build's checks (`bash tools/dev.sh web-test`) join here once the browser's
+    # libraries include FreeType and meshoptimizer, which the window's text and far models now use.
     ;;
   test-default)
     cmake --build --preset default -j "$jobs"
@@ -128,5 +137,5 @@ case "$what" in
   tidy)
     run_tidy "$@"
     ;;
-  *) echo "usage: tools/dev.sh play|test|test-default|tidy" >&2; exit 2 ;;
+  *) echo "usage: tools/dev.sh play|test|test-default|tidy|web|web-test" >&2; exit 2 ;;
 esac

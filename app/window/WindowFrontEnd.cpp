@@ -1,7 +1,9 @@
 #include "app/window/WindowFrontEnd.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -21,6 +23,7 @@
 #include "app/PlayerView.h"
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
+#include "app/window/Gl.h"
 #include "app/window/IconAtlas.h"
 #include "app/window/PictureBook.h"
 #include "app/window/SynthAudio.h"
@@ -173,9 +176,16 @@ bool WindowFrontEnd::Open(std::string& error) {
     Impl& m = *impl_;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return error = std::string("no display to open a window on (") + SDL_GetError() + ")", false;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -200,7 +210,11 @@ bool WindowFrontEnd::Open(std::string& error) {
     // A driver that refuses the icons' shader leaves the items with their signs.
     if (std::string why; !m.icons.Build(engine_, m.pictures, why)) engine_.log.Warning("item icons: " + why);
     m.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m.window, m.context);
+#ifdef __EMSCRIPTEN__
+    m.imguiGl = ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
     m.imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
     if (!m.imguiSdl || !m.imguiGl) return error = "the interface could not start on this OpenGL", false;
     m.world.showTriggers = options_.showTriggers;
     if (!options_.mute) {
@@ -737,17 +751,34 @@ void WindowFrontEnd::Frame(float seconds) {
     lastTotal_ = std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+namespace {
+// The real clock's seconds since `last`, kept within reason after a stall so physics does not
+// run away.
+float RealFrameSeconds(std::chrono::steady_clock::time_point& last) {
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 240.0f, 0.1f);
+    last = now;
+    return dt;
+}
+}  // namespace
+
 void WindowFrontEnd::Run() {
     using Clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+    // A page never blocks its thread: the browser calls each frame at its display's refresh,
+    // and this call does not return (what the caller holds stays alive with the page).
+    static WindowFrontEnd* self = nullptr;
+    static Clock::time_point lastFrame;
+    self = this;
+    lastFrame = Clock::now();
+    emscripten_set_main_loop([] { self->Frame(RealFrameSeconds(lastFrame)); }, 0, true);
+#endif
     auto last = Clock::now();
     while (!quit_) {
-        auto now = Clock::now();
-        // The real clock, kept within reason after a stall so physics does not run away.
-        float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 240.0f, 0.1f);
-        last = now;
-        Frame(dt);
+        auto start = Clock::now();
+        Frame(RealFrameSeconds(last));
         if (!impl_->vsync) {
-            auto spent = Clock::now() - now;
+            auto spent = Clock::now() - start;
             auto frame = std::chrono::microseconds(16667);
             if (spent < frame) std::this_thread::sleep_for(frame - spent);
         }
@@ -782,6 +813,11 @@ bool WindowFrontEnd::SaveScreenshot(const std::string& path, std::string& error)
 }
 
 int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& err) {
+    return RunWindow(args, out, err, {});
+}
+
+int RunWindow(const FrontEndArgs& args, std::ostream& out, std::ostream& err,
+              const std::function<void(WindowFrontEnd&)>& opened) {
     WindowOptions options;
     std::string message;
     bool help = false;
@@ -794,25 +830,37 @@ int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& 
         return 0;
     }
     // A scenario starts from an empty store, as `castaway script` does, unless --store names one.
-    std::unique_ptr<engine::PrefStore> store =
+    std::unique_ptr<engine::PrefStore> openedStore =
         !options.scenario.empty() && !args.storeChosen ? engine::PrefStore::InMemory() : args.openStore();
-    if (!store) return 1;
-    // Whatever way the session ends, what it stored reaches the file.
-    struct FlushAtEnd {
-        engine::PrefStore& store;
-        ~FlushAtEnd() { store.Flush(); }
-    } flushAtEnd{*store};
-    Game game(args.content, *store);
+    if (!openedStore) return 1;
+    // What the session runs on, in one piece: a page's main loop outlives this call (the browser
+    // calls its frames after the call has gone), so there it is kept on the heap for good.
+    struct Session {
+        std::unique_ptr<engine::PrefStore> store;
+        // Whatever way the session ends, what it stored reaches the file.
+        struct FlushAtEnd {
+            engine::PrefStore& store;
+            ~FlushAtEnd() { store.Flush(); }
+        } flushAtEnd;
+        Game game;
+        castaway_system::DesktopUrlOpener opener;
+        ScenarioRunner runner;
+        SessionRecorder recorder;
+        std::unique_ptr<WindowFrontEnd> front;
+        Session(std::unique_ptr<engine::PrefStore> s, const std::filesystem::path& content, std::ostream& out)
+            : store(std::move(s)), flushAtEnd{*store}, game(content, *store), runner(game.engine(), out) {}
+    };
+    auto session = std::make_unique<Session>(std::move(openedStore), args.content, out);
+    Game& game = session->game;
     engine::Engine& e = game.engine();
     if (args.verbose) e.log.AddSink(engine::StderrSink());
-    castaway_system::DesktopUrlOpener opener;
-    e.app.opener = &opener;
-    ScenarioRunner runner(e, out);
-    SessionRecorder recorder;
+    e.app.opener = &session->opener;
+    ScenarioRunner& runner = session->runner;
+    SessionRecorder& recorder = session->recorder;
     if (!options.record.empty()) {
         std::string why;
         // Never over the store, nor over the scenario being played.
-        std::vector<std::filesystem::path> keep = SessionRecorder::StoreFiles(store->Location());
+        std::vector<std::filesystem::path> keep = SessionRecorder::StoreFiles(session->store->Location());
         if (!options.scenario.empty()) keep.emplace_back(options.scenario);
         if (!recorder.Open(options.record, why, keep)) return err << "castaway window: " << why << "\n", 1;
     }
@@ -825,12 +873,14 @@ int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& 
             return 1;
         }
     }
-    WindowFrontEnd front(e, options, rec);
+    session->front = std::make_unique<WindowFrontEnd>(e, options, rec);
+    WindowFrontEnd& front = *session->front;
     std::string why;
     if (!front.Open(why)) {
         err << "castaway window: " << why << "\n";
         return 1;
     }
+    if (opened) opened(front);
     int failures = 0;
     if (!options.scenario.empty()) {
         std::ifstream in(options.scenario);
@@ -847,6 +897,9 @@ int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& 
         for (int i = 0; i < options.frames && !front.quitRequested(); ++i)
             front.Frame(ScenarioRunner::kFrame);
     } else {
+#ifdef __EMSCRIPTEN__
+        (void)session.release();
+#endif
         front.Run();
     }
     if (!options.screenshot.empty()) {

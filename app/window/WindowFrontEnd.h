@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -73,6 +74,7 @@ public:
     void InjectMotion(float dx, float dy);
 
     const WidgetPanels& panels() const { return *panels_; }
+    engine::Engine& engine() { return engine_; }
     // Touch mode's stick: its centre and radius in pixels.
     void TouchStick(float& x, float& y, float& radius) const;
     // Touch mode's stick ("Move") and action buttons of the last frame by their words, and the
@@ -136,5 +138,8 @@ private:
 
 // `castaway window [options]`: the game in a desktop window.
 int RunWindowCommand(const FrontEndArgs& args, std::ostream& out, std::ostream& err);
+// The same, telling `opened` the window once it is open (the browser page's tests look into it).
+int RunWindow(const FrontEndArgs& args, std::ostream& out, std::ostream& err,
+              const std::function<void(WindowFrontEnd&)>& opened);
 
 }  // namespace castaway::window

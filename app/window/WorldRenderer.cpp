@@ -1,12 +1,12 @@
 #include "app/window/WorldRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
+#include "app/window/Gl.h"
 #include "app/window/ModelPainter.h"
 #include "app/window/SceneColors.h"
 #include "app/window/WorldShaders.h"

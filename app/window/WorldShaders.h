@@ -5,7 +5,12 @@
 namespace castaway::window::shaders {
 
 // Each shader is these two, then its own text: a web build gives its own version line.
+#ifdef __EMSCRIPTEN__
+// WebGL 2 speaks GLSL ES 3.00: the same shaders under its version line, at full precision.
+inline constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
+#else
 inline constexpr const char* kVersion = "#version 330 core\n";
+#endif
 inline constexpr const char* kShared = R"(
 uniform float uTime;
 // Leaves sway in the wind, each tree a little out of step with the next.

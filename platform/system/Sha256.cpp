@@ -35,10 +35,4 @@ std::string Sha256::FinishHex() {
     return out;
 }
 
-std::string Sha256::Hex(std::string_view bytes) {
-    Sha256 h;
-    h.Update(bytes);
-    return h.FinishHex();
-}
-
 }  // namespace castaway_system

@@ -6,7 +6,8 @@
 
 namespace castaway_system {
 
-// SHA-256 over a stream of bytes, as lower-case hex (over the system's crypto library).
+// SHA-256 over a stream of bytes, as lower-case hex (over the system's crypto library on the
+// desktop, our own in the browser build).
 class Sha256 {
 public:
     Sha256();
@@ -18,7 +19,11 @@ public:
     // The digest of everything given so far; the object starts over afterwards.
     std::string FinishHex();
 
-    static std::string Hex(std::string_view bytes);
+    static std::string Hex(std::string_view bytes) {
+        Sha256 sha;
+        sha.Update(bytes);
+        return sha.FinishHex();
+    }
 
 private:
     struct Impl;
