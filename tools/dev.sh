@@ -14,7 +14,7 @@
 #                                                after a change to .clang-tidy)
 #   bash tools/dev.sh web [PORT]                 set up, build and serve the browser build on
 #                                                127.0.0.1 (tools/web.sh has the rest)
-#   bash tools/dev.sh web-test                   the browser build's checks (part of test)
+#   bash tools/dev.sh web-test                   the browser build's checks (by hand for now)
 # Builds run CMAKE_BUILD_PARALLEL_LEVEL jobs at once (default: one per core), as CMake's own do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
