@@ -273,7 +273,7 @@ void WindowFrontEnd::InjectKey(const std::string& sdlKeyName, bool down) {
 }
 
 void WindowFrontEnd::ToggleInventory() {
-    auto* gui = survival::GuiController::Instance(engine_);
+    auto* gui = survival::GuiController::Find(engine_);
     if (!gui || !gui->isOnAndEnabled()) return;
     gui->ToggleInventory();
     Record({"call", gui->object().Path(), "GuiController", "ToggleInventory"});

@@ -29,7 +29,7 @@ AdsRuntime& AdsRuntime::Of(engine::Engine& engine) {
     return rt;
 }
 
-AdsRuntime* AdsRuntime::Current() {
+AdsRuntime* AdsRuntime::Find() {
     if (t_bound) return t_bound;
     if (engine::Engine* e = engine::Engine::TryCurrent()) return &Of(*e);
     return nullptr;
@@ -79,7 +79,7 @@ SimulatedNetwork* AdsRuntime::simulated() { return dynamic_cast<SimulatedNetwork
 void AdsRuntime::InstallNetwork(std::unique_ptr<AdNetwork> network) {
     network_ = std::move(network);
     if (network_ && engine_) {
-        engine::MainThreadDispatcher::Ensure(*engine_);
+        engine::MainThreadDispatcher::Of(*engine_);
         // Nothing under a full-screen ad takes a press.
         engine_->app.screenCovered = [this] { return network_ && network_->FullScreenAdOnScreen(); };
     }

@@ -28,7 +28,7 @@ public:
     static AdsRuntime& Of(engine::Engine& engine);
     // The runtime of the calling thread: the ad network's worker knows its game; any other
     // thread goes by its current engine. Null when the thread belongs to no game.
-    static AdsRuntime* Current();
+    static AdsRuntime* Find();
     // The game of the calling thread, by the same rule; null for a thread of no game.
     static engine::Engine* CallingGame();
 
