@@ -853,7 +853,7 @@ int RunWindow(const FrontEndArgs& args, std::ostream& out, std::ostream& err,
     auto session = std::make_unique<Session>(std::move(openedStore), args.content, out);
     Game& game = session->game;
     engine::Engine& e = game.engine();
-    if (args.verbose) e.log.AddSink(engine::StderrSink());
+    if (args.verbose) e.log.KeepSink(engine::StderrSink());
     e.app.opener = &session->opener;
     ScenarioRunner& runner = session->runner;
     SessionRecorder& recorder = session->recorder;

@@ -62,7 +62,7 @@ private:
     MediationAdapters adapters_;
     Analytics analytics_;
     std::shared_ptr<engine::DispatchQueue> mainThread_;
-    int frameTick_ = 0;
+    engine::Connection frameTick_;
     // Last, so that it goes first: its worker may still hold callbacks into the rest.
     std::unique_ptr<AdNetwork> network_;
 };

@@ -32,7 +32,7 @@ void MainThreadDispatcher::Update() { Pump(); }
 
 int MainThreadDispatcher::Pump() {
     DispatchQueue& queue = *Queue(engine());
-    queue.RunRoundStarts();
+    queue.roundStarted.Raise();
     int done = 0;
     for (auto& task : queue.TakeAll()) {
         try {
