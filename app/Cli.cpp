@@ -127,12 +127,12 @@ std::unique_ptr<engine::PrefStore> OpenStore(const Options& o, bool memoryByDefa
 }
 
 void EchoLog(engine::Log& log, bool verbose) {
-    if (verbose) log.AddSink(engine::StderrSink());
+    if (verbose) log.KeepSink(engine::StderrSink());
 }
 
 int RunPrefs(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Log log;
-    log.AddSink(engine::StderrSink());
+    log.KeepSink(engine::StderrSink());
     const auto& r = o.rest;
     if (r.size() < 2) {
         err << kUsage;
@@ -219,7 +219,7 @@ int RunScripts(const Options& o, std::ostream& out, std::ostream& err, const std
     for (std::size_t i = 1; i < o.rest.size(); ++i) {
         // Every file starts from a clean game: its own engine and (by default) a fresh store.
         engine::Log openLog;
-        openLog.AddSink(engine::StderrSink());
+        openLog.KeepSink(engine::StderrSink());
         auto store = OpenStore(o, true, openLog, err);
         if (!store) return 1;
         Game game(content, *store);
@@ -262,7 +262,7 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
         }
     }
     engine::Log openLog;
-    openLog.AddSink(engine::StderrSink());
+    openLog.KeepSink(engine::StderrSink());
     auto store = OpenStore(o, false, openLog, err);
     if (!store) return 1;
     Game game(content, *store);
@@ -339,7 +339,7 @@ int RunPlay(const Options& o, std::istream& in, std::ostream& out, std::ostream&
 int RunFrontEnd(const Options& o, const FrontEnd& frontEnd, std::ostream& out, std::ostream& err,
                 const std::filesystem::path& content) {
     engine::Log openLog;
-    openLog.AddSink(engine::StderrSink());
+    openLog.KeepSink(engine::StderrSink());
     FrontEndArgs args{content, [&] { return OpenStore(o, false, openLog, err); }, !o.store.empty(), o.verbose,
                       std::vector<std::string>(o.rest.begin() + 1, o.rest.end())};
     return frontEnd(args, out, err);

@@ -38,7 +38,7 @@ inline bool NeedFloat(const std::string& text, float& out, std::string& error) {
 
 // The scene's local player hub.
 inline PlayerEventHandler* NeedPlayer(engine::Engine& e, std::string& error) {
-    PlayerEventHandler* p = PlayerEventHandler::Local(e);
+    PlayerEventHandler* p = PlayerEventHandler::Find(e);
     if (!p) error = "there is no player in the scene";
     return p;
 }

@@ -76,7 +76,7 @@ bool Craft(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 3, 4, "craft ITEM COUNT [refused]", error)) return false;
     const bool wantRefusal = w.size() == 4;
     if (wantRefusal && w[3] != "refused") return error = "usage: craft ITEM COUNT [refused]", false;
-    survival::InventoryControllerBase* inventory = survival::InventoryControllerBase::Instance(e);
+    survival::InventoryControllerBase* inventory = survival::InventoryControllerBase::Find(e);
     if (!inventory) return error = "there is no inventory controller in the scene", false;
     auto item = inventory->Database() ? inventory->Database()->GetItemByName(w[1]) : nullptr;
     if (!item) return error = "no item named \"" + w[1] + "\"", false;

@@ -20,8 +20,8 @@ namespace castaway {
 
 namespace {
 
-InventoryController* NeedInventory(std::string& error) {
-    InventoryController* c = InventoryController::Instance();
+InventoryController* NeedInventory(ScenarioRunner& r, std::string& error) {
+    InventoryController* c = InventoryController::Find(r.engine());
     if (!c) error = "there is no inventory controller in the scene";
     return c;
 }
@@ -85,7 +85,7 @@ bool DragFrom(engine::Engine& e, survival::SlotBase& source, engine::Object* tar
 
 bool Add(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 5, "inventory add ITEM COUNT [COLLECTION]", error)) return false;
-    InventoryController* c = NeedInventory(error);
+    InventoryController* c = NeedInventory(r, error);
     int count = 0;
     if (!c || !NeedInt(w[3], count, error)) return false;
     if (count < 1) return error = "inventory add takes a count of at least 1, not " + w[3], false;
@@ -102,7 +102,7 @@ bool Add(ScenarioRunner& r, const Words& w, std::string& error) {
 
 bool SetState(ScenarioRunner& r, const Words& w, bool open, std::string& error) {
     if (!Usage(w, 2, 2, open ? "inventory open" : "inventory close", error)) return false;
-    InventoryController* c = NeedInventory(error);
+    InventoryController* c = NeedInventory(r, error);
     if (!c) return false;
     bool accepted =
         c->SetState.Try(open ? survival::InventoryState::Normal : survival::InventoryState::Closed);
@@ -159,7 +159,7 @@ bool Equip(ScenarioRunner& r, const Words& w, std::string& error) {
 
 bool Player(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 2, 3, "player hit DAMAGE | player die", error)) return false;
-    PlayerEventHandler* p = PlayerEventHandler::Local(r.engine());
+    PlayerEventHandler* p = PlayerEventHandler::Find(r.engine());
     if (!p) return error = "there is no player hub", false;
     if (w[1] == "die") {
         p->Death.Send();
@@ -203,7 +203,7 @@ bool ExpectSlot(ScenarioRunner& r, const Words& w, std::string& error) {
 
 bool ExpectCount(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 4, 4, "expect count ITEM N", error)) return false;
-    InventoryController* c = NeedInventory(error);
+    InventoryController* c = NeedInventory(r, error);
     int n = 0;
     if (!c || !NeedInt(w[3], n, error) || !NeedItem(*c, w[2], error)) return false;
     int found = c->GetItemCount(w[2]);
@@ -215,7 +215,7 @@ bool ExpectCount(ScenarioRunner& r, const Words& w, std::string& error) {
 bool ExpectInventory(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 3, 3, "expect inventory open|closed", error)) return false;
     if (w[2] != "open" && w[2] != "closed") return error = "expect inventory open|closed", false;
-    InventoryController* c = NeedInventory(error);
+    InventoryController* c = NeedInventory(r, error);
     if (!c) return false;
     bool closed = c->IsClosed();
     if (closed != (w[2] == "closed"))
@@ -225,7 +225,7 @@ bool ExpectInventory(ScenarioRunner& r, const Words& w, std::string& error) {
 
 bool PrintInventory(ScenarioRunner& r, const Words& w, std::string& error) {
     if (!Usage(w, 2, 2, "print inventory", error)) return false;
-    InventoryController* c = NeedInventory(error);
+    InventoryController* c = NeedInventory(r, error);
     if (!c) return false;
     auto& out = r.out();
     out << "inventory " << (c->IsClosed() ? "closed" : "open") << "\n";

@@ -17,7 +17,7 @@ std::vector<engine::Object*> PanelsOnScreen(engine::Engine& engine) {
     std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    auto* inventory = survival::InventoryControllerBase::Instance(engine);
+    auto* inventory = survival::InventoryControllerBase::Find(engine);
     const bool inventoryClosed = inventory && inventory->IsClosed();
     std::vector<engine::Object*> panels;
     for (engine::Canvas* canvas : canvases) {

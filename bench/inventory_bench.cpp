@@ -35,7 +35,7 @@ std::unique_ptr<castaway::Game> GameWithFullInventory(benchmark::State& state, e
     }
     e.Clone(*player);
     e.Step();
-    auto* inventory = castaway::InventoryController::Instance();
+    auto* inventory = castaway::InventoryController::Find(e);
     if (!inventory || !inventory->Database()) {
         state.SkipWithError("the player has no working inventory");
         return nullptr;
@@ -74,7 +74,7 @@ struct FullInventoryOnDisk {
             return;
         }
         game = GameWithFullInventory(state, *store);
-        if (game) inventory = castaway::InventoryController::Instance();
+        if (game) inventory = castaway::InventoryController::Find(game->engine());
     }
 };
 

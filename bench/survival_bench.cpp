@@ -25,7 +25,7 @@ struct Swinging {
         engine::Engine& e = game.engine();
         if (!e.scenes().LoadSceneNow("survival-test")) return;
         e.Step();
-        auto* hub = castaway::PlayerEventHandler::Local(e);
+        auto* hub = castaway::PlayerEventHandler::Find(e);
         rock = e.FindByPath("/Rock")->Get<survival::MineableObject>();
         rock->m_MaxHealth = 1e9f;
         rock->Regrow();
@@ -34,7 +34,7 @@ struct Swinging {
         body->Get<survival::LookController>()->SetLook(0, -45);
         body->SetPosition({4, 0.05f, 1.6f});
         int added = 0;
-        survival::InventoryControllerBase::Instance(e)->AddItemToCollection("Pickaxe", 1, "Hotbar", added);
+        survival::InventoryControllerBase::Find(e)->AddItemToCollection("Pickaxe", 1, "Hotbar", added);
         hands = body->Get<survival::FirstPersonItems>();
         hands->m_UseInterval = 0;
         hands->SelectSlot(0);

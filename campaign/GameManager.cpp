@@ -103,9 +103,11 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .Op("TutComplete", &GameManager::TutComplete);
 }
 
-GameManager* GameManager::Instance(engine::Engine& e) { return engine::InstanceCache<GameManager>::Find(e); }
+GameManager* GameManager::Instance(engine::Engine& e) {
+    return engine::InstanceCache<GameManager>::FindInScenes(e);
+}
 
-GameManager* GameManager::Instance() { return engine::InstanceCache<GameManager>::Find(); }
+GameManager* GameManager::Instance() { return engine::InstanceCache<GameManager>::FindInScenes(); }
 
 const GameManager::StepRow* GameManager::Step(int step) {
     if (step < 0 || step >= static_cast<int>(kSteps.size())) return nullptr;
@@ -273,7 +275,7 @@ engine::Routine GameManager::GameComplete() {
 engine::Routine GameManager::BigFootCutScene(int index) {
     if (screenFader) screenFader->Play("FaderBlack");
     co_await engine::Wait{3};
-    if (auto* inventory = survival::InventoryControllerBase::Instance(engine()))
+    if (auto* inventory = survival::InventoryControllerBase::Find(engine()))
         inventory->SetState.Try(survival::InventoryState::Closed);
     SetCamerasEnabled(false);
     SetHudAlpha(0);
@@ -339,7 +341,7 @@ engine::Routine GameManager::ToturialPopUpCourteen(float delay) {
 
 void GameManager::OpenInventory(int id) {
     auto setState = [this](survival::InventoryState state) {
-        if (auto* inventory = survival::InventoryControllerBase::Instance(engine()))
+        if (auto* inventory = survival::InventoryControllerBase::Find(engine()))
             inventory->SetState.Try(state);
     };
     auto level = [this](int value) {

@@ -75,10 +75,10 @@ void ManagerIsland2::Reflect(engine::TypeBuilder<ManagerIsland2>& t) {
 }
 
 ManagerIsland2* ManagerIsland2::Instance(engine::Engine& e) {
-    return engine::InstanceCache<ManagerIsland2>::Find(e);
+    return engine::InstanceCache<ManagerIsland2>::FindInScenes(e);
 }
 
-ManagerIsland2* ManagerIsland2::Instance() { return engine::InstanceCache<ManagerIsland2>::Find(); }
+ManagerIsland2* ManagerIsland2::Instance() { return engine::InstanceCache<ManagerIsland2>::FindInScenes(); }
 
 const ManagerIsland2::StepRow* ManagerIsland2::Step(int step) {
     if (step < 0 || step >= static_cast<int>(kSteps.size())) return nullptr;

@@ -96,7 +96,7 @@ void AIKitAdapter::BeforeDeath(npckit::CharacterDamage&) {
     ai.dead_ = true;
     Object* parent = ai.object().parent();
     WaveController* wave = parent ? parent->Get<WaveController>() : nullptr;
-    if (!wave) wave = WaveController::Shared(ai.engine());
+    if (!wave) wave = WaveController::Find(ai.engine());
     if (wave) wave->Remove(ai);
     if (ai.vocalFx) ai.vocalFx->Stop();
     ai.StopAllRoutines();

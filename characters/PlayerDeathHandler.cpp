@@ -43,7 +43,7 @@ void PlayerDeathHandler::Reflect(engine::TypeBuilder<PlayerDeathHandler>& t) {
 }
 
 PlayerDeathHandler* PlayerDeathHandler::Instance(engine::Engine& engine) {
-    return engine::InstanceCache<PlayerDeathHandler>::Find(engine, true);
+    return engine::InstanceCache<PlayerDeathHandler>::FindInScenes(engine, true);
 }
 PlayerDeathHandler* PlayerDeathHandler::Instance() { return Instance(engine::Engine::Current()); }
 

@@ -26,8 +26,8 @@ void WaveController::Start() {
     StartRoutine(SpawnEnemy(), "SpawnEnemy");
 }
 
-WaveController* WaveController::Shared(engine::Engine& engine) {
-    return engine::InstanceCache<WaveController>::Held(engine);
+WaveController* WaveController::Find(engine::Engine& engine) {
+    return engine::InstanceCache<WaveController>::Find(engine);
 }
 
 engine::Routine WaveController::SpawnEnemy() {
@@ -55,7 +55,7 @@ void WaveController::HideFromPlayer(AI& ai) {
     ai.Activate();
     ai.attackedTime = hitAt;
     ai.SpawnNPC();
-    if (WaveController* wave = Shared(ai.engine())) {
+    if (WaveController* wave = Find(ai.engine())) {
         wave->UnHideEnemy(ai);
     } else {
         // A scene without a wave controller: the NPC's own delayed call ends the hiding.
@@ -64,7 +64,7 @@ void WaveController::HideFromPlayer(AI& ai) {
 }
 
 void WaveController::HideFromPlayerAll(engine::Engine& engine) {
-    WaveController* wave = Shared(engine);
+    WaveController* wave = Find(engine);
     if (!wave) return;
     std::vector<engine::Ref<AI>> list = wave->enemy;
     for (auto& ref : list)

@@ -30,7 +30,7 @@ public:
     void Start() override;
 
     // The scene's wave controller (the one made last), or null.
-    static WaveController* Shared(engine::Engine& engine);
+    static WaveController* Find(engine::Engine& engine);
     // One NPC into hiding for 5 s.
     static void HideFromPlayer(AI& enemy);
     // Every listed NPC whose object is active.

@@ -30,7 +30,7 @@ bool BuildingHubLink::Rotate(float degrees) {
 void BuildingHubLink::Awake() {
     auto* builder = object().Get<survival::BuildingPlacer>();
     PlayerEventHandler* hub = object().GetAbove<PlayerEventHandler>();
-    if (!hub) hub = PlayerEventHandler::Local(engine());
+    if (!hub) hub = PlayerEventHandler::Find(engine());
     if (!builder || !hub) {
         engine().log.Error("BuildingHubLink on '" + object().Path() +
                            "' needs a BuildingPlacer beside it and a player");

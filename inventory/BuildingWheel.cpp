@@ -62,7 +62,7 @@ void BuildingWheel::Start() {
     for (auto* c : found) m_Categories.emplace_back(c);
 
     PlayerEventHandler* hub = object().GetAbove<PlayerEventHandler>();
-    if (!hub) hub = PlayerEventHandler::Local(engine());
+    if (!hub) hub = PlayerEventHandler::Find(engine());
     m_Hub = hub;
     if (hub) {
         engine::Ref<BuildingWheel> self(this);
@@ -74,8 +74,7 @@ void BuildingWheel::Start() {
         engine().log.Error("BuildingWheel on '" + object().Path() + "': no player to build for");
     }
 
-    if (survival::InventoryControllerBase* inventory =
-            survival::InventoryControllerBase::Instance(engine())) {
+    if (survival::InventoryControllerBase* inventory = survival::InventoryControllerBase::Find(engine())) {
         m_Inventory = inventory;
         engine::Ref<BuildingWheel> self(this);
         m_StateListener = inventory->State.Connect([self] {

@@ -28,7 +28,7 @@ CharacterEquipment::CharacterEquipment(const CharacterEquipment& o)
 }
 
 void CharacterEquipment::Start() {
-    InventoryController* inventory = InventoryController::Instance();
+    InventoryController* inventory = InventoryController::Find(engine());
     if (!inventory) {
         engine().log.Error("CharacterEquipment on '" + owner()->Path() +
                            "': there is no inventory controller");
@@ -69,7 +69,7 @@ void CharacterEquipment::HandleUnderwear(survival::ItemHolderBase*) {
 }
 
 std::string CharacterEquipment::Wear(const std::string& itemName, std::string& why) {
-    InventoryController* inventory = InventoryController::Instance();
+    InventoryController* inventory = InventoryController::Find(engine());
     if (!inventory || !inventory->Database()) return why = "there is no inventory with an item database", "";
     auto definition = inventory->Database()->GetItemByName(itemName);
     if (!definition) return why = "no item named \"" + itemName + "\"", "";

@@ -40,7 +40,7 @@ constexpr std::array<ButtonRow, 4> kButtonRows{{
 }};
 
 survival::FirstPersonItems* Hands(engine::Engine& e) {
-    PlayerEventHandler* hub = PlayerEventHandler::Local(e);
+    PlayerEventHandler* hub = PlayerEventHandler::Find(e);
     return hub ? hub->object().Get<survival::FirstPersonItems>() : nullptr;
 }
 
@@ -72,7 +72,7 @@ void ControllEnableDisable::Reflect(engine::TypeBuilder<ControllEnableDisable>& 
 }
 
 ControllEnableDisable* ControllEnableDisable::Instance(engine::Engine& engine) {
-    return engine::InstanceCache<ControllEnableDisable>::Held(engine);
+    return engine::InstanceCache<ControllEnableDisable>::Find(engine);
 }
 ControllEnableDisable* ControllEnableDisable::Instance() { return Instance(engine::Engine::Current()); }
 bool ControllEnableDisable::isPlayerHaveWeapon(engine::Engine& engine) {
@@ -93,7 +93,7 @@ void ControllEnableDisable::Awake() {
 
 void ControllEnableDisable::Start() {
     // Putting an item away brings nothing up, so the tool hook never hears of it; the hand does.
-    if (PlayerEventHandler* hub = PlayerEventHandler::Local(engine()))
+    if (PlayerEventHandler* hub = PlayerEventHandler::Find(engine()))
         handListener_ = hub->EquippedItem.Connect([this](const survival::ItemRecord::Ptr& item) {
             if (!item) ClearPlayerWeapon(engine());
         });

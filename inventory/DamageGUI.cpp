@@ -31,7 +31,7 @@ void DamageGUI::Reflect(engine::TypeBuilder<DamageGUI>& t) {
 }
 
 void DamageGUI::Start() {
-    hub_ = PlayerEventHandler::Local(engine());
+    hub_ = PlayerEventHandler::Find(engine());
     if (!hub_) {
         engine().log.Warning("DamageGUI on '" + object().Path() + "' has no player hub");
         return;

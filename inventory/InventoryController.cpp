@@ -78,8 +78,8 @@ InventoryController::InventoryController(const InventoryController& o)
 
 InventoryController::~InventoryController() { ForgetPlayer(); }
 
-InventoryController* InventoryController::Instance() {
-    return dynamic_cast<InventoryController*>(survival::InventoryControllerBase::Instance());
+InventoryController* InventoryController::Find(engine::Engine& engine) {
+    return dynamic_cast<InventoryController*>(survival::InventoryControllerBase::Find(engine));
 }
 
 void InventoryController::Awake() {
@@ -115,7 +115,7 @@ void InventoryController::Awake() {
         equipmentListeners_.push_back(h->Updated.Connect(
             [this](survival::ItemHolderBase* const& holder) { EquipmentChanged.Send(holder); }));
 
-    m_Player = PlayerEventHandler::Local(engine());
+    m_Player = PlayerEventHandler::Find(engine());
     if (m_Player) {
         healthListener_ = m_Player->ChangeHealth.Connect(
             [this](const survival::HealthEventData& d) { OnChanged_PlayerHealth(d); });
@@ -302,7 +302,7 @@ bool InventoryController::TryChange_State(survival::InventoryState state) {
     if (now <= m_LastTimeToggledInventory + kToggleInterval) return false;
     m_LastTimeToggledInventory = now;
     State.Set(state);
-    if (auto* events = engine::EventSystem::current()) events->Select(nullptr);
+    if (auto* events = engine::EventSystem::Find(engine())) events->Select(nullptr);
     return true;
 }
 

@@ -50,7 +50,7 @@ public:
     ~InventoryController() override;
 
     // The scene's controller, cached; null when there is none.
-    static InventoryController* Instance();
+    static InventoryController* Find(engine::Engine& engine);
 
     void Awake() override;
     void OnDestroy() override;

@@ -14,14 +14,12 @@ void PlayerEventHandler::Awake() {
     engine::InstanceCache<PlayerEventHandler>::Claim(*this);
 }
 
-PlayerEventHandler* PlayerEventHandler::Local(engine::Engine& engine) {
+PlayerEventHandler* PlayerEventHandler::Find(engine::Engine& engine) {
     return engine::InstanceCache<PlayerEventHandler>::FindBy(engine, [&engine] {
         PlayerEventHandler* hub = nullptr;
         if (engine::Object* tagged = engine.FindTagged("Player")) hub = tagged->Get<PlayerEventHandler>();
         return hub ? hub : engine.FindOfType<PlayerEventHandler>(true);
     });
 }
-
-PlayerEventHandler* PlayerEventHandler::Local() { return Local(engine::Engine::Current()); }
 
 }  // namespace castaway

@@ -20,8 +20,7 @@ public:
 
     // The local player of the running scene (the object tagged "Player" first), cached;
     // null when there is none.
-    static PlayerEventHandler* Local(engine::Engine& engine);
-    static PlayerEventHandler* Local();
+    static PlayerEventHandler* Find(engine::Engine& engine);
 
     void Awake() override;
 };

@@ -113,7 +113,7 @@ bool QueueElement::DeliverUnit() {
 }
 
 bool QueueElement::DropBesidePlayer(const std::shared_ptr<const survival::ItemDefinition>& item, int amount) {
-    survival::InventoryControllerBase* controller = survival::InventoryControllerBase::Instance(engine());
+    survival::InventoryControllerBase* controller = survival::InventoryControllerBase::Find(engine());
     if (!controller) return false;
     const int stack = std::max(1, item->StackSize);
     while (amount > 0) {
@@ -140,7 +140,7 @@ void QueueElement::CancelCrafting() {
     engine().scheduler.Stop(m_Routine);
     m_Crafting = false;
     if (m_Initialized && m_AmountToCraftRemained > 0) {
-        survival::InventoryControllerBase* controller = survival::InventoryControllerBase::Instance(engine());
+        survival::InventoryControllerBase* controller = survival::InventoryControllerBase::Find(engine());
         const survival::ItemDatabaseRef db = controller ? controller->Database() : nullptr;
         for (const survival::RequiredItem& need : m_Result->Recipe.RequiredItems) {
             auto item = db ? db->GetItemByName(need.Name) : nullptr;

@@ -19,7 +19,7 @@ void RaycastManager::Reflect(engine::TypeBuilder<RaycastManager>& t) {
 
 void RaycastManager::Start() {
     hub_ = object().GetAbove<PlayerEventHandler>();
-    if (!hub_) hub_ = PlayerEventHandler::Local(engine());
+    if (!hub_) hub_ = PlayerEventHandler::Find(engine());
     if (!hub_) {
         engine().log.Error("RaycastManager on '" + object().Path() + "' has no player hub");
         return;

@@ -221,8 +221,8 @@ void Slot::OnSelect(const survival::SelectionEventData& data) {
 }
 
 void Slot::OnDeselect(const survival::SelectionEventData& data) {
-    auto* inventory = survival::InventoryControllerBase::Instance(engine());
-    auto* gui = survival::GuiController::Instance(engine());
+    auto* inventory = survival::InventoryControllerBase::Find(engine());
+    auto* gui = survival::GuiController::Find(engine());
     if (HasItem() && inventory && !inventory->IsClosed() && gui && gui->KeepsSelection(data.hovered)) {
         StartRoutine(ReselectNextFrame(), "ReselectNextFrame");
         return;
@@ -243,7 +243,7 @@ void Slot::OnDrag(const survival::PointerEventData& data) { Drag.Raise(data, *th
 void Slot::OnEndDrag(const survival::PointerEventData& data) {
     EndDrag.Raise(data, *this);
     if (SlotAt(data.hovered) == this) return;
-    if (auto* events = engine::EventSystem::current()) events->Select(nullptr);
+    if (auto* events = engine::EventSystem::Find(engine())) events->Select(nullptr);
     look = HasItem() ? Look::Normal : Look::Disabled;
 }
 

@@ -24,7 +24,7 @@ void StartupItems::Reflect(engine::TypeBuilder<StartupItems>& t) {
 }
 
 void StartupItems::Start() {
-    InventoryController* inventory = InventoryController::Instance();
+    InventoryController* inventory = InventoryController::Find(engine());
     if (!inventory) {
         engine().log.Error("StartupItems on '" + owner()->Path() + "': there is no inventory controller");
         return;

@@ -80,7 +80,10 @@ void AdsManager::Reflect(engine::TypeBuilder<AdsManager>& t) {
 
 // ---------------------------------------------------------------- class-wide state
 
-AdsManager* AdsManager::Instance() { return engine::InstanceCache<AdsManager>::Find(); }
+AdsManager* AdsManager::Instance() { return engine::InstanceCache<AdsManager>::FindInScenes(); }
+AdsManager* AdsManager::Instance(engine::Engine& engine) {
+    return engine::InstanceCache<AdsManager>::FindInScenes(engine);
+}
 
 std::string AdsManager::rewardType() {
     engine::Engine* e = ads::AdsRuntime::CallingGame();
@@ -187,7 +190,7 @@ void AdsManager::Awake() {
 
 void AdsManager::OnDestroy() {
     // A second manager went before it set anything up; the hooks are the first one's.
-    if (engine::InstanceCache<AdsManager>::Held(engine()) != this) return;
+    if (engine::InstanceCache<AdsManager>::Find(engine()) != this) return;
     sceneChangedSubscription_.Disconnect();
     ClearHooks();
     engine::InstanceCache<AdsManager>::Release(*this);

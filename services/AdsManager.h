@@ -92,6 +92,7 @@ public:
 
     // The cached manager, else the first live one in the loaded scenes (cached), else null.
     static AdsManager* Instance();
+    static AdsManager* Instance(engine::Engine& engine);
     // Reward of the latest rewarded show request (class-wide; safe from any thread).
     static std::string rewardType();
     static int rewardAmount();

@@ -13,7 +13,7 @@ void DelayAdsDisplayer::Reflect(engine::TypeBuilder<DelayAdsDisplayer>& t) {
         .Op("ShowDelayAd", &DelayAdsDisplayer::ShowDelayAdByIndex);
 }
 
-DelayAdsDisplayer* DelayAdsDisplayer::instance() { return engine::InstanceCache<DelayAdsDisplayer>::Held(); }
+DelayAdsDisplayer* DelayAdsDisplayer::instance() { return engine::InstanceCache<DelayAdsDisplayer>::Find(); }
 
 void DelayAdsDisplayer::Awake() {
     // Loading the first scene again brings another one: the first one stays.
@@ -44,7 +44,7 @@ engine::Routine DelayAdsDisplayer::showDelayed(AdType adType, float delay) {
         counter -= 1;
     }
     if (popup) popup->SwitchOn(false);
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(engine());
     if (!ads) co_return;
     // The screen goes to the ad only when there is one to show.
     if (adType == AdType::openApp && ads->appOpenad) {

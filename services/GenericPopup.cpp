@@ -26,7 +26,7 @@ void GenericPopup::Reflect(engine::TypeBuilder<GenericPopup>& t) {
         .Op("BtnOkClick", &GenericPopup::BtnOkClick);
 }
 
-GenericPopup* GenericPopup::instance() { return engine::InstanceCache<GenericPopup>::Held(); }
+GenericPopup* GenericPopup::instance() { return engine::InstanceCache<GenericPopup>::Find(); }
 
 void GenericPopup::Awake() {
     // Loading the first scene again brings another registry: the first one stays.

@@ -41,7 +41,7 @@ void MainMenuButton::FacebookClick() {
 }
 
 bool MainMenuButton::checkPackageAppIsPresent(const std::string& package) {
-    return castaway::checkPackageAppIsPresent(package);
+    return castaway::checkPackageAppIsPresent(engine(), package);
 }
 
 }  // namespace castaway

@@ -12,14 +12,14 @@ namespace {
 // Onto the game's main-thread queue, from whichever thread the network called back on. A thread
 // of no game has no log to complain to: nothing listens, and the work is dropped.
 void Queue(engine::DispatchQueue::RoutineWork task) {
-    if (ads::AdsRuntime* rt = ads::AdsRuntime::Current()) rt->mainThread().PushRoutine(std::move(task));
+    if (ads::AdsRuntime* rt = ads::AdsRuntime::Find()) rt->mainThread().PushRoutine(std::move(task));
 }
 }  // namespace
 
 void MainThreadHandleWork::Reflect(engine::TypeBuilder<MainThreadHandleWork>&) {}
 
 MainThreadHandleWork* MainThreadHandleWork::instance() {
-    return engine::InstanceCache<MainThreadHandleWork>::Held();
+    return engine::InstanceCache<MainThreadHandleWork>::Find();
 }
 
 void MainThreadHandleWork::Awake() { engine::InstanceCache<MainThreadHandleWork>::Hold(*this); }

@@ -63,15 +63,14 @@ bool OutsideLinks::Open(engine::Engine& engine, const std::string& url) const {
 }
 
 void OutsideLinks::OpenSocialPage(engine::Engine& engine) const {
-    if (checkPackageAppIsPresent(socialPackage))
+    if (checkPackageAppIsPresent(engine, socialPackage))
         Open(engine, socialAppPage + socialPageId);
     else
         Open(engine, socialWebPage);
 }
 
-bool checkPackageAppIsPresent(const std::string& package) {
-    engine::Engine& e = engine::Engine::Current();
-    return castaway_system::InstalledApps::Of(e).IsInstalled(package);
+bool checkPackageAppIsPresent(engine::Engine& engine, const std::string& package) {
+    return castaway_system::InstalledApps::Of(engine).IsInstalled(package);
 }
 
 }  // namespace castaway

@@ -37,6 +37,6 @@ struct OutsideLinks {
 };
 
 // The installed-apps test of the device, by package name.
-bool checkPackageAppIsPresent(const std::string& package);
+bool checkPackageAppIsPresent(engine::Engine& engine, const std::string& package);
 
 }  // namespace castaway

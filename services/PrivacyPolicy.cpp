@@ -12,7 +12,7 @@ void PrivacyPolicy::Reflect(engine::TypeBuilder<PrivacyPolicy>& t) {
 
 void PrivacyPolicy::btnYes() {
     // Without an ad manager there is no address to open, and the popup stays.
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(engine());
     if (!ads) return;
     OutsideLinks::Of(engine()).Open(engine(), ads->PrivacyPolicyLink);
     object().SwitchOn(false);

@@ -17,7 +17,7 @@ void RateUS_Popup::Reflect(engine::TypeBuilder<RateUS_Popup>& t) {
         .Op("btnNoClick", &RateUS_Popup::btnNoClick);
 }
 
-RateUS_Popup* RateUS_Popup::instance() { return engine::InstanceCache<RateUS_Popup>::Held(); }
+RateUS_Popup* RateUS_Popup::instance() { return engine::InstanceCache<RateUS_Popup>::Find(); }
 
 bool RateUS_Popup::isRated() { return PrefsManager::Store().GetInt(Constants::Key::isRated, 0) == 1; }
 

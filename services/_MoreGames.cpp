@@ -12,7 +12,7 @@ void _MoreGames::Reflect(engine::TypeBuilder<_MoreGames>& t) {
 
 void _MoreGames::btnYes() {
     // Without an ad manager there is no address to open, and the popup stays.
-    AdsManager* ads = AdsManager::Instance();
+    AdsManager* ads = AdsManager::Instance(engine());
     if (!ads) return;
     OutsideLinks::Of(engine()).Open(engine(), ads->moreGamesLink);
     object().SwitchOn(false);

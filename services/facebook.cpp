@@ -23,7 +23,7 @@ void facebook::FacebookClick() {
 }
 
 bool facebook::checkPackageAppIsPresent(const std::string& package) {
-    return castaway::checkPackageAppIsPresent(package);
+    return castaway::checkPackageAppIsPresent(engine(), package);
 }
 
 }  // namespace castaway

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CACHE_HOME", "/persist/cache", 1);
     // Kept past main, as the page's session is (the store may still write to it).
     static engine::Log openLog;
-    openLog.AddSink(engine::StderrSink());
+    openLog.KeepSink(engine::StderrSink());
     castaway::FrontEndArgs args;
     args.content = "/content";
     args.openStore = []() -> std::unique_ptr<engine::PrefStore> {

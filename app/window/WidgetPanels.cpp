@@ -194,7 +194,7 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
         if (role == PanelRole::Overlay) wantsPointer_ = true;
         DrawPanel(*panel, role, index++);
     }
-    if (auto* inventory = survival::InventoryControllerBase::Instance(engine_);
+    if (auto* inventory = survival::InventoryControllerBase::Find(engine_);
         inventory && !inventory->IsClosed())
         wantsPointer_ = true;
     FinishDrag();
@@ -725,7 +725,7 @@ void WidgetPanels::FinishDrag() {
             targetPath = path;
         }
     float threshold = 10;
-    if (auto* events = engine::EventSystem::current())
+    if (auto* events = engine::EventSystem::Find(engine_))
         threshold = static_cast<float>(events->pixelDragThreshold);
     auto* handler = engine_.FindOfType<survival::ItemDragHandler>();
     if (!dragging_ && ImGui::IsMouseDragging(ImGuiMouseButton_Left, threshold)) {

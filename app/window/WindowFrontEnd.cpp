@@ -273,7 +273,7 @@ void WindowFrontEnd::InjectKey(const std::string& sdlKeyName, bool down) {
 }
 
 void WindowFrontEnd::ToggleInventory() {
-    auto* gui = survival::GuiController::Instance(engine_);
+    auto* gui = survival::GuiController::Find(engine_);
     if (!gui || !gui->isOnAndEnabled()) return;
     gui->ToggleInventory();
     Record({"call", gui->object().Path(), "GuiController", "ToggleInventory"});
@@ -853,7 +853,7 @@ int RunWindow(const FrontEndArgs& args, std::ostream& out, std::ostream& err,
     auto session = std::make_unique<Session>(std::move(openedStore), args.content, out);
     Game& game = session->game;
     engine::Engine& e = game.engine();
-    if (args.verbose) e.log.AddSink(engine::StderrSink());
+    if (args.verbose) e.log.KeepSink(engine::StderrSink());
     e.app.opener = &session->opener;
     ScenarioRunner& runner = session->runner;
     SessionRecorder& recorder = session->recorder;

@@ -19,7 +19,7 @@ AdsRuntime& AdsRuntime::Of(engine::Engine& engine) {
         // Each dispatcher round first gives the network the game's clock, so the callbacks that
         // fall due hand their main-thread work over in time for the same round.
         AdsRuntime* self = &rt;
-        rt.frameTick_ = rt.mainThread_->AddRoundStart([self] {
+        rt.frameTick_ = rt.mainThread_->roundStarted.Connect([self] {
             if (self->network_) self->network_->OnFrame(self->engine_->time.unscaledTime);
         });
         // Events go beside the preference store; a store in memory keeps them in memory too.
@@ -29,7 +29,7 @@ AdsRuntime& AdsRuntime::Of(engine::Engine& engine) {
     return rt;
 }
 
-AdsRuntime* AdsRuntime::Current() {
+AdsRuntime* AdsRuntime::Find() {
     if (t_bound) return t_bound;
     if (engine::Engine* e = engine::Engine::TryCurrent()) return &Of(*e);
     return nullptr;
@@ -41,8 +41,8 @@ engine::Engine* AdsRuntime::CallingGame() {
 }
 
 AdsRuntime::~AdsRuntime() {
+    frameTick_.Disconnect();
     network_.reset();
-    if (mainThread_) mainThread_->RemoveRoundStart(frameTick_);
 }
 
 void AdsRuntime::BindThisThread() { t_bound = this; }
@@ -79,7 +79,7 @@ SimulatedNetwork* AdsRuntime::simulated() { return dynamic_cast<SimulatedNetwork
 void AdsRuntime::InstallNetwork(std::unique_ptr<AdNetwork> network) {
     network_ = std::move(network);
     if (network_ && engine_) {
-        engine::MainThreadDispatcher::Ensure(*engine_);
+        engine::MainThreadDispatcher::Of(*engine_);
         // Nothing under a full-screen ad takes a press.
         engine_->app.screenCovered = [this] { return network_ && network_->FullScreenAdOnScreen(); };
     }

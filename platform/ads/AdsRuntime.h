@@ -28,7 +28,7 @@ public:
     static AdsRuntime& Of(engine::Engine& engine);
     // The runtime of the calling thread: the ad network's worker knows its game; any other
     // thread goes by its current engine. Null when the thread belongs to no game.
-    static AdsRuntime* Current();
+    static AdsRuntime* Find();
     // The game of the calling thread, by the same rule; null for a thread of no game.
     static engine::Engine* CallingGame();
 
@@ -62,7 +62,7 @@ private:
     MediationAdapters adapters_;
     Analytics analytics_;
     std::shared_ptr<engine::DispatchQueue> mainThread_;
-    int frameTick_ = 0;
+    engine::Connection frameTick_;
     // Last, so that it goes first: its worker may still hold callbacks into the rest.
     std::unique_ptr<AdNetwork> network_;
 };

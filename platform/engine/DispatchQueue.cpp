@@ -26,19 +26,4 @@ std::size_t DispatchQueue::size() const {
     return tasks_.size();
 }
 
-int DispatchQueue::AddRoundStart(std::function<void()> start) {
-    roundStarts_.emplace_back(nextId_, std::move(start));
-    return nextId_++;
-}
-
-void DispatchQueue::RemoveRoundStart(int id) {
-    std::erase_if(roundStarts_, [id](const auto& s) { return s.first == id; });
-}
-
-void DispatchQueue::RunRoundStarts() {
-    // A start may add or remove starts; run the ones there were when the round began.
-    auto starts = roundStarts_;
-    for (auto& [id, start] : starts) start();
-}
-
 }  // namespace engine

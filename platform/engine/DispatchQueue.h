@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
+#include "platform/engine/Signal.h"
 
 namespace engine {
 
@@ -32,15 +33,11 @@ public:
     // What runs at the start of every round, before the queue is taken (main thread only): a
     // service whose worker thread is driven by the game's clock ticks it here, so the work the
     // tick produces runs in the same round.
-    int AddRoundStart(std::function<void()> start);
-    void RemoveRoundStart(int id);
-    void RunRoundStarts();
+    Signal<> roundStarted;
 
 private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
-    std::vector<std::pair<int, std::function<void()>>> roundStarts_;
-    int nextId_ = 1;
 };
 
 }  // namespace engine

@@ -13,16 +13,16 @@ namespace engine {
 template <class T>
 class InstanceCache {
 public:
-    // The held one, without looking for one.
-    static T* Held(Engine& engine) { return Slot(engine).get(); }
-    static T* Held() {
+    // The held one, without looking for one; null when none is held.
+    static T* Find(Engine& engine) { return Slot(engine).get(); }
+    static T* Find() {
         Engine* e = Engine::TryCurrent();
-        return e ? Held(*e) : nullptr;
+        return e ? Find(*e) : nullptr;
     }
 
     // The held one; when none is (or it is on its way out), the first T of the running scenes
     // (switched-off ones too with `includeOff`), held from then on.
-    static T* Find(Engine& engine, bool includeOff = false) {
+    static T* FindInScenes(Engine& engine, bool includeOff = false) {
         Ref<T>& slot = Slot(engine);
         if (T* t = slot.get(); t && !t->owner()->destroyPending()) return t;
         slot = engine.FindOfType<T>(includeOff);
@@ -36,9 +36,9 @@ public:
         slot = lookup();
         return slot.get();
     }
-    static T* Find(bool includeOff = false) {
+    static T* FindInScenes() {
         Engine* e = Engine::TryCurrent();
-        return e ? Find(*e, includeOff) : nullptr;
+        return e ? FindInScenes(*e) : nullptr;
     }
 
     // `t` is the one from now on, whoever was before.

@@ -20,18 +20,8 @@ std::string_view ToString(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     if (!enabled) return;
     LogLine line{level, std::string(text)};
-    for (const auto& entry : sinks_) entry.sink(line);
+    sinks_.Raise(line);
     if (capturing_) captured_.push_back(std::move(line));
-}
-
-int Log::AddSink(Sink sink) {
-    int id = nextId_++;
-    sinks_.push_back({id, std::move(sink)});
-    return id;
-}
-
-void Log::RemoveSink(int id) {
-    std::erase_if(sinks_, [id](const Entry& e) { return e.id == id; });
 }
 
 bool Log::Contains(std::string_view substring) const {

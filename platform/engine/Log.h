@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Signal.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -30,9 +32,10 @@ public:
 
     bool enabled = true;
 
-    // Sinks see every line written while the log is enabled. Returns an id for RemoveSink.
-    int AddSink(Sink sink);
-    void RemoveSink(int id);
+    // Sinks see every line written while the log is enabled, until their connection goes.
+    Connection AddSink(Sink sink) { return sinks_.Connect(std::move(sink)); }
+    // A sink that hears for as long as the log lives (a front-end's echo to the terminal).
+    void KeepSink(Sink sink) { kept_.push_back(AddSink(std::move(sink))); }
 
     // Keeps every line in memory; tests and the scenario runner read it back.
     void StartCapture() { capturing_ = true; }
@@ -42,12 +45,8 @@ public:
     bool Contains(std::string_view substring) const;
 
 private:
-    struct Entry {
-        int id;
-        Sink sink;
-    };
-    std::vector<Entry> sinks_;
-    int nextId_ = 1;
+    Signal<const LogLine&> sinks_;
+    std::vector<Connection> kept_;
     bool capturing_ = false;
     std::vector<LogLine> captured_;
 };

@@ -8,7 +8,7 @@ void MainThreadDispatcher::Reflect(TypeBuilder<MainThreadDispatcher>& t) {
     t.Op("Pump", &MainThreadDispatcher::Pump);
 }
 
-MainThreadDispatcher& MainThreadDispatcher::Ensure(Engine& engine) {
+MainThreadDispatcher& MainThreadDispatcher::Of(Engine& engine) {
     if (auto* d = engine.FindOfType<MainThreadDispatcher>(true)) return *d;
     Object* o = engine.CreateObject("MainThreadDispatcher");
     return *o->Add<MainThreadDispatcher>();
@@ -32,7 +32,7 @@ void MainThreadDispatcher::Update() { Pump(); }
 
 int MainThreadDispatcher::Pump() {
     DispatchQueue& queue = *Queue(engine());
-    queue.RunRoundStarts();
+    queue.roundStarted.Raise();
     int done = 0;
     for (auto& task : queue.TakeAll()) {
         try {

@@ -20,7 +20,7 @@ public:
     static void Reflect(TypeBuilder<MainThreadDispatcher>& t);
 
     // The game's dispatcher, made on an object of its own when there is none. Main thread.
-    static MainThreadDispatcher& Ensure(Engine& engine);
+    static MainThreadDispatcher& Of(Engine& engine);
     // The game's queue, made on first use: ask for it on the main thread and hand it to the
     // threads that push; whoever holds it keeps it, so a worker stopping late pushes into a
     // queue that is still there.

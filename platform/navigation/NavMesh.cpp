@@ -767,14 +767,6 @@ bool CalculatePath(engine::Engine& engine, engine::Vec3 from, engine::Vec3 to,
     return found;
 }
 
-bool SamplePosition(engine::Vec3 source, NavMeshHit& hit, float maxDistance) {
-    return SamplePosition(engine::Engine::Current(), source, hit, maxDistance);
-}
-
-bool CalculatePath(engine::Vec3 from, engine::Vec3 to, std::vector<engine::Vec3>& corners) {
-    return CalculatePath(engine::Engine::Current(), from, to, corners);
-}
-
 bool HasNavMesh(engine::Engine& engine) { return NavigationWorld::Of(engine).mesh() != nullptr; }
 
 bool RebuildNavMesh(engine::Engine& engine) { return NavigationWorld::Of(engine).BuildFromActiveScene(); }

@@ -120,9 +120,6 @@ bool SamplePosition(engine::Engine& engine, engine::Vec3 source, NavMeshHit& hit
 bool CalculatePath(engine::Engine& engine, engine::Vec3 from, engine::Vec3 to,
                    std::vector<engine::Vec3>& corners);
 bool CalculatePath(engine::Engine& engine, engine::Vec3 from, engine::Vec3 to, NavMeshPath& path);
-// The same on engine::Engine::Current().
-bool SamplePosition(engine::Vec3 source, NavMeshHit& hit, float maxDistance);
-bool CalculatePath(engine::Vec3 from, engine::Vec3 to, std::vector<engine::Vec3>& corners);
 
 // Whether the active scene has a mesh.
 bool HasNavMesh(engine::Engine& engine);

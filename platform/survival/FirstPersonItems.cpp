@@ -75,7 +75,7 @@ void FirstPersonItems::Awake() {
     hub_->DestroyEquippedItem.SetDecider([this] {
         if (!equipped_ || !hub_) return false;
         ItemRecord::Ptr gone = equipped_;
-        if (auto* inv = InventoryControllerBase::Instance(engine())) inv->TryRemoveItem(gone);
+        if (auto* inv = InventoryControllerBase::Find(engine())) inv->TryRemoveItem(gone);
         return true;
     });
 }
@@ -206,7 +206,7 @@ float FirstPersonItems::SecondsUntilReady() const {
 bool FirstPersonItems::UsePrimary() {
     PlayerHub* hub = hub_.get();
     if (!hub || !equipped_ || hub->Health.Get() <= 0 || hub->Sleep.Active()) return false;
-    if (auto* inv = InventoryControllerBase::Instance(engine()); inv && !inv->IsClosed()) return false;
+    if (auto* inv = InventoryControllerBase::Find(engine()); inv && !inv->IsClosed()) return false;
     if (SecondsUntilReady() > 0) return false;
     lastHit_ = nullptr;
     bool used = false;
@@ -216,7 +216,7 @@ bool FirstPersonItems::UsePrimary() {
                    Strike(m_MeleeReach, NumberOf(*equipped_, "Damage", m_MeleeDamage), true);
             break;
         case Kind::Ranged: {
-            auto* inv = InventoryControllerBase::Instance(engine());
+            auto* inv = InventoryControllerBase::Find(engine());
             int ammoId = static_cast<int>(NumberOf(*equipped_, "Ammo", 0));
             auto ammo = inv && inv->Database() ? inv->Database()->GetItemById(ammoId) : nullptr;
             if (!ammo || inv->GetItemCount(ammo->Name) <= 0 || !hub->AttackOnce.Try()) break;
@@ -287,7 +287,7 @@ void FirstPersonItems::Wear(float amount) {
     if (left <= 0) {
         // Worn out: it breaks and leaves the hand.
         ItemRecord::Ptr broken = equipped_;
-        if (auto* inv = InventoryControllerBase::Instance(engine())) inv->TryRemoveItem(broken);
+        if (auto* inv = InventoryControllerBase::Find(engine())) inv->TryRemoveItem(broken);
     }
 }
 
@@ -307,7 +307,7 @@ bool FirstPersonItems::Consume() {
             hub->Stamina.Set(hub->Stamina.Get() + amount);
     }
     ItemRecord::Ptr eaten = equipped_;
-    auto* inv = InventoryControllerBase::Instance(engine());
+    auto* inv = InventoryControllerBase::Find(engine());
     if (eaten->CurrentInStack() > 1)
         eaten->SetCurrentInStack(eaten->CurrentInStack() - 1);
     else if (inv)
@@ -326,7 +326,7 @@ bool FirstPersonItems::Place() {
     hub->SelectedBuildable.Set(piece);
     if (!hub->PlaceObject.Try()) return false;
     ItemRecord::Ptr placed = equipped_;
-    if (auto* inv = InventoryControllerBase::Instance(engine())) {
+    if (auto* inv = InventoryControllerBase::Find(engine())) {
         inv->TryRemoveItem(placed);
         inv->UpdatePrefsInventory();
     }

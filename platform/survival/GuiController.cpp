@@ -17,12 +17,12 @@ void GuiController::Reflect(engine::TypeBuilder<GuiController>& t) {
 
 GuiPause& GuiPause::Of(engine::Engine& engine) { return engine.Statics<GuiPause>(); }
 
-GuiController* GuiController::Instance(engine::Engine& engine) {
-    return engine::InstanceCache<GuiController>::Find(engine, true);
+GuiController* GuiController::Find(engine::Engine& engine) {
+    return engine::InstanceCache<GuiController>::FindInScenes(engine, true);
 }
 
 void GuiController::Start() {
-    inventory_ = InventoryControllerBase::Instance(engine());
+    inventory_ = InventoryControllerBase::Find(engine());
     if (!inventory_) {
         engine().log.Warning("GuiController on '" + owner()->Path() + "': there is no inventory controller");
         return;

@@ -39,7 +39,7 @@ public:
     // inventory is open. It stays switched on, so the crafting queue keeps running when closed.
     engine::Ref<engine::CanvasGroup> m_CraftingPanel;
 
-    static GuiController* Instance(engine::Engine& engine);
+    static GuiController* Find(engine::Engine& engine);
 
     ~GuiController() override { OnDestroy(); }
 

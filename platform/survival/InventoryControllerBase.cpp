@@ -5,16 +5,14 @@
 
 namespace survival {
 
-InventoryControllerBase* InventoryControllerBase::Instance(engine::Engine& engine) {
-    return engine::InstanceCache<InventoryControllerBase>::Find(engine, true);
+InventoryControllerBase* InventoryControllerBase::Find(engine::Engine& engine) {
+    return engine::InstanceCache<InventoryControllerBase>::FindInScenes(engine, true);
 }
-
-InventoryControllerBase* InventoryControllerBase::Instance() { return Instance(engine::Engine::Current()); }
 
 std::string InventoryControllerBase::NameOr(engine::Engine& engine, const std::string& own,
                                             std::string CollectionNames::*role) {
     if (!own.empty()) return own;
-    InventoryControllerBase* inventory = Instance(engine);
+    InventoryControllerBase* inventory = Find(engine);
     return inventory ? inventory->collectionNames.*role : std::string();
 }
 

@@ -68,8 +68,7 @@ public:
     virtual void UpdatePrefsInventory() = 0;
 
     // The running scene's controller (inactive objects included), cached; null when none.
-    static InventoryControllerBase* Instance(engine::Engine& engine);
-    static InventoryControllerBase* Instance();
+    static InventoryControllerBase* Find(engine::Engine& engine);
     // `own` when a component names its collection itself, else the running scene's controller's
     // name for that role (empty without a controller).
     static std::string NameOr(engine::Engine& engine, const std::string& own,

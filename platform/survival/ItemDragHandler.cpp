@@ -42,7 +42,7 @@ void ItemDragHandler::Start() {
         };
         subscriptions_.push_back(std::move(s));
     }
-    inventory_ = InventoryControllerBase::Instance(engine());
+    inventory_ = InventoryControllerBase::Find(engine());
     // Closing the inventory mid-drag puts the item back rather than leaving it in the air.
     if (inventory_)
         stateListener_ = inventory_->State.Connect([this](const InventoryState& s) {

@@ -33,7 +33,7 @@ ItemPickup::ItemPickup(const ItemPickup& o)
 
 const ItemRecord::Ptr& ItemPickup::Item() {
     if (!item_ && !m_ItemName.empty() && m_Amount > 0) {
-        InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+        InventoryControllerBase* inventory = InventoryControllerBase::Find(engine());
         if (inventory && inventory->Database())
             if (auto def = inventory->Database()->GetItemByName(m_ItemName))
                 item_ = ItemRecord::Make(def, m_Amount);
@@ -61,7 +61,7 @@ int ItemPickup::HeldCount() { return Item() ? Item()->CurrentInStack() : 0; }
 void ItemPickup::OnInteract(EntityEventHandler&) { PickUp(); }
 
 int ItemPickup::PickUp() {
-    InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inventory = InventoryControllerBase::Find(engine());
     ItemCollection* backpack =
         inventory ? ItemCollectionRegistry::Find(engine(), inventory->collectionNames.backpack) : nullptr;
     ItemRecord::Ptr item = Item();

@@ -12,7 +12,7 @@ namespace survival {
 
 namespace {
 ItemCollection* LootCollection(engine::Engine& e) {
-    InventoryControllerBase* inventory = InventoryControllerBase::Instance(e);
+    InventoryControllerBase* inventory = InventoryControllerBase::Find(e);
     return inventory ? ItemCollectionRegistry::Find(e, inventory->collectionNames.loot) : nullptr;
 }
 }  // namespace
@@ -36,7 +36,7 @@ LootObject::LootObject(const LootObject& o)
       m_OpenAngle(o.m_OpenAngle) {}
 
 void LootObject::Start() {
-    inventory_ = InventoryControllerBase::Instance(engine());
+    inventory_ = InventoryControllerBase::Find(engine());
     if (inventory_) stateListener_ = inventory_->State.Connect([this] { OnInventoryState(); });
 }
 

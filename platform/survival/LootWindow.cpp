@@ -17,7 +17,7 @@ void LootWindow::Reflect(engine::TypeBuilder<LootWindow>& t) {
 LootWindow::~LootWindow() { Unlink(); }
 
 void LootWindow::Start() {
-    InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inventory = InventoryControllerBase::Find(engine());
     if (!m_Collection || !inventory) {
         engine().log.Warning("LootWindow on '" + owner()->Path() + "' needs a collection and an inventory");
         return;
@@ -40,7 +40,7 @@ void LootWindow::Unlink() {
 
 int LootWindow::TakeAll() {
     ItemCollection* loot = m_Collection.get();
-    InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inventory = InventoryControllerBase::Find(engine());
     if (!loot || !inventory || loot->Name() != inventory->collectionNames.loot) return 0;
     int moved = 0;
     for (SlotBase* s : loot->Slots()) {

@@ -35,7 +35,7 @@ bool MineableObject::TakeHit(float damage, const std::string& toolName, EntityEv
     if (IsDestroyed() || damage <= 0 || !AcceptsTool(toolName)) return false;
     health_ = std::max(0.0f, health_ - damage);
     if (m_HitLootAmount > 0 && !m_HitLoot.empty())
-        if (InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine())) {
+        if (InventoryControllerBase* inventory = InventoryControllerBase::Find(engine())) {
             int added = 0;
             inventory->AddItemToCollection(m_HitLoot, m_HitLootAmount, inventory->collectionNames.backpack,
                                            added);

@@ -33,7 +33,7 @@ void QueueContainer::Start() { Attach(true); }
 
 void QueueContainer::Attach(bool complain) {
     if (m_Controller) return;
-    InventoryControllerBase* controller = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* controller = InventoryControllerBase::Find(engine());
     if (!controller) {
         if (complain)
             engine().log.Error("QueueContainer on '" + object().Path() +

@@ -62,7 +62,7 @@ void RecipeInspector::Unwatch() {
 }
 
 void RecipeInspector::Inspect(const std::string& itemName) {
-    InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inventory = InventoryControllerBase::Find(engine());
     ItemDatabaseRef db = inventory ? inventory->Database() : nullptr;
     auto item = db ? db->GetItemByName(itemName) : nullptr;
     if (!item) engine().log.Warning("No recipe for '" + itemName + "' to show");
@@ -91,7 +91,7 @@ bool RecipeInspector::CanCraft() const {
 
 bool RecipeInspector::Craft() {
     if (!m_Item) return false;
-    InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inventory = InventoryControllerBase::Find(engine());
     if (!inventory) {
         engine().log.Error("RecipeInspector on '" + object().Path() +
                            "': no inventory controller to craft with");

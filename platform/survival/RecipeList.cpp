@@ -67,7 +67,7 @@ RecipeSlot* RecipeList::SlotAt(std::size_t index) {
 void RecipeList::Show(CraftingCategory* category) {
     ++m_Shows;
     std::size_t used = 0;
-    InventoryControllerBase* inventory = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inventory = InventoryControllerBase::Find(engine());
     ItemDatabaseRef db = inventory ? inventory->Database() : nullptr;
     if (category && db) {
         for (const auto& item : db->Items()) {

@@ -53,7 +53,7 @@ void SmeltingStation::ShowFire() {
 }
 
 float SmeltingStation::FuelTimeOf(const std::string& itemName) const {
-    InventoryControllerBase* inv = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inv = InventoryControllerBase::Find(engine());
     auto def = inv && inv->Database() ? inv->Database()->GetItemByName(itemName) : nullptr;
     const ItemProperty* p = def ? FindProperty(def->Properties, "Fuel Time") : nullptr;
     return p && p->kind != ItemProperty::Kind::Flag ? p->Current : 0;
@@ -128,7 +128,7 @@ int SmeltingStation::OutputCount(std::string itemName) const {
 }
 
 int SmeltingStation::TakeOutput() {
-    InventoryControllerBase* inv = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inv = InventoryControllerBase::Find(engine());
     if (!inv) return 0;
     int moved = 0;
     for (auto& [name, count] : output_) {
@@ -150,7 +150,7 @@ bool SmeltingStation::UseHeldItem(PlayerHub& hub) {
     int used = AddFuel(held->Name(), held->CurrentInStack());
     if (used == 0) used = AddInput(held->Name(), held->CurrentInStack());
     if (used == 0) return false;
-    InventoryControllerBase* inv = InventoryControllerBase::Instance(engine());
+    InventoryControllerBase* inv = InventoryControllerBase::Find(engine());
     if (used >= held->CurrentInStack()) {
         ItemRecord::Ptr keep = held;
         if (inv) inv->TryRemoveItem(keep);

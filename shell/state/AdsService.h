@@ -20,7 +20,7 @@ public:
 
     // The started ad manager; null when there is none.
     static AdsService* Find(engine::Engine& engine) {
-        return engine::InstanceCache<AdsService>::Held(engine);
+        return engine::InstanceCache<AdsService>::Find(engine);
     }
 };
 

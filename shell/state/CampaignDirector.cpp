@@ -5,7 +5,7 @@
 namespace castaway {
 
 CampaignDirector* CampaignDirector::Find(engine::Engine& engine) {
-    return engine::InstanceCache<CampaignDirector>::Find(engine);
+    return engine::InstanceCache<CampaignDirector>::FindInScenes(engine);
 }
 
 }  // namespace castaway

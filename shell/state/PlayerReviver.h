@@ -13,7 +13,7 @@ public:
 
     // The live death handler; null when there is none.
     static PlayerReviver* Find(engine::Engine& engine) {
-        return engine::InstanceCache<PlayerReviver>::Held(engine);
+        return engine::InstanceCache<PlayerReviver>::Find(engine);
     }
 };
 

@@ -17,7 +17,7 @@ public:
 
     // The live registry; null when there is none.
     static PopupRegistry* Find(engine::Engine& engine) {
-        return engine::InstanceCache<PopupRegistry>::Held(engine);
+        return engine::InstanceCache<PopupRegistry>::Find(engine);
     }
 };
 

@@ -17,8 +17,6 @@ void FlushUnlessInScope(engine::Engine& engine) {
 }
 }  // namespace
 
-PrefsManager::SaveScope::SaveScope() : SaveScope(engine::Engine::Current()) {}
-
 PrefsManager::SaveScope::SaveScope(engine::Engine& engine) : engine_(engine) {
     ++engine_.Statics<SaveScopes>().open;
 }

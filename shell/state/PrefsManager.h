@@ -31,7 +31,6 @@ public:
     // whole save, never part of one.
     class SaveScope {
     public:
-        SaveScope();
         explicit SaveScope(engine::Engine& engine);
         ~SaveScope();
         SaveScope(const SaveScope&) = delete;

@@ -13,7 +13,7 @@ public:
 
     // The live prompt; null when there is none.
     static RatingPrompt* Find(engine::Engine& engine) {
-        return engine::InstanceCache<RatingPrompt>::Held(engine);
+        return engine::InstanceCache<RatingPrompt>::Find(engine);
     }
 };
 

@@ -30,7 +30,7 @@ engine::Routine Note(std::vector<std::string>& order, const char* what) {
 
 TEST(DispatcherThreads, functionsAndRoutinesQueuedOnAnotherThreadRunOnTheMainThreadInOrder) {
     engine::Engine e;
-    engine::MainThreadDispatcher::Ensure(e);
+    engine::MainThreadDispatcher::Of(e);
     std::shared_ptr<engine::DispatchQueue> queue = engine::MainThreadDispatcher::Queue(e);
     std::vector<Ran> ran;
     constexpr int kCount = 300;
@@ -101,7 +101,7 @@ TEST(Dispatcher, queuedWorkSurvivesASceneChange) {
     engine::Engine e(engine::EngineOptions{.contentDir = content.path()});
     ASSERT_TRUE(e.scenes().LoadBuildList());
     ASSERT_TRUE(e.scenes().LoadSceneNow("first"));
-    engine::MainThreadDispatcher::Ensure(e);
+    engine::MainThreadDispatcher::Of(e);
     std::vector<Ran> ran;
     engine::MainThreadDispatcher::Queue(e)->PushRoutine([&] { return Record(ran, 7, e); });
     ASSERT_TRUE(e.scenes().LoadSceneNow("second"));

@@ -19,7 +19,7 @@ using islandtest::IslandWorld;
 TEST(MonsterScene, playsAtTheSpotOfTheFireAndEndsAtMiddayOnStepFour) {
     IslandWorld w({{"CurrentLevel", 3}});
     castaway::GameManager& gm = w.gm();
-    auto* inventory = survival::InventoryControllerBase::Instance(w.e);
+    auto* inventory = survival::InventoryControllerBase::Find(w.e);
     w.Seconds(1);
     ASSERT_TRUE(inventory->SetState.Try(survival::InventoryState::Normal));
     gm.timeOfDay->SetHour(23);

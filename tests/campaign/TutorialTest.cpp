@@ -255,7 +255,7 @@ TEST(Tutorial, theInventoryButtonsOfThePanels) {
         w.ClosePopup();
         w.Seconds(1);  // the inventory takes a request again
         w.gm().OpenInventory(c.id);
-        auto* inventory = survival::InventoryControllerBase::Instance(w.e);
+        auto* inventory = survival::InventoryControllerBase::Find(w.e);
         EXPECT_EQ(inventory->State.Get(), c.state);
         EXPECT_EQ(w.Pref("ToturialLevel"), c.level < 0 ? 2 : c.level);
         EXPECT_EQ(w.gm().PlayerControll[6]->isOn(), !c.craftingOff);

@@ -354,7 +354,7 @@ TEST(BeesNest, theSwarmStingsWithoutATorchAndHintsOncePerRun) {
     EXPECT_FALSE(w.PopupShown());
 
     // A torch in hand keeps the bees off.
-    auto* inventory = castaway::InventoryController::Instance();
+    auto* inventory = castaway::InventoryController::Find(w.e);
     ASSERT_EQ(inventory->AddItem("Torch", 1, "Hotbar"), 1);
     auto torch = survival::ItemCollectionRegistry::Find(w.e, "Hotbar")->GetSlot(0)->CurrentItem();
     ASSERT_TRUE(torch);

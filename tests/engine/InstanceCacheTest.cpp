@@ -16,21 +16,21 @@ Recorder* Make(engine::Engine& e, const char* name, bool on = true) {
 }
 
 TEST_F(EngineTest, anInstanceFoundOnFirstUseStaysUntilItsObjectGoes) {
-    EXPECT_EQ(Cache::Find(engine), nullptr);
+    EXPECT_EQ(Cache::FindInScenes(engine), nullptr);
     Recorder* off = Make(engine, "Off", false);
-    EXPECT_EQ(Cache::Find(engine), nullptr);  // switched off: only asked for with includeOff
-    EXPECT_EQ(Cache::Find(engine, true), off);
+    EXPECT_EQ(Cache::FindInScenes(engine), nullptr);  // switched off: only asked for with includeOff
+    EXPECT_EQ(Cache::FindInScenes(engine, true), off);
     Recorder* first = Make(engine, "First");
-    EXPECT_EQ(Cache::Find(engine), off);  // held, so no new look
+    EXPECT_EQ(Cache::FindInScenes(engine), off);  // held, so no new look
     engine.Destroy(off->owner());
-    EXPECT_EQ(Cache::Find(engine), first);  // on its way out: looked for again
+    EXPECT_EQ(Cache::FindInScenes(engine), first);  // on its way out: looked for again
     engine.Step();
     Make(engine, "Second");
-    EXPECT_EQ(Cache::Held(engine), first);
+    EXPECT_EQ(Cache::Find(engine), first);
     engine.Destroy(first->owner());
     engine.Step();
-    EXPECT_EQ(Cache::Held(engine), nullptr);  // gone with its object
-    EXPECT_EQ(Cache::Find(engine)->owner()->name, "Second");
+    EXPECT_EQ(Cache::Find(engine), nullptr);  // gone with its object
+    EXPECT_EQ(Cache::FindInScenes(engine)->owner()->name, "Second");
 }
 
 TEST_F(EngineTest, anInstanceHeldClaimedAndReleasedByItsComponents) {
@@ -40,19 +40,19 @@ TEST_F(EngineTest, anInstanceHeldClaimedAndReleasedByItsComponents) {
     EXPECT_TRUE(Cache::Claim(*a));
     EXPECT_TRUE(Cache::Claim(*a));
     EXPECT_FALSE(Cache::Claim(*b));
-    EXPECT_EQ(Cache::Held(engine), a);
+    EXPECT_EQ(Cache::Find(engine), a);
     // Hold: the last one wins.
     Cache::Hold(*b);
-    EXPECT_EQ(Cache::Held(engine), b);
+    EXPECT_EQ(Cache::Find(engine), b);
     // Only the holder lets go.
     EXPECT_FALSE(Cache::Release(*a));
-    EXPECT_EQ(Cache::Held(engine), b);
+    EXPECT_EQ(Cache::Find(engine), b);
     EXPECT_TRUE(Cache::Release(*b));
-    EXPECT_EQ(Cache::Held(engine), nullptr);
+    EXPECT_EQ(Cache::Find(engine), nullptr);
     // Two engines never share one.
     engine::Engine other;
     Cache::Hold(*a);
-    EXPECT_EQ(Cache::Held(other), nullptr);
+    EXPECT_EQ(Cache::Find(other), nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(LogTest, captureKeepsEveryLineWithItsLevelAndTextUnchanged) {
 TEST(LogTest, aSwitchedOffLogRecordsNothingAnywhere) {
     Log log;
     std::vector<std::string> seen;
-    int sink = log.AddSink([&](const engine::LogLine& l) { seen.push_back(l.text); });
+    engine::Connection sink = log.AddSink([&](const engine::LogLine& l) { seen.push_back(l.text); });
     log.StartCapture();
 
     log.enabled = false;
@@ -47,7 +47,7 @@ TEST(LogTest, aSwitchedOffLogRecordsNothingAnywhere) {
     EXPECT_EQ(seen, std::vector<std::string>{"heard"});
     EXPECT_EQ(log.Captured().size(), 1u);
 
-    log.RemoveSink(sink);
+    sink.Disconnect();
     log.Info("only captured");
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(log.Captured().size(), 2u);

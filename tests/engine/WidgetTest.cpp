@@ -140,7 +140,7 @@ TEST_F(WidgetTest, aSliderClampsAndRaisesItsNewValueOnlyWhenItChanges) {
 }
 
 TEST_F(WidgetTest, theEventSystemKeepsTheSelectedWidget) {
-    EventSystem* events = EventSystem::current();
+    EventSystem* events = EventSystem::Find(engine);
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->owner(), engine.Find("Events"));
     EXPECT_EQ(events->pixelDragThreshold, 5);
@@ -166,7 +166,7 @@ TEST_F(WidgetTest, theEventSystemKeepsTheSelectedWidget) {
     EXPECT_EQ(events->currentSelection(), nullptr);
 
     engine.Find("Events")->SwitchOn(false);
-    EXPECT_EQ(EventSystem::current(), nullptr);
+    EXPECT_EQ(EventSystem::Find(engine), nullptr);
     go->Select();
     EXPECT_FALSE(go->isSelected());
 }

@@ -271,7 +271,7 @@ TEST(DragAndDrop, aFilledSlotKeepsItsSelectionWhileThePointerIsOverTheInspector)
     slot.OnSelect({slot.owner()});
     engine::Object* inspector = w.e().FindByPath("/Player/Canvas/InventoryPanel/Inspector");
     ASSERT_TRUE(inspector);
-    engine::EventSystem::current()->Select(nullptr);
+    engine::EventSystem::Find(w.e())->Select(nullptr);
     slot.OnDeselect({inspector});
     EXPECT_EQ(deselected, 0);
     w.e().Step();

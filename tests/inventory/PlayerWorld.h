@@ -66,8 +66,8 @@ public:
 
     engine::Engine& e() { return *engine_; }
     engine::PrefStore& prefs() { return *store_; }
-    castaway::InventoryController& inventory() { return *castaway::InventoryController::Instance(); }
-    castaway::PlayerEventHandler& player() { return *castaway::PlayerEventHandler::Local(*engine_); }
+    castaway::InventoryController& inventory() { return *castaway::InventoryController::Find(*engine_); }
+    castaway::PlayerEventHandler& player() { return *castaway::PlayerEventHandler::Find(*engine_); }
     std::shared_ptr<const survival::ItemDefinition> def(const std::string& name) {
         return inventory().Database()->GetItemByName(name);
     }

@@ -97,7 +97,7 @@ TEST(RewardDispatchThreads, failedRewardedShowReachesTheGameOnTheMainThreadAndRe
 
 TEST(RewardDispatchThreads, rewardsRaisedOnAnotherThreadArriveIntactAndInOrder) {
     AdsGame g;
-    engine::MainThreadDispatcher::Ensure(g.e);
+    engine::MainThreadDispatcher::Of(g.e);
     GameSide side(g.e);
     const std::vector<std::string> types{"Levels", "continue", "Double", "Ammo", "cash", "Cash"};
     constexpr int kRounds = 40;
@@ -142,7 +142,7 @@ TEST(RewardDispatchThreads, rewardsRaisedOnAnotherThreadArriveIntactAndInOrder) 
 
 TEST(RewardDispatchThreads, reloadsHandedToTheMainThreadReachTheManagerOrNothing) {
     AdsGame g;
-    engine::MainThreadDispatcher::Ensure(g.e);
+    engine::MainThreadDispatcher::Of(g.e);
     MainThreadHandleWork::RequestSdkInterstitial();
     g.e.Step();
     EXPECT_EQ(g.Requests(AdFormat::Interstitial), 0) << "no manager, nothing loaded";

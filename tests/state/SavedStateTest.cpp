@@ -94,17 +94,17 @@ TEST(PrefsManager, aKillInsideASaveScopeLeavesTheStoreAtTheLastWholeSave) {
     options.prefs = store.get();
     engine::Engine e(options);
     {
-        PrefsManager::SaveScope whole;
+        PrefsManager::SaveScope whole(e);
         PrefsManager::ClearInventoryPrefs();
         for (int k = 0; k < 3; ++k) PrefsManager::SaveInvemtoryItems("Inventory", "Wood", k + 1);
         PrefsManager::SetValueToPref("CurrentLevel", 2);
     }
     EXPECT_FALSE(store->HasPendingChanges());
     {
-        PrefsManager::SaveScope outer;
+        PrefsManager::SaveScope outer(e);
         PrefsManager::ClearInventoryPrefs();
         {
-            PrefsManager::SaveScope inner;
+            PrefsManager::SaveScope inner(e);
             PrefsManager::SaveInvemtoryItems("Inventory", "Stone", 9);
         }
         PrefsManager::SetValueToPref("CurrentLevel", 3);

@@ -15,7 +15,7 @@ public:
     }
 
     // The active event system of the game, or null.
-    static EventSystem* current();
+    static EventSystem* Find(Engine& engine);
 
     int pixelDragThreshold = 10;
     Object* currentSelection() const { return selected_.get(); }

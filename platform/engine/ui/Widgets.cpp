@@ -22,16 +22,16 @@ void RegisterWidgetTypes(TypeRegistry& r) {
 // ---------------------------------------------------------------- Selectable
 
 void Selectable::Select() {
-    if (EventSystem* es = EventSystem::current()) es->Select(owner());
+    if (EventSystem* es = EventSystem::Find(engine())) es->Select(owner());
 }
 
 void Selectable::Deselect() {
-    EventSystem* es = EventSystem::current();
+    EventSystem* es = EventSystem::Find(engine());
     if (es && es->currentSelection() == owner()) es->Select(nullptr);
 }
 
 bool Selectable::isSelected() const {
-    EventSystem* es = EventSystem::current();
+    EventSystem* es = EventSystem::Find(engine());
     return es && es->currentSelection() == owner();
 }
 
@@ -81,7 +81,7 @@ bool Toggle::Press() {
 
 // ---------------------------------------------------------------- EventSystem
 
-EventSystem* EventSystem::current() { return InstanceCache<EventSystem>::Held(); }
+EventSystem* EventSystem::Find(Engine& engine) { return InstanceCache<EventSystem>::Find(engine); }
 
 void EventSystem::OnEnable() { InstanceCache<EventSystem>::Hold(*this); }
 
