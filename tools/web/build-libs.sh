@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SQLite, Bullet, Recast and Detour, Dear ImGui
-# with its FreeType rasteriser, FreeType, meshoptimizer, SDL2, stb) with emscripten, from Debian's source packages, into build/web-libs/. Each library
-# is built once: a stamp file beside its install says it is there. No library source lives in
-# our repository; `apt-get source` brings the same versions the native build uses.
+# Builds the libraries the browser build links (SQLite, Bullet, Recast and Detour, FreeType,
+# meshoptimizer, Dear ImGui with its FreeType font builder, SDL2, stb) with emscripten, from
+# Debian's source packages, into build/web-libs/. Each library is built once: a stamp file
+# beside its install says it is there. No library source lives in our repository; `apt-get
+# source` brings the same versions the native build uses.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -10,7 +11,7 @@ root=$PWD/build/web-libs
 src=$root/src
 prefix=$root/prefix
 mkdir -p "$src" "$prefix/include" "$prefix/lib/pkgconfig"
-jobs=${CASTAWAY_WEB_JOBS:-$(nproc)}
+jobs=${CASTAWAY_WEB_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 # Every object of a threaded wasm module must be built for shared memory.
 flags="-O2 -pthread"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
