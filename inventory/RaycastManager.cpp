@@ -43,22 +43,10 @@ void RaycastManager::Update() {
     PlayerEventHandler* hub = hub_.get();
     if (!hub) return;
     survival::RaycastInfoPtr previous = hub->RaycastData.Get();
-    engine::Ray ray = m_WorldCamera ? m_WorldCamera->CenterRay()
-                                    : engine::Ray{hub->object().Position(), hub->object().Forward()};
     // Where the player looks, for whoever turns things towards the view (the damage arrow).
-    hub->LookDirection.Set(ray.direction);
-    // The nearest solid thing that is not the player's own body.
+    hub->LookDirection.Set(ViewRay(*hub).direction);
     physics::RaycastHit found;
-    bool hit = false;
-    for (physics::RaycastHit& h : physics::RaycastAll(ray.origin, ray.direction, m_RayLength, m_LayerMask,
-                                                      physics::TriggerQuery::Ignore)) {
-        engine::Object* o = h.object.get();
-        if (!o || o == hub->owner() || o->IsChildOf(hub->owner())) continue;
-        found = std::move(h);
-        hit = true;
-        break;
-    }
-    if (hit) {
+    if (CastNow(&found)) {
         auto info = std::make_shared<survival::RaycastInfo>();
         info->HitObject = found.object;
         survival::InteractableObject* interactable = found.object->GetAbove<survival::InteractableObject>();
@@ -77,6 +65,25 @@ void RaycastManager::Update() {
     }
     const survival::RaycastInfoPtr& now = hub->RaycastData.Get();
     hub->IsCloseToAnObject.Set(now && now->RaycastHit.distance < m_TooCloseThreeshold);
+}
+
+engine::Ray RaycastManager::ViewRay(const PlayerEventHandler& hub) const {
+    return m_WorldCamera ? m_WorldCamera->CenterRay()
+                         : engine::Ray{hub.object().Position(), hub.object().Forward()};
+}
+
+engine::Object* RaycastManager::CastNow(physics::RaycastHit* hit) const {
+    const PlayerEventHandler* hub = hub_.get();
+    if (!hub) return nullptr;
+    const engine::Ray ray = ViewRay(*hub);
+    for (physics::RaycastHit& h : physics::RaycastAll(ray.origin, ray.direction, m_RayLength, m_LayerMask,
+                                                      physics::TriggerQuery::Ignore)) {
+        engine::Object* o = h.object.get();
+        if (!o || o == hub->owner() || o->IsChildOf(hub->owner())) continue;
+        if (hit) *hit = std::move(h);
+        return o;
+    }
+    return nullptr;
 }
 
 bool RaycastManager::Try_InteractOnce() {

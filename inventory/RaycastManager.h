@@ -30,6 +30,10 @@ public:
     void OnDestroy() override;
     void Update() override;
 
+    // The ray of this frame's find, cast now: the nearest solid thing in reach from the centre of
+    // the view that is not the player's own body. What the crosshair names is what this finds.
+    engine::Object* CastNow(physics::RaycastHit* hit = nullptr) const;
+
     bool Try_InteractOnce();
     // The player's interact control: the hub's InteractOnce, as the crosshair's button does.
     bool Interact();
@@ -37,6 +41,8 @@ public:
     void HoldInteract(bool held);
 
 private:
+    engine::Ray ViewRay(const PlayerEventHandler& hub) const;
+
     engine::Ref<PlayerEventHandler> hub_;
     engine::Connection sleepListener_;
 };
