@@ -18,11 +18,19 @@ void ButtonNumbers::Update(engine::Engine& engine) {
     };
     for (auto it = numbers_.begin(); it != numbers_.end();)
         it = shown(it->second) ? std::next(it) : numbers_.erase(it);
-    int next = 1;
-    for (engine::Object* widget : PressableWidgets(engine)) {
-        if (NumberOf(*widget)) continue;
-        while (numbers_.count(next)) ++next;
-        numbers_[next] = {widget, widget->Path()};
+    // The new widgets of a panel take numbers in a row, at the lowest free run that fits them.
+    for (engine::Object* panel : PanelsOnScreen(engine)) {
+        std::vector<engine::Object*> fresh;
+        for (engine::Object* widget : PressableWidgetsOf(*panel))
+            if (!NumberOf(*widget)) fresh.push_back(widget);
+        if (fresh.empty()) continue;
+        const int run = static_cast<int>(fresh.size());
+        int first = 1;
+        for (int n = first; n < first + run; ++n)
+            if (numbers_.count(n)) first = n + 1;
+        for (int i = 0; i < run; ++i)
+            numbers_[first + i] = {fresh[static_cast<std::size_t>(i)],
+                                   fresh[static_cast<std::size_t>(i)]->Path()};
     }
 }
 

@@ -12,8 +12,9 @@ namespace castaway {
 
 // The numbers the console gives the buttons and toggles a player can press. A number stays with
 // its widget while the widget stays on screen and uncovered, greyed out for a moment or not, so
-// the number a player read is still the one to type after the screen has changed around it. A
-// widget that comes up takes the lowest free number; a covered or gone one gives its number up.
+// the number a player read is still the one to type after the screen has changed around it. The
+// widgets that come up with a panel take a row of free numbers, the lowest row that fits them; a
+// covered or gone widget gives its number up.
 class ButtonNumbers {
 public:
     static ButtonNumbers& Of(engine::Engine& engine);

@@ -287,7 +287,12 @@ std::string CompactScreen(engine::Engine& engine, ScreenMemory* memory) {
             if (l.texts.empty() && !l.widgets.empty() && memory->questions.count(key))
                 l.texts.push_back(memory->questions[key]);
         }
-        out << "panel " << panel->name << (IsOverlayPanel(*panel) ? " (on top)" : "") << "\n";
+        // A panel inside a canvas of its own (the settings) goes by its holder's name.
+        const engine::Object* holder = panel->parent();
+        const bool held = holder && holder->Get<engine::Canvas>() && holder->parent() &&
+                          holder->parent()->GetAbove<engine::Canvas>();
+        out << "panel " << (held ? holder->name : panel->name) << (IsOverlayPanel(*panel) ? " (on top)" : "")
+            << "\n";
         if (!l.texts.empty()) {
             out << " ";
             for (std::size_t i = 0; i < l.texts.size(); ++i) out << (i ? " | " : " ") << l.texts[i];

@@ -67,6 +67,12 @@ std::vector<engine::Object*> PressableWidgets(engine::Engine& engine) {
     return out;
 }
 
+std::vector<engine::Object*> PressableWidgetsOf(engine::Object& panel) {
+    std::vector<engine::Object*> out;
+    CollectPressable(panel, false, out);
+    return out;
+}
+
 std::vector<engine::Object*> UncoveredWidgets(engine::Engine& engine) {
     std::vector<engine::Object*> out;
     for (engine::Object* panel : PanelsOnScreen(engine)) CollectPressable(*panel, true, out);

@@ -27,6 +27,9 @@ bool IsOverlayPanel(const engine::Object& panel);
 // toggles that are visible, interactable and not covered. The console numbers them from 1.
 std::vector<engine::Object*> PressableWidgets(engine::Engine& engine);
 
+// Those of one panel.
+std::vector<engine::Object*> PressableWidgetsOf(engine::Object& panel);
+
 // The same with the greyed-out ones (not interactable for now) among them.
 std::vector<engine::Object*> UncoveredWidgets(engine::Engine& engine);
 

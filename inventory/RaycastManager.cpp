@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/InteractableObject.h"
 
@@ -13,6 +14,7 @@ void RaycastManager::Reflect(engine::TypeBuilder<RaycastManager>& t) {
         .Field("m_RayLength", &RaycastManager::m_RayLength)
         .Field("m_TooCloseThreeshold", &RaycastManager::m_TooCloseThreeshold)
         .Field("m_LayerMask", &RaycastManager::m_LayerMask)
+        .Field("m_InteractKey", &RaycastManager::m_InteractKey)
         .Op("Interact", &RaycastManager::Interact)
         .Op("HoldInteract", &RaycastManager::HoldInteract);
 }
@@ -65,6 +67,17 @@ void RaycastManager::Update() {
     }
     const survival::RaycastInfoPtr& now = hub->RaycastData.Get();
     hub->IsCloseToAnObject.Set(now && now->RaycastHit.distance < m_TooCloseThreeshold);
+    // The interact key (the window's E, the touch mode's Interact button, the console's
+    // "input key e"): once on the press, and held for what is used by holding.
+    if (!m_InteractKey.empty()) {
+        const engine::Input& input = engine::Input::Of(engine());
+        if (input.GetKeyDown(m_InteractKey)) {
+            HoldInteract(true);
+            Interact();
+        } else if (input.GetKeyUp(m_InteractKey)) {
+            HoldInteract(false);
+        }
+    }
 }
 
 engine::Ray RaycastManager::ViewRay(const PlayerEventHandler& hub) const {

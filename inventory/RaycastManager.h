@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "inventory/PlayerEventHandler.h"
@@ -24,6 +25,7 @@ public:
     float m_RayLength = 1.5f;
     float m_TooCloseThreeshold = 1;
     int m_LayerMask = physics::kDefaultRaycastLayers;
+    std::string m_InteractKey = "e";  // pressed: interact once; held: keep using
 
     ~RaycastManager() override { OnDestroy(); }
     void Start() override;
