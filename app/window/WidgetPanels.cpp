@@ -610,8 +610,15 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         bool onlyButtons = !o.Get<engine::Selectable>() && !o.Get<engine::Text>() && o.children().size() > 1;
         bool allIcons = true;
         std::vector<engine::Object*> others;
+        // A switch's caption before its toggles (the settings' "Music: On Off") heads their row.
+        engine::Object* caption = nullptr;
         for (auto& c : o.children()) {
             if (!HasContent(*c)) continue;
+            if (!caption && row.empty() && others.empty() && c->Get<engine::Text>() &&
+                c->children().empty() && !c->Get<engine::Selectable>()) {
+                caption = c.get();
+                continue;
+            }
             if (!c->Get<engine::Button>() && !c->Get<engine::Toggle>()) {
                 // A highlight or a caption among the buttons is drawn after them.
                 others.push_back(c.get());
@@ -623,6 +630,18 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         }
         for (engine::Object* c : others)
             onlyButtons = onlyButtons && !c->Get<engine::Text>() && !c->GetBelow<engine::Text>();
+        if (caption) {
+            bool toggles = row.size() > 1;
+            for (engine::Object* c : row) toggles = toggles && c->Get<engine::Toggle>();
+            if (toggles && onlyButtons) {
+                DrawTree(*caption);
+            } else {
+                // Not a switch: the caption goes back among the rest, in its place.
+                row.clear();
+                others.clear();
+                onlyButtons = false;
+            }
+        }
         const ImGuiStyle& st = ImGui::GetStyle();
         if (onlyButtons && row.size() > 1 && allIcons) {
             const float tile = em * 2.8f, avail = std::max(ImGui::GetContentRegionAvail().x, wrapWidth_);
