@@ -244,8 +244,7 @@ bool FirstPersonItems::UsePrimary() {
             used = Consume();
             break;
         case Kind::None:
-            refused.Raise("the " + equipped_->Name() +
-                          " in hand has no use of its own: use it from the inventory");
+            refused.Raise("the " + equipped_->Name() + " in hand has no use of its own");
             break;
     }
     if (used) lastUse_ = engine().time.time;
