@@ -20,15 +20,16 @@ std::vector<engine::Object*> PanelsOnScreen(engine::Engine& engine) {
     auto* inventory = survival::InventoryControllerBase::Find(engine);
     const bool inventoryClosed = inventory && inventory->IsClosed();
     std::vector<engine::Object*> panels;
+    auto consider = [&](engine::Object* panel) {
+        if (!panel->isOnInTree()) return;
+        if (auto* g = panel->Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return;
+        if (auto* w = panel->Get<survival::GuiWindow>(); w && !w->IsOpen()) return;
+        if (panel->Get<survival::CraftingMenuBase>() && inventoryClosed) return;
+        panels.push_back(panel);
+    };
     for (engine::Canvas* canvas : canvases) {
         if (!canvas->enabled()) continue;
-        for (engine::Object* panel : PanelsOf(*canvas)) {
-            if (!panel->isOnInTree()) continue;
-            if (auto* g = panel->Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) continue;
-            if (auto* w = panel->Get<survival::GuiWindow>(); w && !w->IsOpen()) continue;
-            if (panel->Get<survival::CraftingMenuBase>() && inventoryClosed) continue;
-            panels.push_back(panel);
-        }
+        for (engine::Object* panel : PanelsOf(*canvas)) consider(panel);
     }
     return panels;
 }
