@@ -558,7 +558,8 @@ float WindowFrontEnd::TouchButtonSide() const {
 
 void WindowFrontEnd::DrawTouchControls() {
     touchButtons_.clear();
-    if (!options_.touch) return;
+    // The stick and the big buttons move and use the player: none on the menus.
+    if (!options_.touch || !engine_.FindTagged("Player")) return;
     auto& input = engine::Input::Of(engine_);
     ImGuiIO& io = ImGui::GetIO();
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
