@@ -157,6 +157,16 @@ struct PhysicsWorld::Impl {
     // contacts, whose exits are sent from inside it): kept, so an event allocates nothing.
     std::deque<std::vector<engine::Ref<engine::Component>>> sendLists;
     std::size_t sendDepth = 0;
+    // What the trigger pass last found for each candidate pair (trigger first), with both
+    // sides' poses then: while neither has moved and nothing was rebuilt, it holds still.
+    struct PairTouches {
+        btTransform trigger, other;
+        std::uint64_t rebuilds = 0;
+        std::uint64_t pass = 0;
+        std::vector<ColliderEntry*> touched;
+    };
+    std::unordered_map<std::pair<const void*, const void*>, PairTouches, PtrPairHash> pairTouches;
+    std::uint64_t touchPass = 0;
     std::unordered_map<std::pair<const void*, const void*>, Ignore, PtrPairHash> ignores;
 
     // ------------------------------------------------------------ lookups
