@@ -20,15 +20,24 @@ std::vector<engine::Object*> PanelsOnScreen(engine::Engine& engine) {
     auto* inventory = survival::InventoryControllerBase::Find(engine);
     const bool inventoryClosed = inventory && inventory->IsClosed();
     std::vector<engine::Object*> panels;
+    auto consider = [&](engine::Object* panel) {
+        if (!panel->isOnInTree()) return;
+        if (auto* g = panel->Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return;
+        if (auto* w = panel->Get<survival::GuiWindow>(); w && !w->IsOpen()) return;
+        if (panel->Get<survival::CraftingMenuBase>() && inventoryClosed) return;
+        panels.push_back(panel);
+    };
     for (engine::Canvas* canvas : canvases) {
         if (!canvas->enabled()) continue;
-        for (auto& panel : canvas->object().children()) {
-            if (!panel->isOnInTree()) continue;
-            if (auto* g = panel->Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) continue;
-            if (auto* w = panel->Get<survival::GuiWindow>(); w && !w->IsOpen()) continue;
-            if (panel->Get<survival::CraftingMenuBase>() && inventoryClosed) continue;
-            panels.push_back(panel.get());
+        engine::Object& root = canvas->object();
+        // A panel with a canvas of its own inside another canvas (the HUD's continue offer and
+        // failure panel, above the step popups) is one panel, shown in its own canvas's order.
+        if (root.parent() && root.parent()->GetAbove<engine::Canvas>()) {
+            consider(&root);
+            continue;
         }
+        for (auto& panel : root.children())
+            if (!panel->Get<engine::Canvas>()) consider(panel.get());
     }
     return panels;
 }

@@ -53,6 +53,32 @@ TEST(ConsoleScreen, numbersWhatAPressReachesAndShowsTheObjective) {
     EXPECT_EQ(PressTarget(e, 0), nullptr);
 }
 
+// A HUD panel with a canvas of its own (the failure panel) is one panel shown above a popup of
+// a higher canvas than the HUD's, not a scatter of loose buttons, and its buttons take presses.
+TEST(ConsoleScreen, aPanelWithItsOwnCanvasIsOnePanelInItsCanvasOrder) {
+    engine::Engine e;
+    engine::RegisterWidgetTypes(e.registry);
+    engine::Object* hud = e.CreateObject("HUD");
+    hud->Add<engine::Canvas>()->sortingOrder = -10;
+    engine::Object* fail = e.CreateObject("FailPanel", hud);
+    fail->Add<engine::Canvas>()->sortingOrder = 70;
+    fail->Add<engine::CanvasGroup>();
+    ButtonUnder(e, fail, "RestartBTN", "Restart");
+    engine::Object* popups = e.CreateObject("PopUpCanvas");
+    popups->Add<engine::Canvas>()->sortingOrder = 50;
+    engine::Object* popup = e.CreateObject("PopUp", popups);
+    popup->Add<engine::CanvasGroup>();
+    ButtonUnder(e, popup, "ContinueBTN", "Continue");
+
+    const std::string screen = CompactScreen(e);
+    EXPECT_NE(screen.find("panel PopUp (on top)\n  [1] Continue\npanel FailPanel (on top)\n  [2] Restart\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("panel RestartBTN"), std::string::npos) << screen;
+    ASSERT_NE(PressTarget(e, 2), nullptr);
+    EXPECT_EQ(PressTarget(e, 2)->name, "RestartBTN");
+}
+
 // Between two screens the console says in one line what came into the bags and what hit the
 // player, and says it once.
 TEST(ConsoleScreen, saysWhatChangedSinceTheLastScreenOnOneLine) {
