@@ -218,7 +218,8 @@ struct PhysicsWorld::Impl {
                std::unordered_map<const std::type_info*, bool>& types) {
         if (!o.isOnInTree()) return;
         for (auto& c : o.components()) {
-            const std::type_info* type = &typeid(*c);
+            const engine::Component& component = *c;
+            const std::type_info* type = &typeid(component);
             auto it = types.find(type);
             if (it == types.end()) it = types.emplace(type, dynamic_cast<T*>(c.get()) != nullptr).first;
             if (it->second) out.push_back(static_cast<T*>(c.get()));
