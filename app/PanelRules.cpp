@@ -29,17 +29,18 @@ std::vector<engine::Object*> PanelsOnScreen(engine::Engine& engine) {
     };
     for (engine::Canvas* canvas : canvases) {
         if (!canvas->enabled()) continue;
-        engine::Object& root = canvas->object();
-        // A panel with a canvas of its own inside another canvas (the HUD's continue offer and
-        // failure panel, above the step popups) is one panel, shown in its own canvas's order.
-        if (root.parent() && root.parent()->GetAbove<engine::Canvas>()) {
-            consider(&root);
-            continue;
-        }
-        for (auto& panel : root.children())
-            if (!panel->Get<engine::Canvas>()) consider(panel.get());
+        for (engine::Object* panel : PanelsOf(*canvas)) consider(panel);
     }
     return panels;
+}
+
+std::vector<engine::Object*> PanelsOf(engine::Canvas& canvas) {
+    engine::Object& o = canvas.object();
+    if (o.parent() && o.parent()->GetAbove<engine::Canvas>() && o.Get<engine::CanvasGroup>()) return {&o};
+    std::vector<engine::Object*> out;
+    for (auto& panel : o.children())
+        if (!panel->Get<engine::Canvas>()) out.push_back(panel.get());
+    return out;
 }
 
 bool IsOverlayPanel(const engine::Object& panel) {
@@ -49,20 +50,33 @@ bool IsOverlayPanel(const engine::Object& panel) {
 
 namespace {
 
-void CollectPressable(engine::Object& o, std::vector<engine::Object*>& out) {
+void CollectPressable(engine::Object& o, bool greyedToo, std::vector<engine::Object*>& out) {
     if (!o.isOnInTree()) return;
     if (auto* g = o.Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return;
     engine::Selectable* s = o.Get<engine::Button>();
     if (!s || !s->enabled()) s = o.Get<engine::Toggle>();
-    if (s && s->enabled() && s->IsInteractable() && engine::ReachesPointer(o)) out.push_back(&o);
-    for (auto& c : o.children()) CollectPressable(*c, out);
+    if (s && s->enabled() && (greyedToo || s->IsInteractable()) && engine::ReachesPointer(o))
+        out.push_back(&o);
+    for (auto& c : o.children()) CollectPressable(*c, greyedToo, out);
 }
 
 }  // namespace
 
 std::vector<engine::Object*> PressableWidgets(engine::Engine& engine) {
     std::vector<engine::Object*> out;
-    for (engine::Object* panel : PanelsOnScreen(engine)) CollectPressable(*panel, out);
+    for (engine::Object* panel : PanelsOnScreen(engine)) CollectPressable(*panel, false, out);
+    return out;
+}
+
+std::vector<engine::Object*> PressableWidgetsOf(engine::Object& panel) {
+    std::vector<engine::Object*> out;
+    CollectPressable(panel, false, out);
+    return out;
+}
+
+std::vector<engine::Object*> UncoveredWidgets(engine::Engine& engine) {
+    std::vector<engine::Object*> out;
+    for (engine::Object* panel : PanelsOnScreen(engine)) CollectPressable(*panel, true, out);
     return out;
 }
 
