@@ -94,6 +94,11 @@ def trigger_handler(trigger_id, enable, disable):
             "ObjectToDisable": disable}
 
 
+def renderer_mesh(mesh):
+    """A model drawn in its own colours."""
+    return {"type": "Renderer", "mesh": mesh}
+
+
 def renderer(color, mesh=None):
     if mesh:
         return {"type": "Renderer", "mesh": mesh, "color": color}
@@ -144,9 +149,9 @@ def steps():
     levels[4]["children"] += [
         zone("CampWarning", -30, -24, [6, 3, 6],
              [trigger_handler(0, ["/Levels/Step4/CampStair"], ["/Levels/Step4/CampWarning/Sign"])],
-             [{"name": "Sign", "components": [renderer([0.9, 0.8, 0.2, 1])]}]),
+             [{"name": "Sign", "components": [renderer([0.9, 0.8, 0.2, 1], mesh="sign")]}]),
         {"name": "CampStair", "active": False, "position": on_ground(-32, -27, 1), "components": [
-            {"type": "BoxCollider", "size": [2, 0.3, 4]}, renderer([0.5, 0.35, 0.2, 1])]},
+            {"type": "BoxCollider", "size": [2, 0.3, 4]}, renderer([0.5, 0.35, 0.2, 1], mesh="camp-stair")]},
         zone("MasterBase", -40, -30, [24, 6, 20], [
             {"type": "MasterBaseTriger", "HumanMasterBase": ["/AIGroup/Master Camp/Master",
                                                              "/AIGroup/Master Camp/Camp Guard"]}]),
@@ -232,6 +237,9 @@ def guard(prefab, name, x, z, route, record_key, partner_key, ship_area=False, c
     else:
         behaviour = {"type": "AI", "override": True, "standWatch": True}
     components = [behaviour]
+    if colony_id == 0:
+        # The master is drawn as himself, not as the guard his prefab is.
+        components.insert(0, {"type": "Renderer", "override": True, "mesh": "master"})
     death_record = {"type": "EntityDeathRecord"}
     if record_key:
         death_record.update({"objName": record_key, "otherObjName": partner_key,
@@ -383,17 +391,17 @@ DECK = round(WATER + 0.6, 3)
 SAIL_ROUTE = [(78, -14), (96, -24), (122, -36), (150, -48)]
 
 
-def figure(name, x, z, color):
-    """A stand-in figure standing on the boat's deck."""
+def figure(name, x, z, color, mesh):
+    """A figure standing on the boat's deck."""
     return {"name": name, "position": [x, round(DECK + 0.9, 3), z], "scale": [0.7, 0.9, 0.7],
-            "components": [renderer(color, mesh="capsule")]}
+            "components": [renderer(color, mesh=mesh)]}
 
 
 def departure_scene():
     engine_object = {
         "name": "Boat Engine", "position": [BOAT[0], round(DECK + 0.2, 3), BOAT[2] - 3.2],
         "scale": [0.6, 0.6, 0.5],
-        "components": [renderer([0.2, 0.2, 0.22, 1]),
+        "components": [renderer([0.2, 0.2, 0.22, 1], mesh="boat-engine"),
                        {"type": "AudioSource", "clip": "boat-engine", "loop": True,
                         "playOnAwake": True, "spatialBlend": 1, "minDistance": 3}]}
     homeward = {"name": "Homeward", "components": [
@@ -412,28 +420,28 @@ def departure_scene():
         "followCamera": "/DepartureScene/Camera", "speed": 5, "acceleration": 1, "turnSpeed": 40,
         "castOffDelay": 2, "cameraLag": 1.5}
     return staged("DepartureScene", [83.4, round(WATER + 4, 3), -6], -105, [
-        figure("Player Figure", BOAT[0], BOAT[2] - 0.8, [0.2, 0.4, 0.8, 1]),
-        figure("Mechanic Figure", BOAT[0], BOAT[2] - 2.2, [0.9, 0.5, 0.1, 1]),
+        figure("Player Figure", BOAT[0], BOAT[2] - 0.8, [0.2, 0.4, 0.8, 1], "castaway"),
+        figure("Mechanic Figure", BOAT[0], BOAT[2] - 2.2, [0.9, 0.5, 0.1, 1], "mechanic"),
         engine_object,
         {"name": "Route", "children": [{"name": "P%d" % i, "position": [x, WATER, z]}
                                        for i, (x, z) in enumerate(SAIL_ROUTE)]},
         caption], [sailing])
 
 
-def solid(name, x, z, up, size, color):
-    """A box standing on the ground that the player bumps into."""
+def solid(name, x, z, up, size, color, mesh):
+    """A box standing on the ground that the player bumps into, drawn as `mesh`."""
     return {"name": name, "position": on_ground(x, z, up),
-            "components": [{"type": "BoxCollider", "size": size}, renderer(color)]}
+            "components": [{"type": "BoxCollider", "size": size}, renderer(color, mesh=mesh)]}
 
 
 def world():
-    huts = [solid("Village Hut %d" % i, x, z, 1.5, [4, 3, 4], [0.55, 0.4, 0.25, 1])
+    huts = [solid("Village Hut %d" % i, x, z, 1.5, [4, 3, 4], [0.55, 0.4, 0.25, 1], "village-hut")
             for i, (x, z) in enumerate([(-8, 16), (10, 14), (12, 30), (-14, 24)])]
-    fences = [solid("Master Camp Fence %d" % i, x, z, 1, [1, 2, 10], [0.45, 0.3, 0.2, 1])
+    fences = [solid("Master Camp Fence %d" % i, x, z, 1, [1, 2, 10], [0.45, 0.3, 0.2, 1], "fence")
               for i, (x, z) in enumerate([(-52, -30), (-28, -30)])]
     return {"name": "World", "children": huts + fences + [
-        solid("Boat", 70, -10, 0.6, [2.5, 1.2, 6], [0.9, 0.9, 0.95, 1]),
-        solid("Dock", 62, -8, 0.3, [6, 0.4, 3], [0.5, 0.35, 0.2, 1]),
+        solid("Boat", 70, -10, 0.6, [2.5, 1.2, 6], [0.9, 0.9, 0.95, 1], "boat"),
+        solid("Dock", 62, -8, 0.3, [6, 0.4, 3], [0.5, 0.35, 0.2, 1], "dock"),
         {"name": "Supplies", "children": [item_pickup(name, item, x, z, amount)
                                           for name, item, amount, x, z in SUPPLIES]}]}
 
@@ -467,7 +475,7 @@ def master_scene():
         {"target": "/MasterScene/MasterFigure",
          "position": [[0] + on_ground(-40, -34, 1), [23] + on_ground(-44, -38, 1)]}]}
     master = {"name": "MasterFigure", "position": on_ground(-40, -34, 1), "components": [
-        renderer([0.6, 0.2, 0.2, 1], mesh="capsule"),
+        renderer([0.6, 0.2, 0.2, 1], mesh="master"),
         {"type": "Animator", "enabled": False,
          "states": [walk, {"name": "StandIdle", "length": 1}]}]}
     player = {"name": "PlayerFigure", "position": on_ground(-38, -33, 1),
@@ -500,7 +508,8 @@ def opening_flight():
     return {"name": "OpeningFlight", "active": False, "tag": "WorldCamera", "components": [
         {"type": "Camera", "fieldOfView": 60, "farClipPlane": 400},
         {"type": "cameraAnimator", "island_2": True},
-        {"type": "Animator", "defaultState": "Flight", "states": [flight]}]}
+        {"type": "Animator", "defaultState": "Flight", "states": [flight]}],
+        "children": [{"name": "Cockpit", "components": [renderer_mesh("cockpit")]}]}
 
 
 def hud_canvas():
@@ -513,8 +522,8 @@ def hud_canvas():
     objective = {"name": "Objective", "children": [
         image("Icon", 70), typed_text("Heading"),
         typed_text("Line1"), typed_text("Line2"), typed_text("Line3"),
-        {"name": "Done", "children": [image("Done%d" % i, 41, active=False) for i in range(8)]},
-        {"name": "ToDo", "children": [image("ToDo%d" % i, 42) for i in range(8)]}]}
+        {"name": "Done", "children": [image("Done%d" % i, 91, active=False) for i in range(8)]},
+        {"name": "ToDo", "children": [image("ToDo%d" % i, 92) for i in range(8)]}]}
     home = {"name": "HomeBTN", "components": [
         {"type": "Button", "onClick": [{"target": "/SampleScript", "component": "SampleScript",
                                         "op": "OnSceneSwitch", "args": ["main-menu"]}]},
