@@ -1074,7 +1074,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
                            (0.82f - 0.4f * warmth) * sunLight, 1};
     if (sunward.y < 0.02f) {
         keyDir = moonward;
-        keyColor = {0.16f * night, 0.2f * night, 0.3f * night, 1};
+        keyColor = {0.3f * night, 0.35f * night, 0.48f * night, 1};
     }
     const engine::Color skyLight{0.08f + 0.5f * ambient.r * day + 0.05f * night,
                                  0.09f + 0.5f * ambient.g * day + 0.07f * night,
