@@ -228,7 +228,9 @@ void main() {
     // Foam where the sea meets the shore, coming and going with the swell.
     float surge = 0.35 + 0.25 * sin(uTime * 1.3 + vWorld.x * 0.35 + vWorld.z * 0.25);
     float foam = smoothstep(surge + 0.45, surge * 0.2, vDepth) * step(-0.4, vDepth);
-    float lace = fract(sin(dot(floor(vWorld.xz * 3.0), vec2(12.9898, 78.233))) * 43758.5453);
+    // Lace of soft, drifting bands (a grain in cells shows its squares up close).
+    float lace = 0.5 + 0.3 * sin(vWorld.x * 2.3 + uTime * 0.7) * sin(vWorld.z * 2.9 - uTime * 0.5) +
+                 0.2 * sin((vWorld.x + vWorld.z) * 1.7 + uTime);
     foam *= 0.6 + 0.4 * lace;
     c = mix(c, (uSkyLight + uKeyColor) * 0.9, foam * 0.85);
     float alpha = mix(0.45, 0.9, smoothstep(0.0, 4.0, vDepth));
