@@ -514,13 +514,16 @@ void AddHands(engine::Engine& engine, const engine::Object* eye, ModelPainter* p
         eye->Position() + f * (0.55f + reach.z) + r * (0.24f + reach.x) - u * (0.24f - reach.y - bob);
     const Quat handTurn = view * item;
     const Vec3 small{0.75f, 0.75f, 0.75f};
-    painter->PaintAt("hand-right", 1, hand, handTurn, small, out);
+    // A worn leather chestplate shows on the forearms as leather sleeves and bracers.
+    const engine::Object* chest = player->FindChild("Body/LeatherChestplate");
+    const std::string sleeve = chest && chest->isOnInTree() ? "-leather" : "";
+    painter->PaintAt("hand-right" + sleeve, 1, hand, handTurn, small, out);
     if (!held.empty() && !painter->PaintAt("held-" + ModelPainter::Slug(held), 1, hand, handTurn, small, out))
         painter->PaintAt("item-" + ModelPainter::Slug(held), 1, hand + u * 0.05f, handTurn,
                          {0.7f, 0.7f, 0.7f}, out);
     if (kind == Kind::Ranged || kind == Kind::Consumable || held.empty()) {
         const Vec3 left = eye->Position() + f * 0.55f - r * 0.24f - u * (0.26f - bob);
-        painter->PaintAt("hand-left", 1, left, view, small, out);
+        painter->PaintAt("hand-left" + sleeve, 1, left, view, small, out);
     }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/Game.h"
+#include "app/ScenarioRunner.h"
+#include "app/window/ModelPainter.h"
 #include "app/window/WorldRenderer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +56,37 @@ TEST(WorldGeometry, cacheBuildsOnlyWhatChanged) {
     tower->SwitchOn(false);
     GatherWorld(e, camera, false, &cache);
     EXPECT_EQ(cache.size(), static_cast<std::size_t>(fresh.objects - 1));
+}
+
+// A worn leather chestplate shows on the forearms in front of the view: their leather is drawn
+// while the body's chestplate is on and not without it.
+TEST(WorldGeometry, aWornLeatherChestplateShowsOnTheForearms) {
+    auto store = engine::PrefStore::InMemory();
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    engine::Engine& e = game.engine();
+    std::ostringstream out;
+    ScenarioRunner runner(e, out);
+    ASSERT_TRUE(runner.RunLine("load test-island")) << out.str();
+    engine::Camera* camera = engine::Camera::World(e);
+    ASSERT_NE(camera, nullptr);
+    ModelPainter painter(e);
+    const models::ModelMesh* sleeve = painter.Mesh("hand-right-leather", 1);
+    ASSERT_NE(sleeve, nullptr);
+    const engine::Color leather = sleeve->colors[sleeve->indices[0]];
+    auto leatherVertices = [&] {
+        long n = 0;
+        for (const WorldVertex& v : GatherWorld(e, camera, false, nullptr, &painter).solid)
+            n += std::fabs(v.color[0] - leather.r) + std::fabs(v.color[1] - leather.g) +
+                     std::fabs(v.color[2] - leather.b) <
+                 0.01f;
+        return n;
+    };
+    EXPECT_EQ(leatherVertices(), 0);
+    // What the character's equipment switches on when the chestplate is worn.
+    engine::Object* worn = e.FindByPath("/Player/Body/LeatherChestplate");
+    ASSERT_NE(worn, nullptr);
+    worn->SwitchOn(true);
+    EXPECT_GT(leatherVertices(), 0) << "the forearms show no leather with the chestplate on";
 }
 
 }  // namespace
