@@ -33,6 +33,18 @@ TEST(WorldGeometry, cacheBuildsOnlyWhatChanged) {
     const long built = cache.rebuilt();
     EXPECT_EQ(built, first.objects);
     EXPECT_TRUE(first.hasWater);
+    // The ground comes in patches that hold all of it, each object in a range of its own.
+    std::size_t patched = 0;
+    for (const DrawRange& r : first.groundRanges) {
+        EXPECT_EQ(r.first, patched);
+        patched += r.count;
+    }
+    EXPECT_GT(first.groundRanges.size(), 4u);
+    EXPECT_EQ(patched, first.ground.size());
+    std::size_t ranged = 0;
+    for (const DrawRange& r : first.freshRanges) ranged += r.count;
+    EXPECT_EQ(first.freshRanges.size(), static_cast<std::size_t>(first.objects - 1));
+    EXPECT_LE(ranged, first.solid.size());
     WorldGeometry again = GatherWorld(e, camera, false, &cache);
     EXPECT_EQ(cache.rebuilt(), built);
     EXPECT_EQ(again.solid.size(), first.solid.size());
@@ -87,6 +99,30 @@ TEST(WorldGeometry, aWornLeatherChestplateShowsOnTheForearms) {
     ASSERT_NE(worn, nullptr);
     worn->SwitchOn(true);
     EXPECT_GT(leatherVertices(), 0) << "the forearms show no leather with the chestplate on";
+}
+
+// A view sees a box that is inside its planes, or partly so, and near enough; with the unit
+// matrix the view's box is the cube from -1 to 1 on every axis.
+TEST(WorldGeometry, aViewSeesWhatIsInsideItAndNearEnough) {
+    const float unit[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Frustum view(unit);
+    struct Case {
+        engine::Vec3 low, high;
+        float reach;
+        bool seen;
+    };
+    const engine::Vec3 eye{0, 0, 5};
+    for (const Case& c : {Case{{-0.25f, -0.25f, -0.25f}, {0.25f, 0.25f, 0.25f}, 10, true},
+                          Case{{2.5f, -0.25f, -0.25f}, {3, 0.25f, 0.25f}, 10, false},
+                          Case{{0.5f, -0.25f, -0.25f}, {3, 0.25f, 0.25f}, 10, true},
+                          Case{{-0.25f, 1.5f, -0.25f}, {0.25f, 2, 0.25f}, 10, false},
+                          Case{{-0.25f, -0.25f, -3}, {0.25f, 0.25f, -2}, 10, false},
+                          Case{{-0.25f, -0.25f, -0.25f}, {0.25f, 0.25f, 0.25f}, 2, false}}) {
+        DrawRange range;
+        range.low = c.low, range.high = c.high;
+        EXPECT_EQ(view.Sees(range, eye, c.reach), c.seen)
+            << "box " << c.low.x << "," << c.low.y << "," << c.low.z << " reach " << c.reach;
+    }
 }
 
 }  // namespace
