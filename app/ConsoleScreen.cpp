@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/ButtonNumbers.h"
 #include "app/CommandSets.h"
 #include "app/CommandWords.h"
 #include "app/PanelRules.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 #include "platform/survival/FirstPersonView.h"
+#include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/NavigationOverlay.h"
 #include "platform/survival/SlotBase.h"
@@ -67,15 +69,10 @@ std::string Objective(engine::Engine& engine) {
 
 struct Lister {
     std::ostringstream& out;
-    const std::vector<engine::Object*>& numbered;
+    const ButtonNumbers& numbers;
     std::vector<std::string> texts;
     std::vector<std::string> widgets;
 
-    int NumberOf(const engine::Object& o) const {
-        for (std::size_t i = 0; i < numbered.size(); ++i)
-            if (numbered[i] == &o) return static_cast<int>(i) + 1;
-        return 0;
-    }
     void Walk(const engine::Object& o) {
         if (!o.isOnInTree()) return;
         if (auto* g = o.Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return;
@@ -89,9 +86,11 @@ struct Lister {
         auto* tg = o.Get<engine::Toggle>();
         auto* s = o.Get<engine::Slider>();
         if ((b && b->enabled()) || (tg && tg->enabled())) {
-            int n = NumberOf(o);
+            int n = numbers.NumberOf(o);
             std::string label =
                 LabelOf(o) + (tg && tg->enabled() ? std::string(": ") + (tg->isOn() ? "on" : "off") : "");
+            const engine::Selectable* sel = b && b->enabled() ? static_cast<engine::Selectable*>(b) : tg;
+            if (n && !sel->IsInteractable()) label += " (greyed out)";
             widgets.push_back(n ? "[" + std::to_string(n) + "] " + label : "(" + label + ")");
         } else if (s && s->enabled()) {
             // Sliders have no number: the path is what `set PATH Slider value N` needs.
@@ -120,12 +119,16 @@ bool Press(ScenarioRunner& r, const Words& w, std::string& error) {
     int n = 0;
     if (!NeedInt(w[1], n, error)) return false;
     engine::Object* o = PressTarget(r.engine(), n);
-    if (!o) return error = "there is no button " + w[1] + " on screen", false;
-    if (auto* b = o->Get<engine::Button>(); b && b->enabled()) {
-        if (!b->Click()) return error = o->Path() + " cannot be pressed", false;
-        return true;
+    if (!o) {
+        if (r.engine().app.ScreenCovered())
+            return error = "an ad is on screen: presses wait until it closes", false;
+        return error = "there is no button " + w[1] + " on screen", false;
     }
-    if (!o->Get<engine::Toggle>()->Press()) return error = o->Path() + " cannot be pressed", false;
+    const bool pressed = [&] {
+        if (auto* b = o->Get<engine::Button>(); b && b->enabled()) return b->Click();
+        return o->Get<engine::Toggle>()->Press();
+    }();
+    if (!pressed) return error = "\"" + LabelOf(*o) + "\" can not be pressed now: it is greyed out", false;
     return true;
 }
 
@@ -156,12 +159,17 @@ void Changes(engine::Engine& engine, ScreenMemory& memory, float health, std::os
             results.push_back("hit: -" + std::to_string(std::lround(memory.health - health)) + " health");
         if (cans != memory.oilCans && memory.oilCans >= 0)
             results.push_back("oil cans " + std::to_string(cans) + "/5");
+        results.insert(results.end(), memory.kills.begin(), memory.kills.end());
         if (!results.empty()) {
             out << "since then";
             for (const auto& r : results) out << "  " << r;
             out << "\n";
         }
     }
+    // Each refusal on a line of its own: the reason is the point.
+    for (const std::string& why : memory.refusals) out << "refused    " << why << "\n";
+    memory.kills.clear();
+    memory.refusals.clear();
     memory.carried = std::move(now);
     memory.health = health;
     memory.oilCans = cans;
@@ -185,9 +193,9 @@ const char* const kHowToPlay = R"(How to play
 )";
 
 engine::Object* PressTarget(engine::Engine& engine, int number) {
-    auto widgets = PressableWidgets(engine);
-    if (number < 1 || number > static_cast<int>(widgets.size())) return nullptr;
-    return widgets[static_cast<std::size_t>(number - 1)];
+    ButtonNumbers& numbers = ButtonNumbers::Of(engine);
+    numbers.Update(engine);
+    return numbers.WidgetOf(number);
 }
 
 std::vector<std::string> PressCommand(const engine::Object& widget) {
@@ -242,20 +250,29 @@ std::string CompactScreen(engine::Engine& engine, ScreenMemory* memory) {
         const auto& held = hub->EquippedItem.Get();
         out << "in hand    " << (held ? held->Name() : "nothing") << "\n";
     }
-    if (auto* view = player ? player->Get<survival::FirstPersonView>() : nullptr) {
-        engine::Object* seen = view->LookingAt();
+    if (player && player->Get<survival::FirstPersonView>()) {
+        engine::Object* seen = CrosshairTarget(engine);
         const std::string what = seen ? WhatItIs(*seen) : std::string();
         out << "looking at " << (what.empty() ? "nothing to use" : what) << "\n";
     }
     if (memory) {
+        if (!memory->seen) {
+            auto& hooks = survival::FrameworkHooks::Of(engine);
+            memory->killListener = hooks.died.Connect([memory](engine::Object& who, bool byPlayer) {
+                memory->kills.push_back(byPlayer ? "killed " + WhoItIs(who) : WhoItIs(who) + " died");
+            });
+            memory->refusalListener =
+                hooks.refused.Connect([memory](const std::string& why) { memory->refusals.push_back(why); });
+        }
         auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr;
         Changes(engine, *memory, hub ? hub->Health.Get() : -1, out);
     }
-    const auto numbered = PressableWidgets(engine);
+    ButtonNumbers& numbers = ButtonNumbers::Of(engine);
+    numbers.Update(engine);
     // Panels that are one widget each (the HUD's buttons) share one line.
     std::vector<std::string> loose, captions;
     for (engine::Object* panel : PanelsOnScreen(engine)) {
-        Lister l{out, numbered, {}, {}};
+        Lister l{out, numbers, {}, {}};
         l.Walk(*panel);
         if (l.texts.empty() && l.widgets.empty()) continue;
         if (panel->children().empty() && !IsOverlayPanel(*panel)) {
@@ -270,7 +287,12 @@ std::string CompactScreen(engine::Engine& engine, ScreenMemory* memory) {
             if (l.texts.empty() && !l.widgets.empty() && memory->questions.count(key))
                 l.texts.push_back(memory->questions[key]);
         }
-        out << "panel " << panel->name << (IsOverlayPanel(*panel) ? " (on top)" : "") << "\n";
+        // A panel inside a canvas of its own (the settings) goes by its holder's name.
+        const engine::Object* holder = panel->parent();
+        const bool held = holder && holder->Get<engine::Canvas>() && holder->parent() &&
+                          holder->parent()->GetAbove<engine::Canvas>();
+        out << "panel " << (held ? holder->name : panel->name) << (IsOverlayPanel(*panel) ? " (on top)" : "")
+            << "\n";
         if (!l.texts.empty()) {
             out << " ";
             for (std::size_t i = 0; i < l.texts.size(); ++i) out << (i ? " | " : " ") << l.texts[i];

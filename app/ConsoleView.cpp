@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/PanelRules.h"
 #include "platform/ads/AdsRuntime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/PointerBlocking.h"
@@ -69,7 +70,7 @@ std::string DescribeUi(engine::Engine& engine) {
         std::vector<engine::Canvas*> canvases;
         root->GetAllBelow<engine::Canvas>(canvases);
         for (engine::Canvas* canvas : canvases) {
-            for (auto& panel : canvas->object().children()) {
+            for (engine::Object* panel : PanelsOf(*canvas)) {
                 if (!panel->isOnInTree()) continue;
                 std::ostringstream body;
                 DescribeObject(*panel, body);

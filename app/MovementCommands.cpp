@@ -8,6 +8,7 @@
 
 #include "app/CommandSets.h"
 #include "app/CommandWords.h"
+#include "app/PlayerView.h"
 #include "app/ScenarioRunner.h"
 #include "characters/PlayerController.h"
 #include "inventory/PlayerEventHandler.h"
@@ -322,9 +323,9 @@ bool ExpectLooking(ScenarioRunner& r, const std::vector<std::string>& w, std::st
     if (w.size() != 3) return error = "usage: expect looking PATH|nothing", false;
     engine::Object* player = FindPlayer(r.engine(), error);
     if (!player) return false;
-    auto* view = player->Get<survival::FirstPersonView>();
-    if (!view) return error = player->Path() + " has no FirstPersonView", false;
-    engine::Object* seen = view->LookingAt();
+    if (!player->Get<survival::FirstPersonView>())
+        return error = player->Path() + " has no FirstPersonView", false;
+    engine::Object* seen = CrosshairTarget(r.engine());
     engine::Object* want = nullptr;
     if (w[2] != "nothing" && !(want = r.Need(w[2], error))) return false;
     if (seen != want)

@@ -1,9 +1,14 @@
 #include "app/PlayerView.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "inventory/RaycastManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Renderer.h"
+#include "platform/survival/FirstPersonView.h"
 #include "platform/survival/InteractableObject.h"
 #include "platform/survival/ItemDatabase.h"
 #include "platform/survival/ItemPickup.h"
@@ -25,6 +30,36 @@ std::string WhatItIs(const engine::Object& o) {
             return use->m_InteractionText;
     }
     return {};
+}
+
+engine::Object* CrosshairTarget(engine::Engine& engine) {
+    engine::Object* player = engine.FindTagged("Player");
+    if (!player) return nullptr;
+    if (auto* ray = player->GetBelow<RaycastManager>()) return ray->CastNow();
+    auto* view = player->Get<survival::FirstPersonView>();
+    return view ? view->LookingAt() : nullptr;
+}
+
+std::string WhoItIs(const engine::Object& o) {
+    static constexpr std::pair<const char*, const char*> kFigures[] = {
+        {"guard-spear", "a tribe guard"},
+        {"guard-bow", "a tribe archer"},
+        {"hunter", "a hunter"},
+        {"boar", "a boar"},
+        {"deer", "a deer"},
+        {"bigfoot", "the big foot monster"},
+        {"mechanic", "the mechanic"},
+        {"master", "the master"},
+        {"castaway", "a castaway"},
+    };
+    std::vector<engine::Renderer*> bodies;
+    o.GetAllBelow<engine::Renderer>(bodies, true);
+    for (engine::Renderer* body : bodies)
+        for (const auto& [mesh, words] : kFigures)
+            if (body->mesh == mesh) return words;
+    // The tribe's runners are drawn without a figure of their own.
+    if (o.Get("Chase")) return "a tribe runner";
+    return "a creature";
 }
 
 bool CutScenePlaying(engine::Engine& engine) {

@@ -16,6 +16,15 @@ namespace castaway {
 // anything the game has no word for: an object's own name never reaches the player.
 std::string WhatItIs(const engine::Object& o);
 
+// What the crosshair meets, as interacting and swinging choose it: the nearest solid thing the
+// player's interaction ray finds now (what interact opens, picks up or sleeps in, and what a
+// swing of the hand strikes, as far); without that ray, what the view's own ray reaches.
+engine::Object* CrosshairTarget(engine::Engine& engine);
+
+// Who a creature or an NPC is, for the news of its death: "a tribe guard", "a boar", "the big
+// foot monster". Said by the figure it is drawn as; "a creature" when the game has no word.
+std::string WhoItIs(const engine::Object& o);
+
 // A cut scene is on when the world is seen from a camera that is not the player's own.
 bool CutScenePlaying(engine::Engine& engine);
 

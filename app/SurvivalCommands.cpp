@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/survival/FirstPersonItems.h"
+#include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/InteractableObject.h"
 #include "platform/survival/SmeltingStation.h"
 
@@ -94,10 +95,15 @@ bool Use(ScenarioRunner& r, const Words& w, std::string& error) {
         return error = "usage: use [primary|secondary] [refused]", false;
     Frames(e, 1);  // the view and the hand as of now
     std::string held = HandText(*hands);
+    std::string why;
+    engine::Connection refusal =
+        survival::FrameworkHooks::Of(e).refused.Connect([&why](const std::string& reason) { why = reason; });
     bool used = secondary ? hands->UseSecondary() : hands->UsePrimary();
+    refusal.Disconnect();
     if (used && expectRefused)
         return error = "expected using " + held + " to be refused, but it was used", false;
-    if (!used && !expectRefused) return error = "using " + held + " was refused", false;
+    if (!used && !expectRefused)
+        return error = "using " + held + " was refused" + (why.empty() ? std::string() : ": " + why), false;
     if (used) {
         int frames = static_cast<int>(std::ceil(hands->SecondsUntilReady() / ScenarioRunner::kFrame)) + 1;
         Frames(e, frames);

@@ -187,6 +187,13 @@ void GameManager::CheckGameProgress(bool changePlayerPosition) {
             Switch(AIGroup.get(), false);
             for (auto& c : PlayerControll) Switch(c.get(), false);
             Switch(StartCameraAnimation.get(), true);
+            if (changePlayerPosition) {
+                // Back at the crash (a restart before the supply box): closing the crash popup
+                // shows the tutorial again, from the look panel while the player has not looked.
+                if (Pref(Key::ToturialLevel) == 1 && Pref(Key::isTochToturialCompleted) == 0)
+                    PrefsManager::SetValueToPref(Key::ToturialLevel, 0);
+                PrefsManager::SetValueToPref(Key::isToturialPoPUpStarted, 0);
+            }
             break;
         case 1:
             PrefsManager::SetValueToPref(Key::healingPlantIndicator, 0);

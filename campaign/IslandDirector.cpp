@@ -61,7 +61,7 @@ void IslandDirector::WatchBuilder() {
         if (why == survival::PlacementRefusal::OutsideItsZone)
             MessagePopUp(0, 7, "The raft can only be placed in the water, where the arrow points", false);
         else
-            MessagePopUp(0, 4, "You can not build around yourself, step away from the place first", false);
+            MessagePopUp(0, 4, "You cannot build where you stand. Step away from the spot first.", false);
     });
 }
 

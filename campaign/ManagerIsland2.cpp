@@ -212,8 +212,8 @@ void ManagerIsland2::CollectOilCansObjective() {
 
 void ManagerIsland2::AllOilCansObjective() {
     // The cans are in: the panel leaves the hunt for them and points to the boat, to the end.
-    UpdateObjective(7, "Find boat to go home", 8, "you have collected all oil cans, find boat to go home", "",
-                    "");
+    UpdateObjective(7, "Find the boat to go home", 8, "you have collected all oil cans, find boat to go home",
+                    "", "");
 }
 
 }  // namespace castaway

@@ -62,15 +62,32 @@ bool TriggerHandler::PlayerInside() {
            std::abs(middle.y) <= half.y + reach;
 }
 
+bool TriggerHandler::PlayerHeld() {
+    ManagerIsland2* d = ManagerIsland2::Instance(engine());
+    auto* hud = d && d->mainCanvas ? d->mainCanvas->Get<engine::CanvasGroup>() : nullptr;
+    return hud && hud->alpha == 0;
+}
+
 void TriggerHandler::ArmOnceLeft() { StartRoutine(ArmWhenPlayerLeaves(), "ArmWhenPlayerLeaves"); }
 
 engine::Routine TriggerHandler::ArmWhenPlayerLeaves() {
-    co_await engine::WaitUntil{[this] { return !PlayerInside(); }};
+    co_await engine::WaitUntil{[this] { return !PlayerInside() && !PlayerHeld(); }};
     if (engine::Collider* volume = Volume()) volume->SetEnabled(true);
+}
+
+void TriggerHandler::OnEnable() {
+    if (!PlayerInside() && !PlayerHeld()) return;
+    VolumeOff();
+    ArmOnceLeft();
 }
 
 void TriggerHandler::OnTriggerEnter(engine::Collider& other) {
     if (other.object().tag != "Player") return;
+    if (PlayerHeld()) {
+        VolumeOff();
+        ArmOnceLeft();
+        return;
+    }
     ManagerIsland2* d = ManagerIsland2::Instance(engine());
     switch (triggerID) {
         case 0:

@@ -29,6 +29,10 @@ public:
     Objects ObjectToDisable;
     engine::Ref<engine::Collider> TriggerCollder;  // its own volume (the first collider when unset)
 
+    // A zone takes the player only while he is free to walk: one that comes on around him, or
+    // that he meets while a staged scene holds him (the director has hidden the HUD), waits for
+    // him to be out of it and free again (the mechanic's second talk comes on during the first).
+    void OnEnable() override;
     void OnTriggerEnter(engine::Collider& other) override;
     // Switches the volume back on for another visit once the player stands outside it: on while
     // he is still inside, it would set the scene off again at the next step.
@@ -47,6 +51,7 @@ private:
     void VolumeOff();
     engine::Collider* Volume();
     bool PlayerInside();
+    bool PlayerHeld();
     engine::Routine ArmWhenPlayerLeaves();
 };
 

@@ -5,6 +5,7 @@
 
 #include "inventory/PlayerEventHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/survival/FrameworkHooks.h"
 
 namespace castaway {
 
@@ -105,7 +106,11 @@ bool BuildingWheel::TryStart_SelectBuildable() {
     if (!hub) return false;
     const bool inventoryClosed = !m_Inventory || m_Inventory->IsClosed();
     const survival::ItemRecord::Ptr& held = hub->EquippedItem.Get();
-    if (!inventoryClosed || !held || !held->HasProperty(kAllowsBuilding)) return false;
+    auto& refused = survival::FrameworkHooks::Of(engine()).refused;
+    if (!inventoryClosed) return refused.Raise("close the inventory before building"), false;
+    if (!held) return refused.Raise("take a building plan in hand to build"), false;
+    if (!held->HasProperty(kAllowsBuilding))
+        return refused.Raise("the " + held->Name() + " in hand does not build: take a building plan"), false;
     if (survival::GuiWindow* window = m_Window.get()) window->Open();
     hub->ViewLocked.Set(true);
     return true;

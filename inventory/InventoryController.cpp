@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefabLibrary.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/ItemPickup.h"
 #include "platform/survival/SlotBase.h"
 #include "shell/state/PrefsManager.h"
@@ -299,7 +300,11 @@ void InventoryController::SaveCollection(const std::string& name) {
 bool InventoryController::TryChange_State(survival::InventoryState state) {
     UpdatePrefsInventory();
     auto now = static_cast<float>(engine().time.time);
-    if (now <= m_LastTimeToggledInventory + kToggleInterval) return false;
+    if (now <= m_LastTimeToggledInventory + kToggleInterval) {
+        survival::FrameworkHooks::Of(engine()).refused.Raise(
+            "the inventory opens or closes at most once every half second: try again");
+        return false;
+    }
     m_LastTimeToggledInventory = now;
     State.Set(state);
     if (auto* events = engine::EventSystem::Find(engine())) events->Select(nullptr);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/InteractableObject.h"
 
@@ -13,6 +14,7 @@ void RaycastManager::Reflect(engine::TypeBuilder<RaycastManager>& t) {
         .Field("m_RayLength", &RaycastManager::m_RayLength)
         .Field("m_TooCloseThreeshold", &RaycastManager::m_TooCloseThreeshold)
         .Field("m_LayerMask", &RaycastManager::m_LayerMask)
+        .Field("m_InteractKey", &RaycastManager::m_InteractKey)
         .Op("Interact", &RaycastManager::Interact)
         .Op("HoldInteract", &RaycastManager::HoldInteract);
 }
@@ -43,22 +45,10 @@ void RaycastManager::Update() {
     PlayerEventHandler* hub = hub_.get();
     if (!hub) return;
     survival::RaycastInfoPtr previous = hub->RaycastData.Get();
-    engine::Ray ray = m_WorldCamera ? m_WorldCamera->CenterRay()
-                                    : engine::Ray{hub->object().Position(), hub->object().Forward()};
     // Where the player looks, for whoever turns things towards the view (the damage arrow).
-    hub->LookDirection.Set(ray.direction);
-    // The nearest solid thing that is not the player's own body.
+    hub->LookDirection.Set(ViewRay(*hub).direction);
     physics::RaycastHit found;
-    bool hit = false;
-    for (physics::RaycastHit& h : physics::RaycastAll(ray.origin, ray.direction, m_RayLength, m_LayerMask,
-                                                      physics::TriggerQuery::Ignore)) {
-        engine::Object* o = h.object.get();
-        if (!o || o == hub->owner() || o->IsChildOf(hub->owner())) continue;
-        found = std::move(h);
-        hit = true;
-        break;
-    }
-    if (hit) {
+    if (CastNow(&found)) {
         auto info = std::make_shared<survival::RaycastInfo>();
         info->HitObject = found.object;
         survival::InteractableObject* interactable = found.object->GetAbove<survival::InteractableObject>();
@@ -77,6 +67,36 @@ void RaycastManager::Update() {
     }
     const survival::RaycastInfoPtr& now = hub->RaycastData.Get();
     hub->IsCloseToAnObject.Set(now && now->RaycastHit.distance < m_TooCloseThreeshold);
+    // The interact key (the window's E, the touch mode's Interact button, the console's
+    // "input key e"): once on the press, and held for what is used by holding.
+    if (!m_InteractKey.empty()) {
+        const engine::Input& input = engine::Input::Of(engine());
+        if (input.GetKeyDown(m_InteractKey)) {
+            HoldInteract(true);
+            Interact();
+        } else if (input.GetKeyUp(m_InteractKey)) {
+            HoldInteract(false);
+        }
+    }
+}
+
+engine::Ray RaycastManager::ViewRay(const PlayerEventHandler& hub) const {
+    return m_WorldCamera ? m_WorldCamera->CenterRay()
+                         : engine::Ray{hub.object().Position(), hub.object().Forward()};
+}
+
+engine::Object* RaycastManager::CastNow(physics::RaycastHit* hit) const {
+    const PlayerEventHandler* hub = hub_.get();
+    if (!hub) return nullptr;
+    const engine::Ray ray = ViewRay(*hub);
+    for (physics::RaycastHit& h : physics::RaycastAll(ray.origin, ray.direction, m_RayLength, m_LayerMask,
+                                                      physics::TriggerQuery::Ignore)) {
+        engine::Object* o = h.object.get();
+        if (!o || o == hub->owner() || o->IsChildOf(hub->owner())) continue;
+        if (hit) *hit = std::move(h);
+        return o;
+    }
+    return nullptr;
 }
 
 bool RaycastManager::Try_InteractOnce() {

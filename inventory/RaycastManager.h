@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "inventory/PlayerEventHandler.h"
@@ -24,11 +25,16 @@ public:
     float m_RayLength = 1.5f;
     float m_TooCloseThreeshold = 1;
     int m_LayerMask = physics::kDefaultRaycastLayers;
+    std::string m_InteractKey = "e";  // pressed: interact once; held: keep using
 
     ~RaycastManager() override { OnDestroy(); }
     void Start() override;
     void OnDestroy() override;
     void Update() override;
+
+    // The ray of this frame's find, cast now: the nearest solid thing in reach from the centre of
+    // the view that is not the player's own body. What the crosshair names is what this finds.
+    engine::Object* CastNow(physics::RaycastHit* hit = nullptr) const;
 
     bool Try_InteractOnce();
     // The player's interact control: the hub's InteractOnce, as the crosshair's button does.
@@ -37,6 +43,8 @@ public:
     void HoldInteract(bool held);
 
 private:
+    engine::Ray ViewRay(const PlayerEventHandler& hub) const;
+
     engine::Ref<PlayerEventHandler> hub_;
     engine::Connection sleepListener_;
 };

@@ -12,6 +12,9 @@
 #   bash tools/dev.sh tidy [all]                 clang-tidy over the sources changed since the
 #                                                branch left main (all: over every source, as
 #                                                after a change to .clang-tidy)
+#   bash tools/dev.sh coverage [ctest -R pattern]   which component types of the islands the island
+#                                                scenarios never run: a g++ build instrumented for
+#                                                gcov (build/coverage), the scenarios, the list
 #   bash tools/dev.sh web [PORT]                 set up, build and serve the browser build on
 #                                                127.0.0.1 (tools/web.sh has the rest)
 #   bash tools/dev.sh web-test                   the browser build's checks (by hand for now)
@@ -137,5 +140,15 @@ case "$what" in
   tidy)
     run_tidy "$@"
     ;;
-  *) echo "usage: tools/dev.sh play|test|test-default|tidy|web|web-test" >&2; exit 2 ;;
+  coverage)
+    # Only the scenarios played on the islands count: a type that ran in a test scene alone has
+    # not been shown at work on an island. The counts start from nothing at every run.
+    cmake --preset coverage >/dev/null
+    cmake --build --preset coverage -j "$jobs" --target castaway
+    find build/coverage -name '*.gcda' -delete
+    ctest --preset coverage -j "$jobs" -R "${1:-^scenario\.(island-|campaign-playthrough)}" ||
+      echo "Some scenarios failed; the list below still counts what they ran." >&2
+    python3 tools/coverage-report.py build/coverage
+    ;;
+  *) echo "usage: tools/dev.sh play|test|test-default|tidy|coverage|web|web-test" >&2; exit 2 ;;
 esac

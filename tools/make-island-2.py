@@ -180,10 +180,25 @@ def steps():
     return levels
 
 
-# The talk after the chase is the mechanic's own second child: it comes on when he runs off and
-# goes where he goes, so the player talks to him where he stops.
-MECHANIC_TALK = {"name": "Talk", "override": True, "components": [
-    trigger_handler(3, ["/MechanicDialogue"], ["/Indicators/Mechanic"])]}
+# The talks after the chase sit in the mechanic's own second child: it comes on when he runs off
+# and goes where he goes, so the player talks to him where he stops. The first time he is caught
+# he talks it over; let go and caught again, he gives in at once (the short talk comes on during
+# the first, and waits for the player to step away before it takes him).
+MECHANIC = "/AIGroup/Mechanic Colony/Mechanic"
+
+
+def talk_zone(name, enable, active=True):
+    zone_object = {"name": name, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4], "center": [0, 1, 0]},
+        trigger_handler(3, enable, ["/Indicators/Mechanic"])]}
+    if not active:
+        zone_object["active"] = False
+    return zone_object
+
+
+MECHANIC_TALK = {"name": "Talk", "override": True, "children": [
+    talk_zone("First Talk", ["/MechanicDialogue", MECHANIC + "/Talk/Talk Again"]),
+    talk_zone("Talk Again", ["/MechanicTalkScene", "/Indicators/Dock"], active=False)]}
 
 
 def staged(name, camera_position, camera_yaw, children=None, components=None):
@@ -528,8 +543,10 @@ def hud_canvas():
         {"type": "Button", "onClick": [{"target": "/SampleScript", "component": "SampleScript",
                                         "op": "OnSceneSwitch", "args": ["main-menu"]}]},
         text("Home")]}
+    # The player's own body is hidden whenever the HUD is: a staged scene has its own figures.
     game = {"name": "Game", "components": [
-        {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False}], "children": [objective]}
+        {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
+        {"type": "UICharacter", "character": "/Player/Body"}], "children": [objective]}
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "HUD", "children": [
             {"name": "IslandLabel", "components": [text("Island 2")]}, home, game]}]}
@@ -612,6 +629,10 @@ def scene_objects():
           {"name":"Bubbles","active":False,"components":[{"type":"ParticleSystem","emissionRate":6,"maxParticles":200,"startLifetime":2,"playOnAwake":False}]},
           {"name":"Ambience","components":[{"type":"AudioSource","enabled":False,"loop":True,"playOnAwake":True,"clip":"underwater"}]},
           {"name":"Gurgle","components":[{"type":"AudioSource","enabled":False,"loop":True,"playOnAwake":True,"clip":"gurgle"}]}]},
+        # the first walk towards it warns the player, once
+        {"name":"Deep Water Warning","position":[0,1,83],"components":[{"type":"BoxCollider","isTrigger":True,"size":[192,6,4]},
+          {"type":"MessagePopUp","ItemName":"DeepWaterWarning","timeDelay":0,"Typeindex":1,
+           "Message":"The sea is deep beyond this beach. Swimming out there hurts you, so stay close to the shore."}]},
         # where a revive without a sleeping place puts the player: the landing beach and the village
         {"name":"Spawn Point Beach","tag":"Spawn Point","position":on_ground(2,64)},
         {"name":"Spawn Point Village","tag":"Spawn Point","position":on_ground(20,40)},

@@ -27,6 +27,8 @@ namespace castaway::window {
 
 namespace {
 
+constexpr int kToDoMark = 92;  // the objective's to-do box
+
 // The label a widget shows: its own text or the first text below it, never its object's name.
 std::string LabelOf(const engine::Object& o) {
     if (auto* t = o.Get<engine::Text>()) return t->text;
@@ -92,6 +94,30 @@ int ControlsIn(const engine::Object& o) {
     if (auto* s = o.Get<engine::Selectable>(); s && s->enabled() && !o.Get<survival::SlotBase>()) ++n;
     for (auto& c : o.children()) n += ControlsIn(*c);
     return n;
+}
+
+// The objective's per-step marks: a done tick or a to-do box for each step of the island.
+bool IsStepMark(const engine::Object& o) {
+    auto* img = o.Get<engine::Image>();
+    if (!img || !o.children().empty()) return false;
+    const PictureBook::Kind kind = PictureBook::KindOf(img->sprite);
+    return kind == PictureBook::Kind::ToDo || kind == PictureBook::Kind::Done;
+}
+
+// The objective: a group holding a row of step marks beside its heading and lines.
+bool IsObjective(const engine::Object& o) {
+    for (auto& c : o.children())
+        for (auto& mark : c->children())
+            if (IsStepMark(*mark)) return true;
+    return false;
+}
+
+bool HasWords(const engine::Object& o) {
+    std::vector<engine::Text*> texts;
+    o.GetAllBelow<engine::Text>(texts);
+    for (engine::Text* t : texts)
+        if (t->enabled() && !t->text.empty()) return true;
+    return false;
 }
 
 // Who speaks in a conversation, by the kind of conversation its canvas runs.
@@ -165,15 +191,30 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     const std::vector<engine::Object*> reachable = PressableWidgets(engine_);
     bool popupShown = false;
     for (engine::Object* panel : PanelsOnScreen(engine_)) popupShown = popupShown || IsOverlayPanel(*panel);
+
     auto reachedOverPopup = [&](const engine::Object& panel) {
         if (!popupShown) return false;
         for (const engine::Object* w : reachable)
             if (w->IsChildOf(&panel)) return true;
         return false;
     };
-    for (engine::Object* panel : PanelsOnScreen(engine_)) {
+    const std::vector<engine::Object*> onScreen = PanelsOnScreen(engine_);
+    // A popup whose every control another popup drawn after it covers (the pause menu under
+    // the settings opened from it) waits behind that one rather than showing through it.
+    auto waitsBehind = [&](std::size_t at) {
+        const engine::Object& panel = *onScreen[at];
+        if (!ControlsIn(panel)) return false;
+        for (const engine::Object* w : reachable)
+            if (w->IsChildOf(&panel)) return false;
+        for (std::size_t later = at + 1; later < onScreen.size(); ++later)
+            if (IsOverlayPanel(*onScreen[later])) return true;
+        return false;
+    };
+    for (std::size_t at = 0; at < onScreen.size(); ++at) {
+        engine::Object* panel = onScreen[at];
         if (!HasContent(*panel) && !IsScreenCover(*panel)) continue;
         const PanelRole role = RoleOf(*panel);
+        if (role == PanelRole::Overlay && waitsBehind(at)) continue;
         const bool late = role == PanelRole::Overlay || afterPopup.count(panel->parent()) ||
                           (role == PanelRole::Menu && reachedOverPopup(*panel));
         if (role == PanelRole::Overlay) afterPopup.insert(panel->parent());
@@ -415,6 +456,13 @@ void WidgetPanels::DrawTree(engine::Object& o) {
     if (!o.isOnInTree()) return;
     auto* group = o.Get<engine::CanvasGroup>();
     if (group && group->enabled() && group->alpha <= 0) return;
+    // The step marks stand for the island's steps, not for lines to read: the objective shows
+    // the lines that have words, each after a box of its own, and nothing while it has none.
+    if (IsStepMark(o)) return;
+    if (IsObjective(o)) {
+        if (!HasWords(o)) return;
+        objectiveLines_ = 0;
+    }
     bool pushedAlpha = false;
     if (group && group->enabled() && group->alpha < 1) {
         ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * group->alpha);
@@ -496,6 +544,15 @@ void WidgetPanels::DrawTree(engine::Object& o) {
     } else if (auto* t = o.Get<engine::Text>();
                t && t->enabled() && !IsLabelOfWidget(o) && !t->text.empty()) {
         style_.Note(t->text);
+        if (o.parent() && IsObjective(*o.parent()) && objectiveLines_++ > 0) {
+            // A line of the objective (the heading is the first): its to-do box before it.
+            const float side = ImGui::GetTextLineHeight() * 0.9f;
+            ImVec2 a = ImGui::GetCursorScreenPos();
+            ImGui::Dummy({side, side});
+            pictures_.Draw(ImGui::GetWindowDrawList(), kToDoMark, {a.x, a.y + side * 0.08f},
+                           {a.x + side, a.y + side * 1.08f}, ImGui::GetStyle().Alpha);
+            ImGui::SameLine();
+        }
         if (!titleDone_) {
             // A menu's first words are its title.
             titleDone_ = true;
@@ -553,8 +610,15 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         bool onlyButtons = !o.Get<engine::Selectable>() && !o.Get<engine::Text>() && o.children().size() > 1;
         bool allIcons = true;
         std::vector<engine::Object*> others;
+        // A switch's caption before its toggles (the settings' "Music: On Off") heads their row.
+        engine::Object* caption = nullptr;
         for (auto& c : o.children()) {
             if (!HasContent(*c)) continue;
+            if (!caption && row.empty() && others.empty() && c->Get<engine::Text>() &&
+                c->children().empty() && !c->Get<engine::Selectable>()) {
+                caption = c.get();
+                continue;
+            }
             if (!c->Get<engine::Button>() && !c->Get<engine::Toggle>()) {
                 // A highlight or a caption among the buttons is drawn after them.
                 others.push_back(c.get());
@@ -566,6 +630,18 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         }
         for (engine::Object* c : others)
             onlyButtons = onlyButtons && !c->Get<engine::Text>() && !c->GetBelow<engine::Text>();
+        if (caption) {
+            bool toggles = row.size() > 1;
+            for (engine::Object* c : row) toggles = toggles && c->Get<engine::Toggle>();
+            if (toggles && onlyButtons) {
+                DrawTree(*caption);
+            } else {
+                // Not a switch: the caption goes back among the rest, in its place.
+                row.clear();
+                others.clear();
+                onlyButtons = false;
+            }
+        }
         const ImGuiStyle& st = ImGui::GetStyle();
         if (onlyButtons && row.size() > 1 && allIcons) {
             const float tile = em * 2.8f, avail = std::max(ImGui::GetContentRegionAvail().x, wrapWidth_);

@@ -114,12 +114,13 @@ private:
     std::map<std::string, std::string> lastQuestion_;
     bool pictureRow_ = false;  // the last widget was a bare picture: the next one joins its row
     const engine::Object* rowParent_ = nullptr;
-    bool slotRow_ = false;   // the last collection was one slot: the next one-slot one joins it
-    bool menuLike_ = false;  // buttons span the panel
-    bool titleDone_ = true;  // a menu's first words are its title
-    float rowWidth_ = 0;     // the width of each button of a row being drawn
-    float wrapWidth_ = 0;    // the widest a panel's words run before they wrap
-    float minButton_ = 0;    // the least height of a button (a fingertip's, in the touch mode)
+    bool slotRow_ = false;    // the last collection was one slot: the next one-slot one joins it
+    bool menuLike_ = false;   // buttons span the panel
+    bool titleDone_ = true;   // a menu's first words are its title
+    float rowWidth_ = 0;      // the width of each button of a row being drawn
+    int objectiveLines_ = 0;  // texts of the objective drawn so far (the first is its heading)
+    float wrapWidth_ = 0;     // the widest a panel's words run before they wrap
+    float minButton_ = 0;     // the least height of a button (a fingertip's, in the touch mode)
 };
 
 }  // namespace castaway::window

@@ -528,17 +528,16 @@ void WindowFrontEnd::DrawOverlay() {
         list->AddCircleFilled({cx, cy}, r + 1.5f, IM_COL32(0, 0, 0, 120), 12);
         list->AddCircleFilled({cx, cy}, r, IM_COL32(255, 255, 255, 230), 12);
     }
-    if (auto* view = player->Get<survival::FirstPersonView>())
-        if (engine::Object* seen = view->LookingAt()) {
-            const std::string what = WhatItIs(*seen);
-            if (!what.empty()) {
-                ImVec2 size = ImGui::CalcTextSize(what.c_str());
-                const float y = cy + em * 1.2f;
-                UiStyle::Card(list, {cx - size.x / 2 - em * 0.5f, y - em * 0.2f},
-                              {cx + size.x / 2 + em * 0.5f, y + size.y + em * 0.2f}, em * 0.5f);
-                style.Label(list, {cx - size.x / 2, y}, UiStyle::kText, what);
-            }
+    if (engine::Object* seen = CrosshairTarget(engine_)) {
+        const std::string what = WhatItIs(*seen);
+        if (!what.empty()) {
+            ImVec2 size = ImGui::CalcTextSize(what.c_str());
+            const float y = cy + em * 1.2f;
+            UiStyle::Card(list, {cx - size.x / 2 - em * 0.5f, y - em * 0.2f},
+                          {cx + size.x / 2 + em * 0.5f, y + size.y + em * 0.2f}, em * 0.5f);
+            style.Label(list, {cx - size.x / 2, y}, UiStyle::kText, what);
         }
+    }
 }
 
 const std::vector<std::string>& WindowFrontEnd::drawnTexts() const { return impl_->style.texts(); }
@@ -559,7 +558,8 @@ float WindowFrontEnd::TouchButtonSide() const {
 
 void WindowFrontEnd::DrawTouchControls() {
     touchButtons_.clear();
-    if (!options_.touch) return;
+    // The stick and the big buttons move and use the player: none on the menus.
+    if (!options_.touch || !engine_.FindTagged("Player")) return;
     auto& input = engine::Input::Of(engine_);
     ImGuiIO& io = ImGui::GetIO();
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "app/PlayerView.h"
 #include "app/window/Gl.h"
 #include "app/window/ModelPainter.h"
 #include "app/window/SceneColors.h"
@@ -31,7 +32,6 @@
 #include "platform/physics/Terrain.h"
 #include "platform/survival/EntityEventHandler.h"
 #include "platform/survival/FirstPersonItems.h"
-#include "platform/survival/FirstPersonView.h"
 #include "platform/survival/ItemRecord.h"
 #include "platform/survival/MineableObject.h"
 #include "platform/survival/TimeOfDay.h"
@@ -620,8 +620,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
     ShapeCache& shapes = cache ? *cache : local;
     std::unordered_set<const engine::Object*> modelled;
     const engine::Object* looked = nullptr;
-    if (engine::Object* player = engine.FindTagged("Player"))
-        if (auto* view = player->Get<survival::FirstPersonView>()) looked = view->LookingAt();
+    looked = CrosshairTarget(engine);
     // Objects are laid out still ones first (built before this picture), then those built for
     // it, so the renderer can keep the still part on the GPU while nothing joins or leaves it.
     struct Piece {

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/npckit/NPCSpawner.h"
+#include "platform/survival/FrameworkHooks.h"
 
 namespace npckit {
 
@@ -53,6 +54,8 @@ void CharacterDamage::Die(const DamageHit& hit) {
     if (listener) listener->BeforeDeath(*this);
     if (!self || !owner()) return;
     engine::Object& o = object();
+    survival::FrameworkHooks::Of(engine()).died.Raise(o, hit.isPlayer);
+    if (!self || !owner()) return;
     if (auto* agent = o.Get<navigation::NavAgent>()) {
         agent->Stop();
         agent->SetEnabled(false);

@@ -24,6 +24,7 @@ void NPCAttack::Reflect(engine::TypeBuilder<NPCAttack>& t) {
         .Field("fireSnd", &NPCAttack::fireSnd)
         .Field("fireSndMinPitch", &NPCAttack::fireSndMinPitch)
         .Field("muzzleFlash", &NPCAttack::muzzleFlash)
+        .Field("onPlayerHit", &NPCAttack::onPlayerHit)
         .Op("Fire", &NPCAttack::Fire)
         .Op("shotsFired", &NPCAttack::shotsFired);
 }
@@ -87,6 +88,7 @@ void NPCAttack::Shot() {
     };
     if (layer == 11) {
         if (auto* hub = hit.GetAbove<survival::EntityEventHandler>()) hubHit(*hub, playerDamage);
+        onPlayerHit.Invoke();
     } else if (layer == 13) {
         const float amount = random.Range(damage, 2 * damage);
         auto* hub = hit.GetAbove<survival::EntityEventHandler>();

@@ -6,6 +6,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/ui/ActionList.h"
 #include "platform/npckit/SoundClip.h"
 
 namespace npckit {
@@ -29,6 +30,8 @@ public:
 // `fireRate` seconds apart, each a ray from the eye towards the aim point (4 units past it)
 // that hurts what it meets first: the player's hub takes `playerDamage`, an NPC a random amount
 // in [damage, 2 x damage]. Unarmed NPCs (`melee`) strike at most `meleeRange` far, once a burst.
+// A shot that lands on the player also runs `onPlayerHit`, the strike's own actions from the
+// scene (a model's blow that hurts through its own component).
 class NPCAttack : public engine::Component {
 public:
     static constexpr std::string_view TypeName = "NPCAttack";
@@ -45,6 +48,7 @@ public:
     SoundClip fireSnd;
     float fireSndMinPitch = 0.9f;
     engine::Ref<engine::Object> muzzleFlash;
+    engine::ActionList onPlayerHit;
 
     AttackAim* aim = nullptr;
 

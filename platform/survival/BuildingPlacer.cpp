@@ -9,6 +9,7 @@
 #include "platform/survival/BuildingGroup.h"
 #include "platform/survival/BuildingPiece.h"
 #include "platform/survival/BuildingRaycast.h"
+#include "platform/survival/FrameworkHooks.h"
 
 namespace survival {
 
@@ -78,6 +79,10 @@ bool BuildingPlacer::PlaceAt(engine::Vec3 position, float heading) {
                              (why == PlacementRefusal::OutsideItsZone ? "it goes only in its zone"
                                                                       : "it would stand around the player"));
         Refused.Raise(*selection, why);
+        FrameworkHooks::Of(engine()).refused.Raise(
+            why == PlacementRefusal::OutsideItsZone
+                ? "the " + selection->m_Name + " can only be placed in its zone, where the arrow points"
+                : "the " + selection->m_Name + " would stand around you: step away from the place first");
         return false;
     }
     BuildingPiece* piece = Place(engine(), *selection, position, heading);

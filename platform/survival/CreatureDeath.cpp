@@ -4,6 +4,7 @@
 #include "platform/survival/AIBrain.h"
 #include "platform/survival/CreatureMovement.h"
 #include "platform/survival/EntityEventHandler.h"
+#include "platform/survival/FrameworkHooks.h"
 
 namespace survival {
 
@@ -33,6 +34,8 @@ void CreatureDeath::Die() {
     if (engine::Object* tmpl = m_DropOnDeath.root.get())
         engine().Clone(*tmpl, self.Position() + engine::Vec3{0, 0.3f, 0}, self.Rotation());
     hub_->Death.Send();
+    const EntityEventHandler* by = hub_->LastDamager.get();
+    FrameworkHooks::Of(engine()).died.Raise(self, by && by->object().tag == "Player");
     engine().Destroy(&self, m_DestroyDelay);
 }
 

@@ -27,6 +27,8 @@ public:
     ObservableValue<float> Health{100.0f};
     // Decided by the entity's vitals; its listeners hear of every change that went through.
     AttemptEvent<HealthEventData> ChangeHealth;
+    // Who dealt the last change of health that went through (none for the game's own sources).
+    engine::Ref<EntityEventHandler> LastDamager;
     ObservableValue<bool> IsGrounded{true};
     ObservableValue<engine::Vec3> Velocity;
     EventMessage<float> Land;

@@ -31,6 +31,7 @@ bool EntityVitals::TryChange_Health(const HealthEventData& data) {
     if (!hub_) return false;
     float health = hub_->Health.Get();
     if (health <= 0 || data.Delta == 0) return false;
+    hub_->LastDamager = data.Damager;
     hub_->Health.Set(std::clamp(health + data.Delta, 0.0f, m_MaxHealth));
     // A creature's or NPC's end, announced on its hub; the player's death is the death handler's
     // business, and a creature with death steps of its own announces it after them.

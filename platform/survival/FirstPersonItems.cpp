@@ -206,7 +206,11 @@ float FirstPersonItems::SecondsUntilReady() const {
 bool FirstPersonItems::UsePrimary() {
     PlayerHub* hub = hub_.get();
     if (!hub || !equipped_ || hub->Health.Get() <= 0 || hub->Sleep.Active()) return false;
-    if (auto* inv = InventoryControllerBase::Find(engine()); inv && !inv->IsClosed()) return false;
+    auto& refused = FrameworkHooks::Of(engine()).refused;
+    if (auto* inv = InventoryControllerBase::Find(engine()); inv && !inv->IsClosed()) {
+        refused.Raise("the " + equipped_->Name() + " can not be used while the inventory is open");
+        return false;
+    }
     if (SecondsUntilReady() > 0) return false;
     lastHit_ = nullptr;
     bool used = false;
@@ -219,7 +223,12 @@ bool FirstPersonItems::UsePrimary() {
             auto* inv = InventoryControllerBase::Find(engine());
             int ammoId = static_cast<int>(NumberOf(*equipped_, "Ammo", 0));
             auto ammo = inv && inv->Database() ? inv->Database()->GetItemById(ammoId) : nullptr;
-            if (!ammo || inv->GetItemCount(ammo->Name) <= 0 || !hub->AttackOnce.Try()) break;
+            if (!ammo || inv->GetItemCount(ammo->Name) <= 0) {
+                refused.Raise("the " + equipped_->Name() + " has nothing to shoot" +
+                              (ammo ? ": no " + ammo->Name + " in the bags" : std::string()));
+                break;
+            }
+            if (!hub->AttackOnce.Try()) break;
             inv->RemoveItems(ammo->Name, 1);
             Strike(m_ShootRange, NumberOf(*equipped_, "Damage", m_MeleeDamage), false);
             used = true;
@@ -235,6 +244,7 @@ bool FirstPersonItems::UsePrimary() {
             used = Consume();
             break;
         case Kind::None:
+            refused.Raise("the " + equipped_->Name() + " in hand has no use of its own");
             break;
     }
     if (used) lastUse_ = engine().time.time;

@@ -32,6 +32,10 @@ struct FrameworkHooks {
     engine::Signal<engine::Object& /*tool*/> toolActivated;      // a first-person item came into the hand
     engine::Signal<float /*horizontal look input*/> lookTurned;  // after the view turned
     engine::Signal<> sleptThroughNight;  // a sleep ended: a time of day moves on to morning
+    // An NPC or an animal died, and whether the player's blow killed it.
+    engine::Signal<engine::Object& /*who*/, bool /*byPlayer*/> died;
+    // Something the player asked for was turned down; why, in the player's words.
+    engine::Signal<const std::string& /*why*/> refused;
 
     static FrameworkHooks& Of(engine::Engine& engine) { return engine.Statics<FrameworkHooks>(); }
 };

@@ -77,6 +77,8 @@ int ItemPickup::PickUp() {
         engine().Destroy(owner());
     } else {
         item->SetCurrentInStack(rest->CurrentInStack());
+        FrameworkHooks::Of(engine()).refused.Raise(
+            "no room in the backpack for " + std::to_string(rest->CurrentInStack()) + " " + item->Name());
     }
     return added;
 }

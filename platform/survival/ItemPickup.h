@@ -26,7 +26,7 @@ public:
     engine::Vec3 m_LaunchAngularVelocity;               // degrees per second about each axis
     engine::Ref<engine::Object> m_IgnoreCollisionWith;  // the dropping player's body
 
-    ItemPickup() = default;
+    ItemPickup() { m_InteractionText = "Pick up"; }  // unless the scene says otherwise
     // A copy holds a fresh record of the same item, never the original's.
     ItemPickup(const ItemPickup& o);
 

@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::Object> m_Cover;   // turned open while the window shows the box
     float m_OpenAngle = -100;              // degrees about the cover's x axis
 
-    LootObject() = default;
+    LootObject() { m_InteractionText = "Open"; }  // unless the scene says otherwise
     LootObject(const LootObject& o);
     ~LootObject() override { OnDestroy(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/survival/FrameworkHooks.h"
 #include "platform/survival/InventoryControllerBase.h"
 #include "platform/survival/ItemCollection.h"
 #include "platform/survival/QueueElementBase.h"
@@ -66,12 +67,15 @@ bool QueueContainer::TryCraft(const CraftData& data) {
     auto& log = engine().log;
     if (!data.Result || data.Amount <= 0) return false;
     const ItemDefinition& result = *data.Result;
+    auto& refused = FrameworkHooks::Of(engine()).refused;
     if (!result.IsCraftable) {
         log.Warning("'" + result.Name + "' cannot be crafted");
+        refused.Raise(result.Name + " can not be crafted");
         return false;
     }
     if (Count() >= m_MaxQueueLength) {
         log.Warning("The crafting queue is full");
+        refused.Raise("the crafting queue is full: wait for what is being made");
         return false;
     }
     const std::string backpackName = InventoryControllerBase::NameOr(
@@ -87,6 +91,9 @@ bool QueueContainer::TryCraft(const CraftData& data) {
         if (backpack->GetItemCount(need.Name) < need.Amount * data.Amount) {
             log.Warning("Not enough " + need.Name + " to craft " + std::to_string(data.Amount) + " " +
                         result.Name);
+            refused.Raise("not enough " + need.Name + " to craft " + std::to_string(data.Amount) + " " +
+                          result.Name + " (it takes " + std::to_string(need.Amount * data.Amount) +
+                          ", you have " + std::to_string(backpack->GetItemCount(need.Name)) + ")");
             return false;
         }
     if (!m_QueueElementTemplate) {

@@ -19,6 +19,8 @@ public:
 
     float m_SleepDuration = 5;  // game seconds the screen stays dark
 
+    SleepingBag() { m_InteractionText = "Sleep"; }  // unless the scene says otherwise
+
     void OnInteract(EntityEventHandler& player) override;
     // The player's sleep request for this bag; false when the player may not sleep now.
     bool TrySleep(PlayerHub& hub);

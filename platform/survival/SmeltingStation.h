@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::Object> m_Fire;      // the flame, shown while it burns
     int m_Capacity = 10;                     // units of fuel, and of input
 
-    SmeltingStation() = default;
+    SmeltingStation() { m_InteractionText = "Use"; }  // unless the scene says otherwise
     SmeltingStation(const SmeltingStation& o);
 
     void Awake() override;

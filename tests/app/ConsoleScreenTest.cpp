@@ -53,6 +53,95 @@ TEST(ConsoleScreen, numbersWhatAPressReachesAndShowsTheObjective) {
     EXPECT_EQ(PressTarget(e, 0), nullptr);
 }
 
+// A number stays with its button while its panel stays open: a button greyed out keeps its
+// number (and pressing it says why nothing happens), and one that comes up takes a free number
+// without moving the others, even when it is listed before them.
+TEST(ConsoleScreen, buttonNumbersStayWithTheirButtonsWhileThePanelStaysOpen) {
+    engine::Engine e;
+    engine::RegisterWidgetTypes(e.registry);
+    engine::Object* canvas = e.CreateObject("Canvas");
+    canvas->Add<engine::Canvas>();
+    engine::Object* hint = e.CreateObject("Hint", canvas);
+    ButtonUnder(e, hint, "GotItBTN", "Got it");
+    hint->SwitchOn(false);
+    engine::Object* crafting = e.CreateObject("Crafting", canvas);
+    ButtonUnder(e, crafting, "AxeBTN", "Axe");
+    engine::Object* spear = ButtonUnder(e, crafting, "SpearBTN", "Spear");
+    engine::Object* torch = ButtonUnder(e, crafting, "TorchBTN", "Torch");
+    std::string screen = CompactScreen(e);
+    EXPECT_NE(screen.find("[1] Axe [2] Spear [3] Torch\n"), std::string::npos) << screen;
+
+    hint->SwitchOn(true);
+    spear->Get<engine::Button>()->interactable = false;
+    screen = CompactScreen(e);
+    EXPECT_NE(screen.find("panel Hint\n  [4] Got it\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[1] Axe [2] Spear (greyed out) [3] Torch\n"), std::string::npos) << screen;
+    EXPECT_EQ(PressTarget(e, 3), torch);
+
+    std::ostringstream out;
+    ScenarioRunner runner(e, out);
+    EXPECT_FALSE(runner.RunLine("press 2"));
+    EXPECT_NE(out.str().find("\"Spear\" can not be pressed now: it is greyed out"), std::string::npos)
+        << out.str();
+
+    // Once the panel goes, its numbers are free again.
+    crafting->SwitchOn(false);
+    hint->SwitchOn(false);
+    CompactScreen(e);
+    crafting->SwitchOn(true);
+    screen = CompactScreen(e);
+    EXPECT_NE(screen.find("[1] Axe (Spear) [2] Torch\n"), std::string::npos) << screen;
+}
+
+// The console tells of a kill and of a request the game turned down, with the reason, once.
+TEST(ConsoleScreen, tellsOfKillsAndOfRefusalsWithTheirReasons) {
+    auto store = engine::PrefStore::InMemory();
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    std::ostringstream out;
+    ScenarioRunner runner(game.engine(), out);
+    ASSERT_TRUE(runner.RunLine("load npc-test")) << out.str();
+    ASSERT_TRUE(runner.RunLine("wait 1")) << out.str();
+    ScreenMemory memory;
+    CompactScreen(game.engine(), &memory);
+    ASSERT_TRUE(runner.RunLine("npc hit /Wildlife/Boar 1000 by player")) << out.str();
+    ASSERT_TRUE(runner.RunLine("inventory open")) << out.str();
+    ASSERT_TRUE(runner.RunLine("inventory close")) << out.str();
+    std::string screen = CompactScreen(game.engine(), &memory);
+    EXPECT_NE(screen.find("killed a boar"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("refused    the inventory opens or closes at most once every half second"),
+              std::string::npos)
+        << screen;
+    screen = CompactScreen(game.engine(), &memory);
+    EXPECT_EQ(screen.find("killed"), std::string::npos) << "said twice: " << screen;
+    EXPECT_EQ(screen.find("refused"), std::string::npos) << "said twice: " << screen;
+}
+
+// A HUD panel with a canvas of its own (the failure panel) is one panel shown above a popup of
+// a higher canvas than the HUD's, not a scatter of loose buttons, and its buttons take presses.
+TEST(ConsoleScreen, aPanelWithItsOwnCanvasIsOnePanelInItsCanvasOrder) {
+    engine::Engine e;
+    engine::RegisterWidgetTypes(e.registry);
+    engine::Object* hud = e.CreateObject("HUD");
+    hud->Add<engine::Canvas>()->sortingOrder = -10;
+    engine::Object* fail = e.CreateObject("FailPanel", hud);
+    fail->Add<engine::Canvas>()->sortingOrder = 70;
+    fail->Add<engine::CanvasGroup>();
+    ButtonUnder(e, fail, "RestartBTN", "Restart");
+    engine::Object* popups = e.CreateObject("PopUpCanvas");
+    popups->Add<engine::Canvas>()->sortingOrder = 50;
+    engine::Object* popup = e.CreateObject("PopUp", popups);
+    popup->Add<engine::CanvasGroup>();
+    ButtonUnder(e, popup, "ContinueBTN", "Continue");
+
+    const std::string screen = CompactScreen(e);
+    EXPECT_NE(screen.find("panel PopUp (on top)\n  [1] Continue\npanel FailPanel (on top)\n  [2] Restart\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("panel RestartBTN"), std::string::npos) << screen;
+    ASSERT_NE(PressTarget(e, 2), nullptr);
+    EXPECT_EQ(PressTarget(e, 2)->name, "RestartBTN");
+}
+
 // Between two screens the console says in one line what came into the bags and what hit the
 // player, and says it once.
 TEST(ConsoleScreen, saysWhatChangedSinceTheLastScreenOnOneLine) {

@@ -116,9 +116,9 @@ TEST(MechanicDialogue, eachAnswerLeadsToItsOutcome) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         Talk w({{"CurrentLevelIsland_2", 6}});
-        // Caught and run off, he carries his talk zone to where he stops.
-        engine::Object* talk = w.At("/AIGroup/Mechanic Colony/Mechanic/Talk");
-        talk->SwitchOn(true);
+        // Caught and run off, he carries his talk zones to where he stops.
+        w.At("/AIGroup/Mechanic Colony/Mechanic/Talk")->SwitchOn(true);
+        engine::Object* talk = w.At("/AIGroup/Mechanic Colony/Mechanic/Talk/First Talk");
         talk->Get<castaway::TriggerHandler>()->OnTriggerEnter(w.PlayerBody());
         ASSERT_TRUE(w.Press(std::string("/MechanicDialogue/Dialogue/Answers/") + c.answer));
         auto* mechanic = w.At("/AIGroup/Mechanic Colony/Mechanic");
@@ -134,6 +134,8 @@ TEST(MechanicDialogue, eachAnswerLeadsToItsOutcome) {
         if (outcome == "runs") {
             EXPECT_TRUE(mechanic->Get<castaway::AI>()->walkOnPatrol);
             EXPECT_EQ(w.Pref("CurrentLevelIsland_2"), 6);
+            EXPECT_TRUE(w.Active("/AIGroup/Mechanic Colony/Mechanic/Talk/Talk Again"))
+                << "caught again, he gives in at once";
         } else {
             EXPECT_FALSE(mechanic->isOn());
             EXPECT_TRUE(w.Active("/AIGroup/Mechanic Follower"));

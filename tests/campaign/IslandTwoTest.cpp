@@ -54,7 +54,7 @@ const std::vector<StepCase> kSteps = {
      "/Indicators/Dock", nullptr},
     {8, "Find oil can", "find 5 oil cans from different coloney and get back to dock", "", nullptr, nullptr,
      "iland_2_8_find_oil_can"},
-    {9, "Find boat to go home", "you have collected all oil cans, find boat to go home", "",
+    {9, "Find the boat to go home", "you have collected all oil cans, find boat to go home", "",
      "you have collected all oil cans, find boat to go home", "/Indicators/BoatHome",
      "iland_2_4_GameComplete"},
 };
@@ -200,7 +200,7 @@ TEST(SecondIslandDirector, oilCansCountAcrossRelaunchesAndASixthShowsTheEndAgain
         EXPECT_EQ(w.Popup2Text(), "you have collected all oil cans, find boat to go home");
         EXPECT_TRUE(w.Active("/Indicators/BoatHome"));
         // The panel moves on with it: no oil can is left to find, to the end screen.
-        EXPECT_EQ(w.d().ObjectiveHeading->text, "Find boat to go home");
+        EXPECT_EQ(w.d().ObjectiveHeading->text, "Find the boat to go home");
         EXPECT_EQ(w.d().objectiveTxt[0]->text, "you have collected all oil cans, find boat to go home");
     }
     // After a relaunch at step 9 a sixth can writes step 9 and brings the message back.

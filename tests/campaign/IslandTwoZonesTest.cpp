@@ -253,10 +253,10 @@ TEST(MechanicChase, caughtHeTalksLetterByLetterThenRunsAndEscapingFailsTheRun) {
 TEST(MechanicChase, theTalkAfterTheCatchMakesHimFollowToTheDock) {
     IslandTwo w({{"CurrentLevelIsland_2", 6}});
     engine::Object* mechanic = w.At("/AIGroup/Mechanic Colony/Mechanic");
-    // This island's talk after the catch is the dialogue; the plain typed talk can take its place.
-    auto& zone = w.ZoneAt<castaway::TriggerHandler>("/AIGroup/Mechanic Colony/Mechanic/Talk");
-    zone.object().SwitchOn(true);  // live once he has run off after the catch
-    zone.ObjectToEnalbe = {engine::Ref<engine::Object>(w.At("/MechanicTalkScene"))};
+    // Let go after his dialogue and caught again: the plain typed talk, and he follows.
+    w.At("/AIGroup/Mechanic Colony/Mechanic/Talk")->SwitchOn(true);  // live once he has run off
+    auto& zone = w.ZoneAt<castaway::TriggerHandler>("/AIGroup/Mechanic Colony/Mechanic/Talk/Talk Again");
+    zone.object().SwitchOn(true);
     zone.OnTriggerEnter(w.Body("/Player"));
     w.Seconds(1.05);
     ASSERT_TRUE(w.Active("/MechanicTalkScene"));
@@ -268,6 +268,7 @@ TEST(MechanicChase, theTalkAfterTheCatchMakesHimFollowToTheDock) {
     EXPECT_TRUE(follower->isOnInTree());
     EXPECT_EQ(w.Popup2Text(), "NOW MECHANIC WILL FOLLOW YOU, GET BACK TO DOCK");
     EXPECT_EQ(w.d().ObjectiveHeading->text, "goto boat base");
+    EXPECT_TRUE(w.Active("/Indicators/Dock"));
     EXPECT_FALSE(w.At("/MechanicTalkScene")->isOn());
 }
 

@@ -85,16 +85,23 @@ TEST_F(NpcTest, aBurstFiresItsShotsApartAndAMeleeStrikeReachesOnlyItsRange) {
         float distance;
         int shots;
         float health;
+        const char* more = "";  // further components of the NPC
     };
+    // The monster's blow: no damage of the weapon's own, the strike's action hurts.
+    const char* blow =
+        R"("melee": true, "meleeRange": 2, "playerDamage": 0,
+           "onPlayerHit": [{"target": "/Guard", "component": "DemagePlayer", "op": "HitPlayer"}])";
     const Case cases[] = {
         {"a burst of three", R"("burstShots": 3, "fireRate": 0.1)", 8, 3, 40},
         {"a strike within reach", R"("melee": true, "meleeRange": 2)", 1.5f, 1, 80},
         {"a strike out of reach", R"("melee": true, "meleeRange": 2)", 4, 1, 100},
+        {"a blow within reach", blow, 1.5f, 1, 80, R"(, {"type": "DemagePlayer"})"},
+        {"a blow out of reach", blow, 4, 1, 100, R"(, {"type": "DemagePlayer"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Yard(Npc("Guard", {0, 0, c.distance}, R"("standWatch": true)",
-                             std::string(R"(, {"type": "NPCAttack", )") + c.attack + "}")));
+                             std::string(R"(, {"type": "NPCAttack", )") + c.attack + "}" + c.more)));
         Object* npc = At("/Guard");
         // The second weapon is the one under test; the first leaves.
         auto weapons = npc->GetAll<npckit::NPCAttack>();

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/ui/Widgets.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "services/AdsManager.h"
 #include "services/GenericPopup.h"
 #include "services/ServiceTypes.h"
@@ -37,6 +38,7 @@ struct AdsGame {
     explicit AdsGame(const ads::SimulatedSettings& settings = QuickNetwork()) {
         castaway::RegisterShellTypes(e.registry);
         castaway::RegisterServiceTypes(e.registry);
+        physics::RegisterPhysicsTypes(e.registry);  // the menu flies over the first island
         e.scenes().LoadBuildList();
         e.log.StartCapture();
         sim = &ads::AdsRuntime::Of(e).InstallSimulated(settings);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/system/InstalledApps.h"
 #include "services/MainMenuButton.h"
 #include "services/MoreGamesHandler.h"
@@ -23,6 +24,7 @@ struct Menu {
     Menu() {
         castaway::RegisterShellTypes(e.registry);
         castaway::RegisterServiceTypes(e.registry);
+        physics::RegisterPhysicsTypes(e.registry);  // the menu flies over the first island
         e.scenes().LoadBuildList();
         e.log.StartCapture();
         e.scenes().LoadSceneNow("main-menu");

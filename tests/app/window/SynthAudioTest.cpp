@@ -52,7 +52,7 @@ TEST(SynthAudio, theAmbienceFollowsTheLandTheHourAndTheFire) {
     Game game(CASTAWAY_CONTENT_DIR, *store);
     std::ostringstream out;
     ScenarioRunner runner(game.engine(), out);
-    ASSERT_TRUE(runner.RunLine("load main-menu")) << out.str();
+    ASSERT_TRUE(runner.RunLine("load splash")) << out.str();
     auto still = SynthAudio::AmbienceOf(game.engine());
     EXPECT_EQ(still.surf, 0);
     EXPECT_EQ(still.birds, 0);

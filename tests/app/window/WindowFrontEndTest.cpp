@@ -16,6 +16,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/SessionRecorder.h"
 #include "app/window/WindowFrontEnd.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
 #include "platform/survival/FirstPersonItems.h"
@@ -297,6 +298,80 @@ TEST(WindowFrontEnd, theSelectedHotbarSlotIsDrawnLarger) {
     g.Frames(30);
     EXPECT_GT(side(3), side(0) * 1.1f);
     EXPECT_FLOAT_EQ(side(0), side(1));
+}
+
+// Behind the main menu the first island is seen from a camera flying slowly round it: sky above,
+// the island and the sea below, and a little further round a few seconds later.
+TEST(WindowFrontEnd, theMenuShowsAFlightRoundTheFirstIsland) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load main-menu");
+    g.Frames(3);
+    engine::Camera* camera = engine::Camera::World(g.e());
+    ASSERT_NE(camera, nullptr);
+    Picture p = g.Shot();
+    EXPECT_GT(p.SkyShare(0, p.h / 5), 0.5) << "no sky above the island";
+    EXPECT_LT(p.SkyShare(p.h * 4 / 5, p.h), 0.2) << "no island or sea below the sky";
+    const engine::Vec3 before = camera->object().Position();
+    g.Run("wait 4");
+    g.Frames(1);
+    const float moved = (camera->object().Position() - before).Length();
+    EXPECT_GT(moved, 5.0f);
+    EXPECT_LT(moved, 30.0f) << "not a slow flight";
+}
+
+// With the settings opened from the pause menu, the settings lie over the pause panel and take
+// the pointer: the pause menu waits behind them, a click where its Resume was does not resume
+// the game, and closing the settings brings the pause menu back.
+TEST(WindowFrontEnd, theSettingsOpenedFromThePauseMenuLieOverIt) {
+    WindowGame g;
+    g.width = 1280;
+    g.height = 720;
+    OPEN_OR_SKIP(g);
+    g.Run("load survival-test");
+    g.Run("wait 1");
+    g.Run("click /HUD/HudPanel/Controls/PauseBTN");
+    g.Frames(2);
+    const WidgetRect resume = g.RectOf("/HUD/PausePanel/ResumeBTN");
+    g.Run("click /HUD/PausePanel/SettingsBTN");
+    ASSERT_TRUE(g.e().FindByPath("/HUD/SettingsPanel/Panel")->isOnInTree());
+    g.Frames(2);
+    EXPECT_FALSE(g.front->panels().drawn().count("/HUD/PausePanel/ResumeBTN"))
+        << "the pause menu shows through";
+    g.front->InjectPress(resume.x + resume.w / 2, resume.y + resume.h / 2, true);
+    g.Frames(2);
+    g.front->InjectPress(resume.x + resume.w / 2, resume.y + resume.h / 2, false);
+    g.Frames(2);
+    EXPECT_TRUE(g.e().FindByPath("/HUD/PausePanel")->isOnInTree()) << "the click went through the settings";
+    g.Click("/HUD/SettingsPanel/Panel/CloseBTN");
+    EXPECT_FALSE(g.e().FindByPath("/HUD/SettingsPanel/Panel")->isOnInTree());
+    g.Click("/HUD/PausePanel/ResumeBTN");
+    EXPECT_FALSE(g.e().FindByPath("/HUD/PausePanel")->isOnInTree());
+}
+
+// The objective shows its lines that have words, each after a to-do box, and no row of a box
+// for every step of the island; before the first step's objective it shows nothing.
+TEST(WindowFrontEnd, theObjectiveShowsOnlyItsLinesWithWords) {
+    WindowGame g;
+    OPEN_OR_SKIP(g);
+    g.Run("load island-1");
+    g.Run("wait 20");
+    g.Frames(3);
+    for (const auto& [path, rect] : g.front->panels().drawn())
+        EXPECT_EQ(path.find("/Objective/"), std::string::npos) << path << " before there is an objective";
+    g.Run("prefs set CurrentLevel int 1");
+    g.Run("load island-1");
+    g.Run("wait 5");
+    g.Frames(3);
+    int lines = 0;
+    for (const auto& [path, rect] : g.front->panels().drawn()) {
+        EXPECT_EQ(path.find("/Objective/ToDo/"), std::string::npos) << path;
+        EXPECT_EQ(path.find("/Objective/Done/"), std::string::npos) << path;
+        lines += path.find("/Objective/Line") != std::string::npos;
+    }
+    const auto* line1 = g.e().FindByPath("/Canvas/HUD/Game/Objective/Line1")->Get<engine::Text>();
+    ASSERT_FALSE(line1->text.empty());
+    EXPECT_EQ(lines, 1) << "only the line with words";
 }
 
 TEST(WindowFrontEnd, clickOnNewGameStartsTheFirstIsland) {
