@@ -31,7 +31,7 @@ async function main() {
     page.on('console', (m) => {
       if (process.env.CASTAWAY_WEB_VERBOSE) console.log('  page:', m.text());
       // A shader WebGL 2 refuses draws nothing, and says so only here.
-      if (/did not compile/.test(m.text())) errors.push(m.text());
+      if (/did not compile|shader was refused/.test(m.text())) errors.push(m.text());
     });
 
     const started = Date.now();
