@@ -6,8 +6,9 @@
 #   bash tools/dev.sh test                       set up, build and run every test (what CI runs):
 #                                                format and clang-tidy checks, the g++ build with the
 #                                                benchmarks (one run briefly), the whole suite under
-#                                                ASan and UBSan, every thread suite under TSan and a
-#                                                short run of every fuzz target
+#                                                ASan and UBSan, every thread suite under TSan, a
+#                                                short run of every fuzz target and last the
+#                                                browser build's checks (tools/web.sh test)
 #   bash tools/dev.sh test-default [ctest options]   the optimised build (preset default) and its suite
 #   bash tools/dev.sh tidy [all]                 clang-tidy over the sources changed since the
 #                                                branch left main (all: over every source, as
@@ -17,7 +18,7 @@
 #                                                gcov (build/coverage), the scenarios, the list
 #   bash tools/dev.sh web [PORT]                 set up, build and serve the browser build on
 #                                                127.0.0.1 (tools/web.sh has the rest)
-#   bash tools/dev.sh web-test                   the browser build's checks (by hand for now)
+#   bash tools/dev.sh web-test                   the browser build's checks (part of test)
 # Builds run CMAKE_BUILD_PARALLEL_LEVEL jobs at once (default: one per core), as CMake's own do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -130,8 +131,9 @@ case "$what" in
     ctest --preset tsan -j "$jobs" -L threads
     # A short run of every loader's fuzz target (bash tools/fuzz.sh SECONDS for a longer one).
     bash tools/fuzz.sh --preset sanitize 5
-    # The browser build's checks (`bash tools/dev.sh web-test`) join here once the browser's
-    # libraries include FreeType and meshoptimizer, which the window's text and far models now use.
+    # The browser build's checks (`bash tools/dev.sh web-test`; its libraries are built once, into
+    # build/web-libs), against the sanitizers' desktop program the suite has just used.
+    CASTAWAY_NATIVE=build/sanitize/app/castaway bash tools/web.sh test
     ;;
   test-default)
     cmake --build --preset default -j "$jobs"

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 what=${1:-build}
 shift || true
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-jobs=${CASTAWAY_WEB_JOBS:-$(nproc)}
+jobs=${CASTAWAY_WEB_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 site=build/web/site
 
 setup() {

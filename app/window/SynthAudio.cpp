@@ -61,7 +61,7 @@ public:
     QuietStderr& operator=(const QuietStderr&) = delete;
 
 private:
-    int saved_ = -1;
+    [[maybe_unused]] int saved_ = -1;  // unused in a browser
 };
 
 }  // namespace

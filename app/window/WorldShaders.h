@@ -6,8 +6,10 @@ namespace castaway::window::shaders {
 
 // Each shader is these two, then its own text: a web build gives its own version line.
 #ifdef __EMSCRIPTEN__
-// WebGL 2 speaks GLSL ES 3.00: the same shaders under its version line, at full precision.
-inline constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
+// WebGL 2 speaks GLSL ES 3.00: the same shaders under its version line, at full precision (its
+// shadow sampler has no default precision at all).
+inline constexpr const char* kVersion =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 #else
 inline constexpr const char* kVersion = "#version 330 core\n";
 #endif

@@ -28,7 +28,11 @@ async function main() {
     const page = context.pages()[0] ?? (await context.newPage());
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => { if (process.env.CASTAWAY_WEB_VERBOSE) console.log('  page:', m.text()); });
+    page.on('console', (m) => {
+      if (process.env.CASTAWAY_WEB_VERBOSE) console.log('  page:', m.text());
+      // A shader WebGL 2 refuses draws nothing, and says so only here.
+      if (/did not compile|shader was refused/.test(m.text())) errors.push(m.text());
+    });
 
     const started = Date.now();
     await page.goto(url, { waitUntil: 'load' });
@@ -75,7 +79,7 @@ async function main() {
       }
     }
     check('with the server stopped, a reload starts the game from the cache', offline, detail);
-    check('no script errors on the page', errors.length === 0, errors.slice(0, 3).join(' | '));
+    check('no script errors on the page, every shader compiled', errors.length === 0, errors.slice(0, 3).join(' | '));
 
     // A browser without WebGL 2 gets a plain message instead of a broken game (from the offline
     // copy, the server being gone).

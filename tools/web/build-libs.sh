@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SQLite, Bullet, Recast and Detour, Dear ImGui,
-# SDL2, stb) with emscripten, from Debian's source packages, into build/web-libs/. Each library
-# is built once: a stamp file beside its install says it is there. No library source lives in
-# our repository; `apt-get source` brings the same versions the native build uses.
+# Builds the libraries the browser build links (SQLite, Bullet, Recast and Detour, FreeType,
+# meshoptimizer, Dear ImGui with its FreeType font builder, SDL2, stb) with emscripten, from
+# Debian's source packages, into build/web-libs/. Each library is built once: a stamp file
+# beside its install says it is there. No library source lives in our repository; `apt-get
+# source` brings the same versions the native build uses.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 root=$PWD/build/web-libs
 src=$root/src
 prefix=$root/prefix
-mkdir -p "$src" "$prefix/include" "$prefix/lib"
-jobs=${CASTAWAY_WEB_JOBS:-$(nproc)}
+mkdir -p "$src" "$prefix/include" "$prefix/lib/pkgconfig"
+jobs=${CASTAWAY_WEB_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 # Every object of a threaded wasm module must be built for shared memory.
 flags="-O2 -pthread"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -20,17 +21,29 @@ source_of() {
   local name=$1 dir
   dir=$(find "$src" -maxdepth 1 -type d -name "$name-[0-9]*" | head -1)
   if [ -z "$dir" ]; then
-    (cd "$src" && apt-get source -qq "$name" >/dev/null 2>&1) || {
-      echo "apt-get source $name failed (is a deb-src line there? tools/web.sh setup adds one)" >&2
-      exit 1
-    }
+    # A download cut short is tried again (twice), from a clean folder.
+    local try
+    for try in 1 2 3; do
+      mkdir -p "$src/.get-$name"
+      if (cd "$src/.get-$name" && apt-get source -qq "$name" >"$src/.get-$name.log" 2>&1); then
+        mv "$src/.get-$name"/* "$src/" && rm -rf "$src/.get-$name"
+        break
+      fi
+      rm -rf "$src/.get-$name"
+      if [ "$try" = 3 ]; then
+        tail -5 "$src/.get-$name.log" >&2
+        echo "apt-get source $name failed (is a deb-src line there? tools/web.sh setup adds one)" >&2
+        exit 1
+      fi
+      sleep 5
+    done
     dir=$(find "$src" -maxdepth 1 -type d -name "$name-[0-9]*" | head -1)
   fi
   echo "$dir"
 }
 
 built() { [ -f "$prefix/.$1.done" ]; }
-done_with() { touch "$prefix/.$1.done"; echo "web library built: $1"; }
+done_with() { touch "$prefix/.$1.done"; echo "web library built: $1 (${SECONDS} s since the start)"; }
 
 cmake_lib() {
   local name=$1 dir=$2
@@ -66,7 +79,7 @@ fi
 
 if ! built bullet; then
   dir=$(source_of bullet)
-  cmake_lib bullet "$dir" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF \
+  cmake_lib bullet "$dir" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
     -DINSTALL_LIBS=ON -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
   done_with bullet
@@ -79,10 +92,35 @@ if ! built recastnavigation; then
   done_with recastnavigation
 fi
 
-if ! built libsdl2; then
+# SDL2 as emscripten's own port builds it: its sources with the configuration SDL keeps for
+# emscripten (include/SDL_config_emscripten.h, threads on with -pthread), no configure step.
+# Its CMake configure alone runs some 330 checks, each one an emscripten link: minutes on two
+# cores. The generic sources and those of every subsystem compile to nothing where the
+# configuration leaves them out; of the platform back-ends, the browser's and the dummies.
+if ! built libsdl2-port; then
   dir=$(source_of libsdl2)
-  cmake_lib libsdl2 "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
-  done_with libsdl2
+  out=$root/build-libsdl2-port
+  rm -rf "$out"
+  mkdir -p "$out" "$prefix/include/SDL2"
+  (
+    cd "$dir/src"
+    ls ./*.c {atomic,audio,cpuinfo,dynapi,events,file,haptic,hidapi,joystick,libm,locale,misc,power}/*.c \
+      render/*.c render/*/*.c {sensor,stdlib,thread,timer,video,video/yuv2rgb}/*.c \
+      audio/{disk,dummy,emscripten}/*.c {filesystem,joystick,locale,misc,power}/emscripten/*.c \
+      {haptic,sensor}/dummy/*.c joystick/virtual/*.c loadso/dlopen/*.c thread/pthread/*.c \
+      timer/unix/*.c video/{dummy,emscripten,offscreen}/*.c
+  ) >"$out/sources"
+  # One object per source, named by its path (several back-ends share file names).
+  xargs -P "$jobs" -I{} sh -c 'o=$(echo "$1" | sed "s#^\./##; s#/#_#g").o
+    emcc $2 -w -fno-strict-aliasing -fvisibility=hidden -D_REENTRANT -I"$3/include" \
+      -idirafter "$3/src/video/khronos" -c "$3/src/$1" -o "$4/$o"' _ {} "$flags" "$dir" "$out" <"$out/sources" ||
+    exit 1
+  rm -f "$prefix/lib/libSDL2.a"
+  emar rcs "$prefix/lib/libSDL2.a" "$out"/*.o
+  cp "$dir"/include/*.h "$prefix/include/SDL2/"
+  printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: sdl2\nDescription: SDL2\nVersion: %s\nLibs: -L${libdir} -lSDL2 -pthread -lm\nCflags: -I${includedir} -I${includedir}/SDL2 -D_REENTRANT\n' \
+    "$prefix" "$(basename "$dir" | sed 's/^libsdl2-//; s/+.*//')" >"$prefix/lib/pkgconfig/sdl2.pc"
+  done_with libsdl2-port
 fi
 
 if ! built libstb; then
@@ -96,23 +134,43 @@ if ! built libstb; then
   done_with libstb
 fi
 
-if ! built imgui; then
+# FreeType draws the window's font (a TrueType file): none of the compressed or coloured font
+# formats' helpers (zlib, bzip2, PNG, HarfBuzz, Brotli) is needed for it.
+if ! built freetype; then
+  dir=$(source_of freetype)
+  cmake_lib freetype "$dir" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  done_with freetype
+fi
+
+# meshoptimizer simplifies the far models (found through its CMake package, as natively).
+if ! built meshoptimizer; then
+  dir=$(source_of meshoptimizer)
+  cmake_lib meshoptimizer "$dir" -DMESHOPT_BUILD_SHARED_LIBS=OFF -DMESHOPT_BUILD_DEMO=OFF \
+    -DMESHOPT_BUILD_GLTFPACK=OFF
+  done_with meshoptimizer
+fi
+
+# Built after FreeType: its rasteriser (misc/freetype) is part of the library, as in Debian's.
+if ! built imgui-freetype; then
   dir=$(source_of imgui)
   mkdir -p "$prefix/include/imgui/backends" "$root/build-imgui"
-  # The core and the two back-ends the window uses: SDL2 for input, OpenGL ES 3 (WebGL 2).
-  objects=()
-  for f in imgui imgui_draw imgui_tables imgui_widgets backends/imgui_impl_sdl backends/imgui_impl_opengl3; do
+  # The core, the two back-ends the window uses (SDL2 for input, OpenGL ES 3: WebGL 2) and the
+  # FreeType font builder.
+  objects=() pids=()
+  for f in imgui imgui_draw imgui_tables imgui_widgets backends/imgui_impl_sdl backends/imgui_impl_opengl3 \
+    misc/freetype/imgui_freetype; do
     o="$root/build-imgui/$(basename "$f").o"
     em++ $flags -std=c++17 -DIMGUI_IMPL_OPENGL_ES3 -sUSE_SDL=0 -I"$dir" -I"$prefix/include/SDL2" \
-      -c "$dir/$f.cpp" -o "$o" &
-    objects+=("$o")
+      -I"$prefix/include/freetype2" -c "$dir/$f.cpp" -o "$o" &
+    objects+=("$o") pids+=($!)
   done
-  wait
+  for pid in "${pids[@]}"; do wait "$pid"; done
   rm -f "$prefix/lib/libimgui.a"
   emar rcs "$prefix/lib/libimgui.a" "${objects[@]}"
-  cp "$dir"/*.h "$prefix/include/imgui/"
+  cp "$dir"/*.h "$dir"/misc/freetype/imgui_freetype.h "$prefix/include/imgui/"
   cp "$dir"/backends/imgui_impl_sdl.h "$dir"/backends/imgui_impl_opengl3*.h "$prefix/include/imgui/backends/"
-  done_with imgui
+  done_with imgui-freetype
 fi
 
 # pkg-config files for the two libraries built by hand, so the build finds them as natively.

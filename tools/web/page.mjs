@@ -90,9 +90,16 @@ export async function running(page) {
   }, 180);
 }
 
-// A player's click in the middle of a widget the game drew.
+// A player's click in the middle of a widget the game drew, once it stays where it was drawn
+// (a panel's first frames still find its size and place, as a player's eye would not notice).
 export async function click(page, path, seconds = 30) {
-  const rect = await waitFor(`${path} on screen`, async () => (await call(page, 'castaway_widget_rect', path)) || null, seconds);
+  let last = '';
+  const rect = await waitFor(`${path} on screen`, async () => {
+    const now = await call(page, 'castaway_widget_rect', path);
+    const steady = now !== '' && now === last;
+    last = now;
+    return steady ? now : null;
+  }, seconds);
   const [x, y, w, h] = rect.split(' ').map(Number);
   await page.mouse.move(x + w / 2, y + h / 2);
   await page.mouse.down();

@@ -28,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 native=${CASTAWAY_NATIVE:-}
 if [ -z "$native" ]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default -j "${CASTAWAY_WEB_JOBS:-$(nproc)}" --target castaway >/dev/null
+  cmake --build --preset default -j "${CASTAWAY_WEB_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}" --target castaway >/dev/null
   native=build/default/app/castaway
 fi
 # Node's own fetch would take over emscripten's file loading.
