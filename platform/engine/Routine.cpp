@@ -63,6 +63,7 @@ thread_local FramePool g_frames;
 
 }  // namespace
 
+// NOLINTNEXTLINE(misc-new-delete-overloads): freed by the sized delete below
 void* Routine::promise_type::operator new(std::size_t size) {
     if (FramePool::Gone()) return ::operator new(size);
     return g_frames.Take(size);

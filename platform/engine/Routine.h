@@ -57,6 +57,7 @@ public:
 
         // Frames come from a per-thread pool by size, so starting a routine allocates nothing
         // once a frame of its size has been freed before.
+        // NOLINTNEXTLINE(misc-new-delete-overloads): a frame is freed by the sized delete below
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
 

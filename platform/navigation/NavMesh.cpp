@@ -201,7 +201,7 @@ public:
         for (auto it = from; it != to; ++it) {
             const Tile& t = it->second;
             if (t.key.size() != key.size() ||
-                std::memcmp(t.key.data(), key.data(), key.size() * sizeof(float)))
+                std::memcmp(t.key.data(), key.data(), key.size() * sizeof(float)) != 0)
                 continue;
             data = nullptr;
             size = static_cast<int>(t.data.size());
