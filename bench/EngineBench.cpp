@@ -51,4 +51,22 @@ void BM_FrameOfThousandIdleObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfThousandIdleObjects);
 
+class Still : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "BenchStill";
+    static void Reflect(engine::TypeBuilder<Still>&) {}
+};
+
+// The same frame when the thousand have no Update at all (scenery, colliders, markers): the
+// frame does not call them, so it costs next to the engine's overhead alone. Against
+// BM_FrameOfThousandIdleObjects in the same run.
+void BM_FrameOfThousandStillObjects(benchmark::State& state) {
+    engine::Engine e;
+    e.registry.Add<Still>();
+    for (int i = 0; i < 1000; ++i) e.CreateObject("Still" + std::to_string(i))->Add<Still>();
+    e.Step();
+    for (auto _ : state) e.Step();
+}
+BENCHMARK(BM_FrameOfThousandStillObjects);
+
 }  // namespace

@@ -62,6 +62,8 @@ void BM_BareCoroutineResume(benchmark::State& state) {
     long resumes = 0;
     engine::Routine routine = EveryFrame(resumes);
     engine::Routine::Handle h = routine.Release();
+    engine::RoutineWait wait;  // where its waits go, with no scheduler
+    h.promise().wait = &wait;
     h.resume();  // to its first wait
     for (auto _ : state) {
         h.resume();
@@ -119,9 +121,11 @@ BENCHMARK(BM_RoutineResumeBatch);
 // The floor of the batch: a thousand routines resumed straight through their handles.
 void BM_BareCoroutineResumeBatch(benchmark::State& state) {
     std::vector<long> resumes(kBatch);
+    std::vector<engine::RoutineWait> waits(kBatch);  // where their waits go, with no scheduler
     std::vector<engine::Routine::Handle> handles;
-    for (long& r : resumes) {
-        handles.push_back(EveryFrame(r).Release());
+    for (std::size_t i = 0; i < resumes.size(); ++i) {
+        handles.push_back(EveryFrame(resumes[i]).Release());
+        handles.back().promise().wait = &waits[i];
         handles.back().resume();
     }
     for (auto _ : state) {
@@ -209,5 +213,51 @@ void BM_RepeatingCallFiring(benchmark::State& state) {
         state.SkipWithError("the call missed a firing");
 }
 BENCHMARK(BM_RepeatingCallFiring);
+
+engine::Routine OneStep(long& steps) {
+    ++steps;
+    co_await engine::NextFrame{};
+    ++steps;
+}
+
+// A routine started, resumed once and ended per iteration: what starting one allocates once
+// the frames of ended routines can be taken again.
+void BM_RoutineStartToEnd(benchmark::State& state) {
+    double time = 0, realTime = 0;
+    long frame = 0, steps = 0;
+    engine::Scheduler scheduler(&time, &realTime, &frame);
+    scheduler.Start(nullptr, OneStep(steps), "warm");
+    ++frame;
+    scheduler.Tick();
+    const std::size_t before = bench::Allocations();
+    for (auto _ : state) {
+        scheduler.Start(nullptr, OneStep(steps), "step");
+        ++frame;
+        scheduler.Tick();
+    }
+    ReportAllocations(state, before);
+    if (steps != 2 * (static_cast<long>(state.iterations()) + 1))
+        state.SkipWithError("a routine missed a step");
+}
+BENCHMARK(BM_RoutineStartToEnd);
+
+// A delayed call of an operation by name ("call Ring in 0.01 s"), scheduled and fired once per
+// frame.
+void BM_DelayedCallScheduledAndFired(benchmark::State& state) {
+    engine::Engine e;
+    e.registry.Add<Caller>();
+    auto* c = e.CreateObject("Bell")->Add<Caller>();
+    c->CallLater("Ring", 0.01f);
+    e.Step(0.02f);
+    const std::size_t before = bench::Allocations();
+    for (auto _ : state) {
+        c->CallLater("Ring", 0.01f);
+        e.time.time += 0.02, ++e.time.frameCount;
+        e.scheduler.Tick();
+    }
+    ReportAllocations(state, before);
+    if (c->rings != static_cast<long>(state.iterations()) + 1) state.SkipWithError("a call did not fire");
+}
+BENCHMARK(BM_DelayedCallScheduledAndFired);
 
 }  // namespace

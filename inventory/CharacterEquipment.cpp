@@ -37,6 +37,11 @@ void CharacterEquipment::Start() {
     inventory_ = inventory;
     listener_ = inventory->EquipmentChanged.Connect(
         [this](survival::ItemHolderBase* const& holder) { On_EquipmentChanged(holder); });
+    // What is already worn (put on before this first frame) shows too.
+    for (const auto& name : inventory->m_EquipmentList)
+        if (survival::ItemCollection* part = survival::ItemCollectionRegistry::Find(engine(), name))
+            for (survival::SlotBase* s : part->Slots())
+                if (s->HasItem()) On_EquipmentChanged(s->GetItemHolder());
     LoadSavedEquipment(*inventory);
 }
 

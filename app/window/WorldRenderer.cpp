@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <unordered_set>
 
 #include "app/PlayerView.h"
@@ -194,6 +195,32 @@ struct Mat4 {
         return r;
     }
 };
+
+}  // namespace
+
+// The six planes of a view's box, from its matrix, and whether a range's box is inside them
+// and near enough.
+Frustum::Frustum(const float* m) {
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            float* plane = planes[i * 2 + sign];
+            for (int c = 0; c < 4; ++c) plane[c] = m[c * 4 + 3] + (sign ? -m[c * 4 + i] : m[c * 4 + i]);
+        }
+}
+
+bool Frustum::Sees(const DrawRange& r, Vec3 eye, float reach) const {
+    const Vec3 nearest{std::clamp(eye.x, r.low.x, r.high.x), std::clamp(eye.y, r.low.y, r.high.y),
+                       std::clamp(eye.z, r.low.z, r.high.z)};
+    if (Vec3::Distance(nearest, eye) > reach) return false;
+    for (const auto& p : planes) {
+        const float x = p[0] > 0 ? r.high.x : r.low.x, y = p[1] > 0 ? r.high.y : r.low.y,
+                    z = p[2] > 0 ? r.high.z : r.low.z;
+        if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0) return false;
+    }
+    return true;
+}
+
+namespace {
 
 // The camera looks along its forward axis (+z of its object); in the view's frame that is -z.
 Mat4 ViewOf(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
@@ -487,13 +514,16 @@ void AddHands(engine::Engine& engine, const engine::Object* eye, ModelPainter* p
         eye->Position() + f * (0.55f + reach.z) + r * (0.24f + reach.x) - u * (0.24f - reach.y - bob);
     const Quat handTurn = view * item;
     const Vec3 small{0.75f, 0.75f, 0.75f};
-    painter->PaintAt("hand-right", 1, hand, handTurn, small, out);
+    // A worn leather chestplate shows on the forearms as leather sleeves and bracers.
+    const engine::Object* chest = player->FindChild("Body/LeatherChestplate");
+    const std::string sleeve = chest && chest->isOnInTree() ? "-leather" : "";
+    painter->PaintAt("hand-right" + sleeve, 1, hand, handTurn, small, out);
     if (!held.empty() && !painter->PaintAt("held-" + ModelPainter::Slug(held), 1, hand, handTurn, small, out))
         painter->PaintAt("item-" + ModelPainter::Slug(held), 1, hand + u * 0.05f, handTurn,
                          {0.7f, 0.7f, 0.7f}, out);
     if (kind == Kind::Ranged || kind == Kind::Consumable || held.empty()) {
         const Vec3 left = eye->Position() + f * 0.55f - r * 0.24f - u * (0.26f - bob);
-        painter->PaintAt("hand-left", 1, left, view, small, out);
+        painter->PaintAt("hand-left" + sleeve, 1, left, view, small, out);
     }
 }
 
@@ -505,7 +535,57 @@ bool CoveredByModel(const ModelPainter& painter, const engine::Object& o) {
     return false;
 }
 
+Vec3 Lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 Upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+// The ground is cut into squares this wide; what grows on it into smaller ones, drawn only this
+// near the eye. Any other object is drawn out to the view's end or, if it is small, to so many
+// metres for each metre of its size (and never nearer than the least reach).
+constexpr float kGroundPatch = 32, kCoverPatch = 16, kCoverReach = 70;
+constexpr float kSmallReach = 60, kReachPerMetre = 150;
+
+// Appends the triangles of `in` from `from` to `to` to the shape, sorted into squares `cell`
+// metres wide by where they lie, each square a range with its box.
+void Patch(const std::vector<WorldVertex>& in, std::size_t from, std::size_t to, float cell, float reach,
+           ShapeCache::Shape& out) {
+    std::map<std::pair<int, int>, std::vector<std::size_t>> squares;
+    for (std::size_t i = from; i + 2 < to; i += 3) {
+        const float x = (in[i].position[0] + in[i + 1].position[0] + in[i + 2].position[0]) / 3,
+                    z = (in[i].position[2] + in[i + 1].position[2] + in[i + 2].position[2]) / 3;
+        squares[{static_cast<int>(std::floor(x / cell)), static_cast<int>(std::floor(z / cell))}].push_back(
+            i);
+    }
+    for (const auto& [square, triangles] : squares) {
+        DrawRange range;
+        range.first = out.vertices.size();
+        range.count = triangles.size() * 3;
+        range.reach = reach;
+        range.low = Vec3{1e30f, 1e30f, 1e30f};
+        range.high = -range.low;
+        for (std::size_t i : triangles)
+            for (std::size_t k = i; k < i + 3; ++k) {
+                const WorldVertex& v = in[k];
+                range.low = Lower(range.low, {v.position[0], v.position[1], v.position[2]});
+                range.high = Upper(range.high, {v.position[0], v.position[1], v.position[2]});
+                out.vertices.push_back(v);
+            }
+        out.ranges.push_back(range);
+    }
+}
+
 }  // namespace
+
+void ShapeCache::Bound(Shape& shape) {
+    shape.low = Vec3{1e30f, 1e30f, 1e30f};
+    shape.high = -shape.low;
+    for (const WorldVertex& v : shape.vertices) {
+        shape.low = Lower(shape.low, {v.position[0], v.position[1], v.position[2]});
+        shape.high = Upper(shape.high, {v.position[0], v.position[1], v.position[2]});
+    }
+    // Leaves sway a little past where they were built.
+    shape.low = shape.low - Vec3{0.2f, 0.2f, 0.2f};
+    shape.high = shape.high + Vec3{0.2f, 0.2f, 0.2f};
+}
 
 void ShapeCache::Sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -544,15 +624,14 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
     // Objects are laid out still ones first (built before this picture), then those built for
     // it, so the renderer can keep the still part on the GPU while nothing joins or leaves it.
     struct Piece {
-        const std::vector<WorldVertex>* vertices;
+        const ShapeCache::Shape* shape;
         const engine::Object* object;
         const void* key;
         bool fresh;
     };
     std::vector<Piece> pieces;
     long builtBefore = shapes.rebuilt();
-    auto add = [&](const std::vector<WorldVertex>& vertices, const engine::Object& o, bool ground,
-                   const void* key) {
+    auto add = [&](const ShapeCache::Shape& shape, const engine::Object& o, bool ground, const void* key) {
         ++g.objects;
         const bool fresh = shapes.rebuilt() != builtBefore || !cache;
         builtBefore = shapes.rebuilt();
@@ -562,10 +641,14 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
                 g.groundKept = true;
                 return;
             }
-            g.ground.insert(g.ground.end(), vertices.begin(), vertices.end());
+            for (DrawRange range : shape.ranges) {
+                range.first += g.ground.size();
+                g.groundRanges.push_back(range);
+            }
+            g.ground.insert(g.ground.end(), shape.vertices.begin(), shape.vertices.end());
             return;
         }
-        pieces.push_back({&vertices, &o, key, fresh});
+        pieces.push_back({&shape, &o, key, fresh});
     };
     for (auto* c : colliders) {
         if (!c->enabled()) continue;
@@ -597,13 +680,16 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
                        {distance > 55 ? 1.0f : 0.0f, painter->MotionKey(o), tint.r, tint.g, tint.b});
         }
         bool painted = true;
-        const auto& vertices = shapes.Get(c, std::move(key), [&](std::vector<WorldVertex>& out) {
+        const auto& shape = shapes.Get(c, std::move(key), [&](ShapeCache::Shape& built) {
+            std::vector<WorldVertex>& out = built.vertices;
             if (model && painter->Paint(o, c, out, distance)) return;
             painted = !model;
             physics::TriangleSoup soup;
             c->AppendTriangles(soup);
             if (ground) {
-                AddGround(out, soup, g.waterLevel, peak - (g.waterLevel - o.Position().y));
+                std::vector<WorldVertex> raw;
+                AddGround(raw, soup, g.waterLevel, peak - (g.waterLevel - o.Position().y));
+                const std::size_t cover = raw.size();
                 if (painter) {
                     std::vector<Vec3> standing;
                     for (auto* other : colliders)
@@ -613,16 +699,20 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
                     for (engine::Object* root : engine.Roots())
                         root->GetAllBelow<engine::Renderer>(shown, true);
                     for (auto* r : shown) standing.push_back(r->object().Position());
-                    AddGroundCover(out, engine, *static_cast<physics::Terrain*>(c), g.waterLevel, *painter,
+                    AddGroundCover(raw, engine, *static_cast<physics::Terrain*>(c), g.waterLevel, *painter,
                                    standing);
                 }
+                // In patches, so a view draws only the ground it looks at, and the small things
+                // growing on it only near the eye.
+                Patch(raw, 0, cover, kGroundPatch, 0, built);
+                Patch(raw, cover, raw.size(), kCoverPatch, kCoverReach, built);
                 ++g.groundRevision;
             } else {
                 AddSoup(out, soup, model ? ColorOf(o, KindOf(*c)) : color);
             }
         });
         if (model && painted) ++g.models;
-        add(vertices, o, ground, c);
+        add(shape, o, ground, c);
     }
     // Objects drawn without a collider: their renderer names the model or the shape.
     std::vector<engine::Renderer*> renderers;
@@ -639,19 +729,19 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
         key.insert(key.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z, color.r, color.g, color.b,
                                static_cast<float>(std::hash<std::string>{}(r->mesh) % 100000)});
         if (model) key.insert(key.end(), {distance > 55 ? 1.0f : 0.0f, painter->MotionKey(o)});
-        const auto& vertices = shapes.Get(r, std::move(key), [&](std::vector<WorldVertex>& out) {
-            if (model && painter->Paint(o, nullptr, out, distance)) return;
-            AddSoup(out, MeshSoup(o, r->mesh), color);
+        const auto& shape = shapes.Get(r, std::move(key), [&](ShapeCache::Shape& built) {
+            if (model && painter->Paint(o, nullptr, built.vertices, distance)) return;
+            AddSoup(built.vertices, MeshSoup(o, r->mesh), color);
         });
         if (model) ++g.models;
-        add(vertices, o, false, r);
+        add(shape, o, false, r);
     }
     std::uint64_t signature = 1469598103934665603ULL;
     std::size_t still = 0;
     for (const Piece& piece : pieces)
         if (!piece.fresh) {
             signature = (signature ^ reinterpret_cast<std::uintptr_t>(piece.key)) * 1099511628211ULL;
-            still += piece.vertices->size();
+            still += piece.shape->vertices.size();
         }
     g.stillSignature = signature ^ still;
     // The still part is the same as the one the renderer holds: it is not copied again.
@@ -661,12 +751,19 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
     for (int pass = 0; pass < 2; ++pass) {
         for (const Piece& piece : pieces) {
             if (piece.fresh != (pass == 1)) continue;
+            const std::vector<WorldVertex>& vertices = piece.shape->vertices;
             const bool lit = looked && IsAncestorOf(*looked, piece.object);
             if (lit && g.highlightCount == 0) g.highlightStart = at;
-            at += piece.vertices->size();
+            if (!vertices.empty()) {
+                // Small things are left out sooner than large ones: a pebble a few pixels high.
+                const float size = Vec3::Distance(piece.shape->low, piece.shape->high);
+                (pass == 0 ? g.stillRanges : g.freshRanges)
+                    .push_back({pass == 0 ? at : at - still, vertices.size(), piece.shape->low,
+                                piece.shape->high, std::max(kSmallReach, size * kReachPerMetre)});
+            }
+            at += vertices.size();
             if (lit) g.highlightCount = at - g.highlightStart;
-            if (pass == 1 || !g.stillKept)
-                g.solid.insert(g.solid.end(), piece.vertices->begin(), piece.vertices->end());
+            if (pass == 1 || !g.stillKept) g.solid.insert(g.solid.end(), vertices.begin(), vertices.end());
         }
     }
     g.stillVertices = still;
@@ -700,6 +797,9 @@ struct WorldRenderer::Gl {
     std::size_t groundVertices = 0, waterVertices = 0, stillVertices = 0;
     std::uint64_t stillSignature = 0;
     Vec3 waterFor{1e9f, 0, 0};
+    std::vector<DrawRange> groundRanges;
+    std::vector<GLint> firsts;  // the pieces of a draw
+    std::vector<GLsizei> counts;
     unsigned queries[3] = {0, 0, 0};
     int queryFrame = 0;
     bool timers = false;
@@ -828,10 +928,13 @@ bool WorldRenderer::Init(std::string& error) {
     return true;
 }
 
-void WorldRenderer::DrawObjects(const WorldGeometry& world, int highlight) {
+void WorldRenderer::DrawObjects(const WorldGeometry& world, const float* viewProj, Vec3 eye, float farZ,
+                                int highlight) {
     Gl& g = *gl_;
-    // The still objects kept on the GPU, then those built for this picture; the highlight's
-    // range is counted in each draw's own vertices.
+    const Frustum view(viewProj);
+    // The still objects kept on the GPU, then those built for this picture (and after their
+    // objects, what is always drawn: particles, the hands); the highlight's range is counted in
+    // each draw's own vertices.
     const auto still = static_cast<GLint>(g.stillVertices);
     const auto all = static_cast<GLint>(world.solid.size() + (world.stillKept ? world.stillVertices : 0));
     const auto from = static_cast<GLint>(world.highlightStart),
@@ -839,18 +942,48 @@ void WorldRenderer::DrawObjects(const WorldGeometry& world, int highlight) {
     if (still > 0) {
         if (highlight >= 0) glUniform2i(highlight, from, to);
         glBindVertexArray(g.stillVao);
-        glDrawArrays(GL_TRIANGLES, 0, still);
-        ++stats_.drawCalls;
+        DrawSeen(world.stillRanges, view, eye, farZ, 0, 0);
     }
     if (all > still) {
         if (highlight >= 0) glUniform2i(highlight, from - still, to - still);
         glBindVertexArray(g.solidVao);
-        glDrawArrays(GL_TRIANGLES, 0, all - still);
-        ++stats_.drawCalls;
+        const std::size_t ranged =
+            world.freshRanges.empty() ? 0 : world.freshRanges.back().first + world.freshRanges.back().count;
+        DrawSeen(world.freshRanges, view, eye, farZ, ranged, static_cast<std::size_t>(all - still));
     }
 }
 
-void WorldRenderer::DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size) {
+void WorldRenderer::DrawSeen(const std::vector<DrawRange>& ranges, const Frustum& view, Vec3 eye, float farZ,
+                             std::size_t alwaysFrom, std::size_t alwaysTo) {
+    Gl& g = *gl_;
+    g.firsts.clear();
+    g.counts.clear();
+    // Neighbours in the buffer that are both seen go in one piece.
+    auto take = [&](std::size_t first, std::size_t count) {
+        if (!g.firsts.empty() &&
+            static_cast<std::size_t>(g.firsts.back()) + static_cast<std::size_t>(g.counts.back()) == first) {
+            g.counts.back() += static_cast<GLsizei>(count);
+        } else {
+            g.firsts.push_back(static_cast<GLint>(first));
+            g.counts.push_back(static_cast<GLsizei>(count));
+        }
+        stats_.triangles += static_cast<long>(count / 3);
+    };
+    for (const DrawRange& r : ranges)
+        if (view.Sees(r, eye, r.reach > 0 ? std::min(r.reach, farZ) : farZ)) take(r.first, r.count);
+    if (alwaysTo > alwaysFrom) take(alwaysFrom, alwaysTo - alwaysFrom);
+    if (g.firsts.empty()) return;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no multi-draw of its own.
+    for (std::size_t i = 0; i < g.firsts.size(); ++i) glDrawArrays(GL_TRIANGLES, g.firsts[i], g.counts[i]);
+    stats_.drawCalls += static_cast<int>(g.firsts.size());
+#else
+    glMultiDrawArrays(GL_TRIANGLES, g.firsts.data(), g.counts.data(), static_cast<GLsizei>(g.firsts.size()));
+    ++stats_.drawCalls;
+#endif
+}
+
+void WorldRenderer::DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size, Vec3 eye) {
     Gl& g = *gl_;
     if (g.shadowSize != size) {
         if (!g.shadowMap) glGenTextures(1, &g.shadowMap), glGenFramebuffers(1, &g.shadowFbo);
@@ -877,7 +1010,8 @@ void WorldRenderer::DrawShadows(const WorldGeometry& world, const float* lightVi
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(g.depth);
     glUniformMatrix4fv(g.U(g.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj);
-    DrawObjects(world, -1);
+    // What casts a shadow is what stands in the map's box, however far from the eye.
+    DrawObjects(world, lightViewProj, eye, 1e9f, -1);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -942,7 +1076,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
                            (0.82f - 0.4f * warmth) * sunLight, 1};
     if (sunward.y < 0.02f) {
         keyDir = moonward;
-        keyColor = {0.16f * night, 0.2f * night, 0.3f * night, 1};
+        keyColor = {0.3f * night, 0.35f * night, 0.48f * night, 1};
     }
     const engine::Color skyLight{0.08f + 0.5f * ambient.r * day + 0.05f * night,
                                  0.09f + 0.5f * ambient.g * day + 0.07f * night,
@@ -974,6 +1108,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.ground.size() * sizeof(WorldVertex)),
                      world.ground.data(), GL_STATIC_DRAW);
         g.groundVertices = world.ground.size();
+        g.groundRanges = world.groundRanges;
     }
     const std::size_t stillInSolid = world.stillKept ? 0 : world.stillVertices;
     if (!world.stillKept &&
@@ -1023,7 +1158,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         glUniform1f(g.U(g.depth, "uTime"), time);
         // Half the level's edge: the soft, blocky look wants no finer, and a software renderer
         // pays for every texel twice (clearing and drawing).
-        DrawShadows(world, shadowProj.m, std::max(quality.shadowResolution / 2, 256));
+        DrawShadows(world, shadowProj.m, std::max(quality.shadowResolution / 2, 256), p);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, width, height);
         stats_.shadows = true;
@@ -1064,16 +1199,13 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowMap : 0);
-    // The ground and what grows on it, never under the highlight.
     glUniform1i(g.U(g.solid, "uTwoSided"), 1);
+    // What stands on the ground first: the ground it hides then costs nothing to draw.
+    DrawObjects(world, viewProj.m, p, farZ, g.U(g.solid, "uHighlight"));
+    // The ground and what grows on it, never under the highlight.
     glUniform2i(g.U(g.solid, "uHighlight"), 0, 0);
     glBindVertexArray(g.groundVao);
-    if (g.groundVertices) {
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.groundVertices));
-        ++stats_.drawCalls;
-    }
-    // Everything standing on it.
-    DrawObjects(world, g.U(g.solid, "uHighlight"));
+    if (g.groundVertices) DrawSeen(g.groundRanges, Frustum(viewProj.m), p, farZ, 0, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     {
         Vec3 r = eye.Right(), u = eye.Up(), f = eye.Forward();
@@ -1115,10 +1247,7 @@ void WorldRenderer::Draw(engine::Engine& engine, int width, int height) {
         glEndQuery(GL_TIME_ELAPSED);
         ++g.queryFrame;
     }
-    stats_.triangles = static_cast<long>(
-        ((world.solid.size() + (world.stillKept ? world.stillVertices : 0)) * (shadows ? 2 : 1) +
-         g.groundVertices + (world.hasWater ? g.waterVertices : 0)) /
-        3);
+    stats_.triangles += static_cast<long>((world.hasWater ? g.waterVertices : 0) / 3);
     stats_.cpuSeconds = std::chrono::duration<double>(Clock::now() - started).count();
 }
 

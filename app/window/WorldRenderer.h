@@ -34,6 +34,14 @@ struct PointLight {
     float radius = 8;
 };
 
+// A run of vertices that stand together (an object, a patch of ground) and the box around them
+// in the world, so that a view can leave out what it cannot see.
+struct DrawRange {
+    std::size_t first = 0, count = 0;
+    engine::Vec3 low, high;
+    float reach = 0;  // drawn no farther from the eye than this; 0: as far as the view goes
+};
+
 // What the world renderer gathered for one picture: the ground (terrain, smooth and coloured by
 // height, slope and noise), the triangles of every visible object (its model, else its
 // collider's shape), the sea, the lights, and which vertices belong to what the player looks at.
@@ -48,6 +56,10 @@ struct WorldGeometry {
     // The terrain's extent, for the sea's depth: lowest corner and size (x, z), none when 0.
     engine::Vec3 groundLow, groundSize;
     std::size_t highlightStart = 0, highlightCount = 0;  // within `solid`
+    // Each object's run: the still ones counted in the still part, the others from where the
+    // still part ends. What follows the last run (particles, the hands) is always drawn.
+    std::vector<DrawRange> stillRanges, freshRanges;
+    std::vector<DrawRange> groundRanges;  // the ground's patches, when it was built
     // `solid` begins with the objects that were not built again for this picture; while the
     // signature stays the same, so do those vertices.
     std::size_t stillVertices = 0;
@@ -61,20 +73,29 @@ struct WorldGeometry {
 // stay as they were: most of a world stands still from one frame to the next.
 class ShapeCache {
 public:
-    // The vertices for `key`; `build` makes them when the key is new or changed.
+    struct Shape {
+        std::vector<WorldVertex> vertices;
+        engine::Vec3 low, high;         // the box round them
+        std::vector<DrawRange> ranges;  // a large shape's own parts (the ground's patches)
+    };
+    // The shape for `key`; `build` makes its vertices (and any ranges) when the key is new or
+    // changed.
     template <class Build>
-    const std::vector<WorldVertex>& Get(const void* shape, std::vector<float>&& key, Build&& build) {
+    const Shape& Get(const void* shape, std::vector<float>&& key, Build&& build) {
         Entry& e = entries_[shape];
         e.used = true;
         if (e.key != key || !e.built) {
-            e.vertices.clear();
-            build(e.vertices);
+            e.shape.vertices.clear();
+            e.shape.ranges.clear();
+            build(e.shape);
+            Bound(e.shape);
             e.key = std::move(key);
             e.built = true;
             ++rebuilt_;
         }
-        return e.vertices;
+        return e.shape;
     }
+    static void Bound(Shape& shape);
     // Forgets the shapes not asked for since the last sweep.
     void Sweep();
     long rebuilt() const { return rebuilt_; }
@@ -87,7 +108,7 @@ public:
 private:
     struct Entry {
         std::vector<float> key;
-        std::vector<WorldVertex> vertices;
+        Shape shape;
         bool used = false;
         bool built = false;
     };
@@ -111,6 +132,14 @@ struct RenderStats {
     double cpuSeconds = 0;
     double gpuSeconds = -1;
     bool shadows = false;
+};
+
+// The part of the world a view sees: the planes of its matrix (column-major, as the shaders
+// take it), and how far it reaches.
+struct Frustum {
+    explicit Frustum(const float* viewProj);
+    bool Sees(const DrawRange& range, engine::Vec3 eye, float reach) const;
+    float planes[6][4];
 };
 
 // Draws the world from the camera tagged "WorldCamera" with OpenGL 3.3 core (shaders that map
@@ -139,9 +168,15 @@ public:
 
 private:
     struct Gl;
-    void DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size);
-    // The objects' two draws; `highlight` is the shader's range uniform (-1: none to set).
-    void DrawObjects(const WorldGeometry& world, int highlight);
+    void DrawShadows(const WorldGeometry& world, const float* lightViewProj, int size, engine::Vec3 eye);
+    // The objects the view `viewProj` from `eye` can see, in two draws; `highlight` is the
+    // shader's range uniform (-1: none to set).
+    void DrawObjects(const WorldGeometry& world, const float* viewProj, engine::Vec3 eye, float farZ,
+                     int highlight);
+    // Draws the ranges the view sees, and every vertex from `alwaysFrom` to `alwaysTo`, from the
+    // bound vertex array in one call.
+    void DrawSeen(const std::vector<DrawRange>& ranges, const Frustum& view, engine::Vec3 eye, float farZ,
+                  std::size_t alwaysFrom, std::size_t alwaysTo);
     std::unique_ptr<Gl> gl_;
     ShapeCache cache_;
     std::unique_ptr<ModelPainter> painter_;

@@ -21,6 +21,10 @@ vec3 Swayed(vec3 p, float sway) {
 }
 )";
 
+// The light of a face is worked out at its corners: the models are flat-shaded (a face's
+// corners share its normal) and the ground's faces are small, so lighting per pixel would look
+// the same and cost a software renderer most of its frame. What is left for each pixel is the
+// sun's shadow and the fog.
 inline constexpr const char* kSolidVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
@@ -28,43 +32,57 @@ layout(location = 3) in vec2 aGlowSway;
 uniform mat4 uViewProj;
 uniform mat4 uShadowProj;
 uniform ivec2 uHighlight;  // first vertex and one past the last of what the player looks at
-out vec3 vNormal;
-out vec3 vColor;
-out vec3 vWorld;
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform vec3 uKeyDir;      // towards the sun by day, the moon by night
+uniform vec3 uKeyColor;
+uniform vec3 uSkyLight;    // what the sky gives a face turned up
+uniform vec3 uGroundLight; // and a face turned down
+uniform int uTwoSided;
+uniform vec4 uLights[8];   // position and reach of each fire and torch
+uniform vec3 uLightColors[8];
+uniform int uLightCount;
+out vec3 vLit;     // the colour with every light but the sun's (or the moon's)
+out vec3 vKeyLit;  // what the sun adds where no shadow falls
 out vec4 vShadow;
-out float vGlow;
-out float vHighlight;
+out float vFog;
 void main() {
     vec3 p = Swayed(aPos, aGlowSway.y);
-    vNormal = aNormal;
-    vColor = aColor;
-    vWorld = p;
-    vGlow = aGlowSway.x;
-    vHighlight = (gl_VertexID >= uHighlight.x && gl_VertexID < uHighlight.y) ? 1.0 : 0.0;
+    vec3 n = normalize(aNormal);
+    // Thin parts (leaves, sails) are seen from both sides: light the side that faces the eye.
+    float through = 0.0;
+    if (uTwoSided == 1 && dot(n, uEye - p) < 0.0) {
+        n = -n;
+        through = 0.45;  // a leaf seen from beneath glows with the light through it
+    }
+    float key = max(dot(n, uKeyDir), 0.0) + through * max(-dot(n, uKeyDir), 0.0);
+    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 d = uLights[i].xyz - p;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uLights[i].w, 0.0, 1.0);
+        light += uLightColors[i] * fall * fall * (0.3 + 0.7 * max(dot(n, d / max(dist, 0.001)), 0.0));
+    }
+    float glow = aGlowSway.x;
+    float highlight = (gl_VertexID >= uHighlight.x && gl_VertexID < uHighlight.y) ? 1.0 : 0.0;
+    vLit = mix(aColor * light, aColor * 1.25, glow) +
+           highlight * (0.16 + 0.08 * sin(uTime * 6.0)) * vec3(1.0, 0.92, 0.7);
+    vKeyLit = aColor * uKeyColor * (key * (1.0 - glow));
+    float fog = clamp((distance(p, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vFog = fog * (1.0 - 0.6 * glow);
     vShadow = uShadowProj * vec4(p + aNormal * 0.04, 1.0);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
-inline constexpr const char* kSolidFragment = R"(in vec3 vNormal;
-in vec3 vColor;
-in vec3 vWorld;
+inline constexpr const char* kSolidFragment = R"(in vec3 vLit;
+in vec3 vKeyLit;
 in vec4 vShadow;
-in float vGlow;
-in float vHighlight;
-uniform vec3 uEye;
-uniform vec2 uFog;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec3 uKeyDir;      // towards the sun by day, the moon by night
-uniform vec3 uKeyColor;
-uniform vec3 uSkyLight;    // what the sky gives a face turned up
-uniform vec3 uGroundLight; // and a face turned down
 uniform int uShadows;
-uniform int uTwoSided;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uLights[8];   // position and reach of each fire and torch
-uniform vec3 uLightColors[8];
-uniform int uLightCount;
 out vec4 fragColor;
 float Shadow() {
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -73,29 +91,8 @@ float Shadow() {
     return texture(uShadowMap, s);
 }
 void main() {
-    vec3 n = normalize(vNormal);
-    // Thin parts (leaves, sails) are seen from both sides: light the side that faces the eye.
-    float through = 0.0;
-    if (uTwoSided == 1 && dot(n, uEye - vWorld) < 0.0) {
-        n = -n;
-        through = 0.45;  // a leaf seen from beneath glows with the light through it
-    }
-    float key = max(dot(n, uKeyDir), 0.0) + through * max(-dot(n, uKeyDir), 0.0);
-    if (uShadows == 1 && key > 0.0) key *= Shadow();
-    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uKeyColor * key;
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        vec3 d = uLights[i].xyz - vWorld;
-        float dist = length(d);
-        float fall = clamp(1.0 - dist / uLights[i].w, 0.0, 1.0);
-        light += uLightColors[i] * fall * fall * (0.3 + 0.7 * max(dot(n, d / max(dist, 0.001)), 0.0));
-    }
-    vec3 c = vColor * light;
-    c = mix(c, vColor * 1.25, vGlow);
-    c += vHighlight * (0.16 + 0.08 * sin(uTime * 6.0)) * vec3(1.0, 0.92, 0.7);
-    float d = distance(vWorld, uEye);
-    float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, fog * (1.0 - 0.6 * vGlow)), 1.0);
+    vec3 c = vLit + (uShadows == 1 ? vKeyLit * Shadow() : vKeyLit);
+    fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
 }
 )";
 
@@ -231,7 +228,9 @@ void main() {
     // Foam where the sea meets the shore, coming and going with the swell.
     float surge = 0.35 + 0.25 * sin(uTime * 1.3 + vWorld.x * 0.35 + vWorld.z * 0.25);
     float foam = smoothstep(surge + 0.45, surge * 0.2, vDepth) * step(-0.4, vDepth);
-    float lace = fract(sin(dot(floor(vWorld.xz * 3.0), vec2(12.9898, 78.233))) * 43758.5453);
+    // Lace of soft, drifting bands (a grain in cells shows its squares up close).
+    float lace = 0.5 + 0.3 * sin(vWorld.x * 2.3 + uTime * 0.7) * sin(vWorld.z * 2.9 - uTime * 0.5) +
+                 0.2 * sin((vWorld.x + vWorld.z) * 1.7 + uTime);
     foam *= 0.6 + 0.4 * lace;
     c = mix(c, (uSkyLight + uKeyColor) * 0.9, foam * 0.85);
     float alpha = mix(0.45, 0.9, smoothstep(0.0, 4.0, vDepth));

@@ -47,19 +47,12 @@ void Component::CallLater(std::string_view operation, float seconds) { CallEvery
 
 void Component::CallEvery(std::string_view operation, float seconds, float repeatRate) {
     Engine& e = engine();
-    std::string op(operation);
-    if (!type_ || !type_->HasOperation(op)) {
-        e.log.Error("Delayed call failed: " + std::string(TypeName()) + "." + op + " couldn't be called.");
+    if (!type_ || !type_->HasOperation(operation)) {
+        e.log.Error("Delayed call failed: " + std::string(TypeName()) + "." + std::string(operation) +
+                    " couldn't be called.");
         return;
     }
-    Ref<Component> self(this);
-    e.scheduler.ScheduleCall(this, op, seconds, repeatRate, [self, op]() {
-        Component* c = self.get();
-        if (!c) return;
-        Value result;
-        std::string error;
-        if (!c->type_->Call(*c, op, {}, result, error)) c->engine().log.Error(error);
-    });
+    e.scheduler.ScheduleOperation(*this, operation, seconds, repeatRate);
 }
 
 void Component::CancelCalls() { engine().scheduler.CancelCalls(this); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/engine/Camera.h"
@@ -77,9 +78,9 @@ void Engine::Step(float unscaledDelta) {
     while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && time.fixedDeltaTime > 0) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         time.fixedTime += time.fixedDeltaTime;
-        const std::size_t n = live_.size();
-        for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
-            Component* c = live_[i];
+        const std::size_t n = fixedUpdaters_.size();
+        for (std::size_t i = 0; i < n && i < fixedUpdaters_.size(); ++i) {
+            Component* c = fixedUpdaters_[i];
             if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->onInTree_)
                 Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
@@ -90,9 +91,9 @@ void Engine::Step(float unscaledDelta) {
     time.timeSinceLevelLoad += time.deltaTime;
 
     {
-        const std::size_t n = live_.size();
-        for (std::size_t i = 0; i < n && i < live_.size(); ++i) {
-            Component* c = live_[i];
+        const std::size_t n = updaters_.size();
+        for (std::size_t i = 0; i < n && i < updaters_.size(); ++i) {
+            Component* c = updaters_[i];
             if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->onInTree_)
                 Guard(*c, "Update", [c] { c->Update(); });
         }
@@ -131,9 +132,17 @@ void Engine::SetApplicationPaused(bool paused) {
 
 // ---------------------------------------------------------------- lifecycle
 
+void Engine::Track(Component& c) {
+    live_.push_back(&c);
+    // What the registry knows of a type holds for objects of exactly that type.
+    const bool known = c.type_ && c.type_->cppType && typeid(c) == *c.type_->cppType;
+    if (!known || c.type_->hasUpdate) updaters_.push_back(&c);
+    if (!known || c.type_->hasFixedUpdate) fixedUpdaters_.push_back(&c);
+}
+
 void Engine::ComponentAttached(Component& c) {
     if (c.object_->isTemplate_) return;
-    live_.push_back(&c);
+    Track(c);
     ++joined_[c.type_];
     // Added to an object that is already running: it wakes at once.
     if (c.object_->onInTree_) {
@@ -263,7 +272,7 @@ Object* Engine::Clone(const Object& original, Object* parent) {
     objectsThisCopy_ += all.size();
     for (Object* o : all)
         for (auto& c : o->components_) {
-            live_.push_back(c.get());
+            Track(*c);
             ++joined_[c->type_];
         }
     raw->RefreshActivation();
@@ -376,6 +385,8 @@ void Engine::Free(std::vector<std::unique_ptr<Object>>& owned, std::vector<Compo
     if (!dead.empty() || !owned.empty()) ++structureVersion_;
     if (!dead.empty()) {
         std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+        std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
+        std::erase_if(fixedUpdaters_, [](Component* c) { return c->destroyed_; });
         std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     }
     owned.clear();

@@ -171,6 +171,8 @@ private:
     std::unique_ptr<Object> CopyTree(const Object& original, std::string& error);
     std::unique_ptr<Object> CopyNode(const Object& src, CopyJob& job);
     void ComponentAttached(Component& c);
+    // A component joins the frame: the live list, and the update lists its type calls for.
+    void Track(Component& c);
     void Activated(Object& o);    // Awake / OnEnable of its components
     void Deactivated(Object& o);  // OnDisable of its components, routines stopped
     void QueueStart(Component& c);
@@ -199,6 +201,10 @@ private:
     std::unique_ptr<SceneSwitcher> scenes_;
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::vector<Component*> live_;
+    // Of the live components, in the same order, those whose types have an Update (a
+    // FixedUpdate): the only ones the frame calls.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::uint64_t structureVersion_ = 0;
     int copyDepth_ = 0;
     std::size_t objectsThisCopy_ = 0;  // made since the outermost Clone began

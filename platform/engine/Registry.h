@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/FieldCodec.h"
@@ -53,6 +54,12 @@ public:
     // The registered names of the bases whose fields and operations this type took over,
     // nearest first.
     std::vector<std::string> bases;
+    // Whether the type has an Update or a FixedUpdate of its own (or from a base below
+    // Component); the frame skips the components of types that have neither. Only for objects
+    // of exactly this C++ type: a subclass registered under no name of its own is called always.
+    bool hasUpdate = true;
+    bool hasFixedUpdate = true;
+    const std::type_info* cppType = nullptr;
 
     const FieldInfo* Field(std::string_view fieldName) const;
     // This type, or one of its bases, is called `typeName`.
@@ -83,6 +90,23 @@ private:
 };
 
 namespace detail {
+
+// Whether T's Update (FixedUpdate) is another than Component's do-nothing one. A hook T hides
+// from the registry (private, or from two bases) counts as its own.
+template <class T>
+constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool HasOwnFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    else
+        return true;
+}
 
 template <class A>
 using Bare = std::remove_cvref_t<A>;
@@ -282,6 +306,9 @@ TypeInfo& TypeRegistry::Add() {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->create = [] { return std::make_unique<T>(); };
+    info->hasUpdate = detail::HasOwnUpdate<T>();
+    info->hasFixedUpdate = detail::HasOwnFixedUpdate<T>();
+    info->cppType = &typeid(T);
     if constexpr (std::is_copy_constructible_v<T>) {
         info->copy = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));

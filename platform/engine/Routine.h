@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/Ref.h"
 
 namespace engine {
 
@@ -25,14 +26,17 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-// What a suspended routine waits for before it resumes. Plain data: setting a wait never
+// What a suspended routine waits for before it resumes. It lives in the scheduler's list, next
+// to the routine's handle, so that a frame's walk reads no routine's own memory until it resumes
+// one; a wait writes it through the promise's pointer. Plain data: setting a wait never
 // allocates.
 struct RoutineWait {
-    enum class Kind { NextFrame, Seconds, RealSeconds, Until, Routine };
+    enum class Kind : std::uint8_t { NextFrame, Seconds, RealSeconds, Until, Routine };
+    double until = 0;  // Seconds / RealSeconds: the time to resume at; a delayed call's time
     Kind kind = Kind::NextFrame;
-    double until = 0;                    // Seconds / RealSeconds: the time to resume at
-    bool (*condition)(void*) = nullptr;  // Until: tests the condition the promise keeps
-    std::uint64_t routine = 0;           // Routine: resume when that routine has ended
+    // The scheduler's own marks, in the same word: a wait sets only the two fields above.
+    bool dead = false;
+    bool running = false;  // being resumed (it cannot be freed now)
 };
 
 // A timed sequence written as a C++20 coroutine. It runs at once when started, up to its
@@ -44,10 +48,17 @@ public:
     static constexpr std::size_t kConditionBytes = 48;
 
     struct promise_type {
-        RoutineWait wait;
-        alignas(std::max_align_t) unsigned char condition[kConditionBytes];
+        RoutineWait* wait = nullptr;  // the routine's entry in its scheduler
         Scheduler* scheduler = nullptr;
+        bool (*condition)(void*) = nullptr;  // Until: tests the condition kept below
+        std::uint64_t routine = 0;           // Routine: resume when that routine has ended
         std::exception_ptr exception;
+        alignas(std::max_align_t) unsigned char conditionBytes[kConditionBytes];
+
+        // Frames come from a per-thread pool by size, so starting a routine allocates nothing
+        // once a frame of its size has been freed before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -101,7 +112,7 @@ struct WaitUnscaled {
 // Resumes in the next frame's routine phase.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().wait = RoutineWait{}; }
+    void await_suspend(Routine::Handle h) const { h.promise().wait->kind = RoutineWait::Kind::NextFrame; }
     void await_resume() const noexcept {}
 };
 
@@ -122,8 +133,9 @@ struct WaitUntil {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         auto& p = h.promise();
-        ::new (static_cast<void*>(p.condition)) F(condition);
-        p.wait = RoutineWait{RoutineWait::Kind::Until, 0, &Test, 0};
+        ::new (static_cast<void*>(p.conditionBytes)) F(condition);
+        p.condition = &Test;
+        p.wait->kind = RoutineWait::Kind::Until;
     }
     void await_resume() const noexcept {}
 
@@ -166,6 +178,10 @@ public:
     // repeat > 0. `name` lets CancelCalls find it.
     RoutineHandle ScheduleCall(Component* owner, std::string_view name, double delay, double repeat,
                                std::function<void()> call);
+    // Calls the owner's registered operation `operation` (no arguments) the same way, for as
+    // long as the owner lives; nothing is allocated for it beyond a long name.
+    RoutineHandle ScheduleOperation(Component& owner, std::string_view operation, double delay,
+                                    double repeat);
 
     void Stop(RoutineHandle h);
     void StopByName(const Component* owner, std::string_view name);
@@ -173,8 +189,11 @@ public:
     void CancelCalls(const Component* owner, std::string_view name = {});  // empty name: all
     void StopEverythingOf(const Component* owner);                         // routines and delayed calls
     bool HasCall(const Component* owner, std::string_view name) const;
-    bool IsRunning(RoutineHandle h) const { return live_.contains(h.id); }
-    std::size_t Count() const { return live_.size(); }
+    bool IsRunning(RoutineHandle h) const {
+        const std::uint64_t slot = h.id & 0xffffffffu;
+        return h.id != 0 && slot < slots_.size() && slots_[slot].generation == (h.id >> 32);
+    }
+    std::size_t Count() const { return liveCount_; }
 
     // The routine phase of one frame: resumes every routine whose wait is over and runs due
     // calls. Things started during the phase wait for the next one.
@@ -192,22 +211,29 @@ private:
     struct Hot {
         Routine::Handle coroutine;  // a routine, or a delayed call (null)
         long frame = 0;             // routine: the frame of its last step
-        double due = 0;             // delayed call: when
-        bool dead = false;
-        bool running = false;  // routine: being resumed (it cannot be freed now)
+        RoutineWait wait;           // routine: what it waits for; delayed call: `until` is when
     };
+    static_assert(sizeof(Hot) <= 32);
     // The rest of an entry, at the same index.
     struct Cold {
         std::uint64_t id = 0;
         double repeat = 0;
         Component* owner = nullptr;
         std::function<void()> call;  // a delayed call
+        Ref<Component> target;       // a delayed operation: whose
         std::string name;
     };
+    // A handle's id is its slot and the slot's generation: a slot is taken again once its
+    // entry has gone, a generation later, so an old handle reads as ended without a lookup.
+    struct Slot {
+        std::uint32_t generation = 1;
+        std::uint32_t index = 0;  // the entry, while it is live
+    };
 
-    // Whether a routine's wait is over; `frame`, `now` and `realNow` are this phase's.
-    bool Ready(std::size_t index, long frame, double now, double realNow);
+    // Whether a routine's wait is over (past the common kinds); `now` and `realNow` are this phase's.
+    bool Ready(std::size_t index, double now, double realNow);
     std::size_t Add(Component* owner, std::string_view name, Routine::Handle coroutine);
+    void PointWaits(std::size_t from);           // each routine's promise at its entry again
     bool ConditionHolds(std::size_t index);      // a WaitUntil; a failing condition kills the routine
     void Resume(std::size_t index, long frame);  // runs a routine one step; marks it dead when it ends
     void Finished(std::size_t index);
@@ -220,8 +246,9 @@ private:
     const long* frame_;
     std::vector<Hot> hot_;
     std::vector<Cold> cold_;
-    std::unordered_set<std::uint64_t> live_;
-    std::uint64_t nextId_ = 1;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveCount_ = 0;
     bool needsCompact_ = false;
     int tickDepth_ = 0;
 };

@@ -498,7 +498,7 @@ bool SceneBuilder::BuildOne(const Work& w) {
         std::vector<Object*> all;
         o->CollectSubtree(all);
         for (Object* x : all)
-            for (auto& c : x->components_) engine_.live_.push_back(c.get());
+            for (auto& c : x->components_) engine_.Track(*c);
     }
     return ReadContents(*o, w);
 }

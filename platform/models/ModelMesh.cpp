@@ -77,7 +77,8 @@ void Lathe(Soup& s, const std::vector<Vec3>& profile, int segments, float ex, fl
     };
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (int j = 0; j < segments; ++j) s.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
-    if (!caps) return;
+    // A closed profile (a ring's section) is a solid of its own: its ends need no caps.
+    if (!caps || (n > 2 && profile.front() == profile.back())) return;
     if (profile.front().x > 1e-6f) {
         Vec3 c{0, profile.front().y, 0};
         for (int j = 0; j < segments; ++j) s.Triangle(c, at(0, j), at(0, j + 1));

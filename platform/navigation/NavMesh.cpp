@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshInternal.h"
@@ -176,6 +178,71 @@ void DropEnclosedFloors(rcCompactHeightfield& chf, const float* verts, const std
 }
 
 // One tile of the grid: Recast over the triangles that touch it, then Detour's tile data.
+// Tiles built before, by everything their build reads: the settings, the tile's place in the
+// grid and the corners of its triangles in order. A scene loaded again, or a building placed,
+// builds only the tiles whose triangles changed and takes the others' bytes as they were
+// built. Shared by every engine of the process; forgotten whole past its size.
+class TileMemo {
+public:
+    static TileMemo& Of() {
+        static TileMemo memo;
+        return memo;
+    }
+    static std::uint64_t Hash(const std::vector<float>& key) {
+        std::uint64_t h = 1469598103934665603ull;
+        const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+        for (std::size_t i = 0; i < key.size() * sizeof(float); ++i) h = (h ^ p[i]) * 1099511628211ull;
+        return h;
+    }
+    // The tile built from `key` before, copied out for Detour (null: nothing walkable there).
+    bool Find(const std::vector<float>& key, std::uint64_t hash, unsigned char*& data, int& size) {
+        std::lock_guard lock(mutex_);
+        auto [from, to] = tiles_.equal_range(hash);
+        for (auto it = from; it != to; ++it) {
+            const Tile& t = it->second;
+            if (t.key.size() != key.size() ||
+                std::memcmp(t.key.data(), key.data(), key.size() * sizeof(float)))
+                continue;
+            data = nullptr;
+            size = static_cast<int>(t.data.size());
+            if (size > 0) {
+                data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+                if (!data) return false;
+                std::memcpy(data, t.data.data(), t.data.size());
+            }
+            return true;
+        }
+        return false;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        tiles_.clear();
+        bytes_ = 0;
+    }
+    void Keep(std::vector<float> key, std::uint64_t hash, const unsigned char* data, int size) {
+        std::lock_guard lock(mutex_);
+        const std::size_t bytes = key.size() * sizeof(float) + static_cast<std::size_t>(size);
+        if (bytes > kMostBytes) return;
+        if (bytes_ + bytes > kMostBytes) {
+            tiles_.clear();
+            bytes_ = 0;
+        }
+        Tile t{std::move(key), std::vector<unsigned char>(data, data + size)};
+        tiles_.emplace(hash, std::move(t));
+        bytes_ += bytes;
+    }
+
+private:
+    static constexpr std::size_t kMostBytes = 64u << 20;
+    struct Tile {
+        std::vector<float> key;
+        std::vector<unsigned char> data;
+    };
+    std::mutex mutex_;
+    std::unordered_multimap<std::uint64_t, Tile> tiles_;
+    std::size_t bytes_ = 0;
+};
+
 struct TileBuilder {
     const NavMeshSettings& s;
     const float* verts;
@@ -492,16 +559,33 @@ std::unique_ptr<NavMesh> NavMesh::Build(const physics::TriangleSoup& soup, const
     TileBuilder builder{s, &soup.vertices[0].x, vertCount, {}, {}};
     rcVcopy(builder.bmin, bmin);
     rcVcopy(builder.bmax, bmax);
+    // What every tile's build reads besides its own triangles.
+    const float keyHead[] = {s.agentRadius, s.agentHeight, s.agentClimb,    s.agentMaxSlope,
+                             s.cellSize,    s.cellHeight,  s.minRegionArea, static_cast<float>(s.tileSize),
+                             bmin[0],       bmin[1],       bmin[2],         bmax[0],
+                             bmax[1],       bmax[2]};
+    std::vector<float> key;
     for (int y = 0; y < th; ++y) {
         for (int x = 0; x < tw; ++x) {
             const auto& list = perTile[tile(x, y)];
             if (list.empty()) continue;
             unsigned char* data = nullptr;
             int size = 0;
-            std::string tileError;
-            if (!builder.Build(x, y, list, data, size, tileError)) {
-                error += "tile " + std::to_string(x) + "," + std::to_string(y) + ": " + tileError;
-                return nullptr;
+            key.assign(std::begin(keyHead), std::end(keyHead));
+            key.push_back(static_cast<float>(x));
+            key.push_back(static_cast<float>(y));
+            for (int idx : list) {
+                const engine::Vec3& v = soup.vertices[static_cast<std::size_t>(idx)];
+                key.insert(key.end(), {v.x, v.y, v.z});
+            }
+            const std::uint64_t hash = TileMemo::Hash(key);
+            if (!TileMemo::Of().Find(key, hash, data, size)) {
+                std::string tileError;
+                if (!builder.Build(x, y, list, data, size, tileError)) {
+                    error += "tile " + std::to_string(x) + "," + std::to_string(y) + ": " + tileError;
+                    return nullptr;
+                }
+                TileMemo::Of().Keep(key, hash, data, data ? size : 0);
             }
             if (!data) continue;
             if (dtStatusFailed(nav->mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
@@ -559,6 +643,8 @@ std::size_t TileBytes(const dtMeshHeader& h) {
 }
 
 }  // namespace
+
+void NavMesh::ForgetBuiltTiles() { TileMemo::Of().Clear(); }
 
 std::string NavMesh::Key(const physics::TriangleSoup& soup, const NavMeshSettings& settings) {
     const NavMeshSettings s = Resolved(settings);

@@ -71,9 +71,13 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // Null when the triangles give no walkable surface; `error` then says why.
+    // Null when the triangles give no walkable surface; `error` then says why. Tiles whose
+    // triangles and settings an earlier build in this process met already are taken from it,
+    // byte for byte as built then.
     static std::unique_ptr<NavMesh> Build(const physics::TriangleSoup& soup, const NavMeshSettings& settings,
                                           std::string& error);
+    // Lets go of the tiles kept for later builds.
+    static void ForgetBuiltTiles();
 
     // The built mesh as bytes, and back: what the on-disk cache keeps. FromBytes refuses
     // (null, with `error`) anything that is not exactly such bytes, checksum included.

@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -37,6 +38,7 @@ float CharacterController::WorldHeight() const {
 }
 
 void CharacterController::OnEnable() {
+    rest_.kept = false;
     flags_ = {};
     velocity_ = {};
     warnedInactive_ = false;
@@ -286,11 +288,32 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
 
     const float r = WorldRadius();
     const float h = WorldHeight();
-    Mover mover(*w, *this, r, h);
     const Vec3 start = WorldCenter();
-    const Vec3 free = mover.PushOut(start);
     const bool wasGrounded = flags_.below;
     const bool sideways = Vec3{motion.x, 0, motion.z}.Length() > 1e-6f;
+
+    // Standing still: the same move among the same surroundings ends where it began again.
+    std::array<std::uint32_t, 13> inputs{};
+    Vec3 lo, hi;
+    if (!sideways) {
+        inputs = RestInputs(start, motion, r, h);
+        RestBox(start, motion, r, h, lo, hi);
+        if (rest_.kept && rest_.inputs == inputs) {
+            w->Survey(lo, hi, this, survey_);
+            if (survey_ == rest_.around) {
+                owner()->SetPosition(owner()->Position() + rest_.displacement);
+                w->SyncCollider(*this);
+                flags_ = rest_.flags;
+                const float dt = engine().time.deltaTime;
+                velocity_ = dt > 0 ? rest_.displacement / dt : Vec3{};
+                return flags_;
+            }
+        }
+    }
+    rest_.kept = false;
+
+    Mover mover(*w, *this, r, h);
+    const Vec3 free = mover.PushOut(start);
     const float stepUp = wasGrounded && motion.y <= 0 && sideways ? std::max(stepOffset, 0.0f) : 0.0f;
 
     Mover::Result res = mover.Attempt(free, motion, stepUp, wasGrounded);
@@ -303,7 +326,37 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     flags_ = res.flags;
     float dt = engine().time.deltaTime;
     velocity_ = dt > 0 ? displacement / dt : Vec3{};
+    // It stayed where it stood, untouched by any push: kept for the next move.
+    if (!sideways && displacement == Vec3{} && free == start && WorldCenter() == start) {
+        rest_.inputs = inputs;
+        w->Survey(lo, hi, this, rest_.around);
+        rest_.flags = flags_;
+        rest_.displacement = displacement;
+        rest_.kept = true;
+    }
     return flags_;
+}
+
+std::array<std::uint32_t, 13> CharacterController::RestInputs(Vec3 start, Vec3 motion, float radius,
+                                                              float height) const {
+    const float values[13] = {start.x,        start.y,    start.z,   motion.x,
+                              motion.y,       motion.z,   radius,    height,
+                              stepOffset,     slopeLimit, skinWidth, flags_.below ? 1.0f : 0.0f,
+                              minMoveDistance};
+    std::array<std::uint32_t, 13> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::bit_cast<std::uint32_t>(values[i]);
+    return out;
+}
+
+// Every query of a move without sideways motion stays in this box: the capsule grown by its
+// skin, the motion, a step's snap to the ground and the looks at the face below a contact.
+void CharacterController::RestBox(Vec3 start, Vec3 motion, float radius, float height, Vec3& lo,
+                                  Vec3& hi) const {
+    const float skin = std::max(skinWidth, 1e-3f);
+    const float reach = motion.Length() + std::abs(stepOffset) + 2 * skin + 0.5f;
+    const Vec3 half{radius + reach, height * 0.5f + reach, radius + reach};
+    lo = start - half;
+    hi = start + half;
 }
 
 }  // namespace physics

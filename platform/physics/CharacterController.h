@@ -4,6 +4,7 @@
 
 #include "platform/engine/Registry.h"
 #include "platform/physics/PhysicsCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace physics {
 
@@ -55,9 +56,26 @@ public:
     bool IsMover() const override { return true; }
 
 private:
+    // A move without sideways motion that ended where it began (standing on the ground) is kept
+    // with what surrounded it: the next one from the same place with the same motion and
+    // settings, among the same surroundings, ends alike without sweeping again.
+    struct Rest {
+        bool kept = false;
+        std::array<std::uint32_t, 13> inputs{};  // start, motion, grounded, size and settings
+        Surroundings around;
+        CollisionFlags flags;
+        engine::Vec3 displacement;  // nothing, or nothing but signs of zero
+    };
+    std::array<std::uint32_t, 13> RestInputs(engine::Vec3 start, engine::Vec3 motion, float radius,
+                                             float height) const;
+    void RestBox(engine::Vec3 start, engine::Vec3 motion, float radius, float height, engine::Vec3& lo,
+                 engine::Vec3& hi) const;
+
     CollisionFlags flags_;
     engine::Vec3 velocity_;
     bool warnedInactive_ = false;
+    Rest rest_;
+    Surroundings survey_;  // scratch, kept for its room
 };
 
 }  // namespace physics

@@ -229,6 +229,7 @@ void PhysicsWorld::MarkDirty(PhysicsCollider& collider) {
 void PhysicsWorld::IgnoreCollision(const engine::Collider& a, const engine::Collider& b, bool ignore) {
     if (&a == &b) return;
     auto key = Impl::IgnoreKey(&a, &b);
+    ++impl_->rebuilds;
     if (ignore) {
         impl_->ignores[key] =
             Impl::Ignore{const_cast<engine::Collider*>(&a), const_cast<engine::Collider*>(&b)};

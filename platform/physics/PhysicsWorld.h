@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,21 @@ struct ShapeHit {
     engine::Vec3 point;
     engine::Vec3 normal;
     PhysicsCollider* collider = nullptr;
+};
+
+// A solid collider or body and where it stands, bit for bit.
+struct SolidPose {
+    const void* object = nullptr;
+    std::array<std::uint32_t, 12> pose{};
+    bool operator==(const SolidPose&) const = default;
+};
+
+// What a box of the world holds, as far as queries inside it can tell: the world's rebuild
+// count and the solid things whose bounds meet the box, in the order queries meet them.
+struct Surroundings {
+    std::uint64_t rebuilds = 0;
+    std::vector<SolidPose> solids;
+    bool operator==(const Surroundings&) const = default;
 };
 
 // The physics of one engine: its Bullet world, the colliders and bodies of its active
@@ -65,6 +82,9 @@ public:
                          const PhysicsCollider* self);
     // How far to move such a capsule so that it overlaps nothing solid (zero when it is free).
     engine::Vec3 CapsulePushOut(float radius, float height, engine::Vec3 center, const PhysicsCollider* self);
+    // What lies in the box from `lo` to `hi`, `self` left out. While two answers are the same,
+    // every query that stays inside the box answers the same too.
+    void Survey(engine::Vec3 lo, engine::Vec3 hi, const PhysicsCollider* self, Surroundings& out);
     // Brings one collider to its transform now (a character controller after a move).
     void SyncCollider(PhysicsCollider& collider);
 

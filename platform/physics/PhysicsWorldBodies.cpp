@@ -70,11 +70,13 @@ bool PhysicsWorld::Impl::MovedByBody(const engine::Object& o) {
 }
 
 void PhysicsWorld::Impl::TakeOutOfBullet(ColliderEntry& e) {
+    ++rebuilds;
     if (e.inBullet) world.removeCollisionObject(e.object.get());
     e.inBullet = false;
 }
 
 void PhysicsWorld::Impl::TakeOutOfBullet(BodyEntry& b) {
+    ++rebuilds;
     if (b.inBullet) world.removeRigidBody(b.rb.get());
     b.inBullet = false;
 }
@@ -417,14 +419,14 @@ void PhysicsWorld::Impl::SyncMoved() {
         engine::Object* o = ref.get();
         if (!o) continue;
         shapes.clear();
-        o->GetAllBelow<PhysicsCollider>(shapes);
+        Below(*o, shapes, colliderTypes);
         for (PhysicsCollider* c : shapes)
             if (ColliderEntry* e = EntryOf(*c)) {
                 CheckShape(*e, key);
                 sync.push_back(e);
             }
         rbs.clear();
-        o->GetAllBelow<Rigidbody>(rbs);
+        Below(*o, rbs, bodyTypes);
         for (Rigidbody* r : rbs)
             if (BodyEntry* b = EntryOf(*r)) SyncBody(*b);
     }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -148,12 +149,24 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::uint64_t nextId = 1;
     bool dirty = false;
+    // Shapes built or taken out, pairs ignored or not: what a pose alone does not tell.
+    std::uint64_t rebuilds = 0;
     std::unordered_map<PairKey, Contact, PairKeyHash> contacts;
     std::uint64_t triggerPass = 0;
     // The components each trigger event goes to, one list per nesting level (a hook may end
     // contacts, whose exits are sent from inside it): kept, so an event allocates nothing.
     std::deque<std::vector<engine::Ref<engine::Component>>> sendLists;
     std::size_t sendDepth = 0;
+    // What the trigger pass last found for each candidate pair (trigger first), with both
+    // sides' poses then: while neither has moved and nothing was rebuilt, it holds still.
+    struct PairTouches {
+        btTransform trigger, other;
+        std::uint64_t rebuilds = 0;
+        std::uint64_t pass = 0;
+        std::vector<ColliderEntry*> touched;
+    };
+    std::unordered_map<std::pair<const void*, const void*>, PairTouches, PtrPairHash> pairTouches;
+    std::uint64_t touchPass = 0;
     std::unordered_map<std::pair<const void*, const void*>, Ignore, PtrPairHash> ignores;
 
     // ------------------------------------------------------------ lookups
@@ -195,6 +208,23 @@ struct PhysicsWorld::Impl {
 
     bool HitTriggers(TriggerQuery q) const {
         return q == TriggerQuery::Collide || (q == TriggerQuery::UseDefault && self.queriesHitTriggers);
+    }
+
+    // Whether components of a C++ type are colliders (bodies): found by a cast once per type,
+    // then by a lookup, for the walks over moved trees each frame.
+    std::unordered_map<const std::type_info*, bool> colliderTypes, bodyTypes;
+    template <class T>
+    void Below(const engine::Object& o, std::vector<T*>& out,
+               std::unordered_map<const std::type_info*, bool>& types) {
+        if (!o.isOnInTree()) return;
+        for (auto& c : o.components()) {
+            const engine::Component& component = *c;
+            const std::type_info* type = &typeid(component);
+            auto it = types.find(type);
+            if (it == types.end()) it = types.emplace(type, dynamic_cast<T*>(c.get()) != nullptr).first;
+            if (it->second) out.push_back(static_cast<T*>(c.get()));
+        }
+        for (auto& child : o.children()) Below(*child, out, types);
     }
 
     // ------------------------------------------------------------ ignored pairs

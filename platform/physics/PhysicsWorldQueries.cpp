@@ -2,6 +2,7 @@
 // free functions over the running engine's world.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -273,6 +274,45 @@ Vec3 PhysicsWorld::CapsulePushOut(float radius, float height, Vec3 center, const
     cb.solidOnly = true;
     impl_->world.contactTest(&probe, cb);
     return FromBt(cb.push);
+}
+
+namespace {
+
+struct SurveyCallback : btBroadphaseAabbCallback {
+    const PhysicsCollider* self;
+    std::vector<SolidPose>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (co->getUserIndex() == kColliderObject) {
+            auto* e = static_cast<ColliderEntry*>(co->getUserPointer());
+            if (e->trigger || e->collider == self) return true;
+        } else if (co->getUserIndex() != kBodyObject) {
+            return true;
+        }
+        SolidPose& s = out->emplace_back();
+        s.object = co;
+        const btTransform& t = co->getWorldTransform();
+        for (int r = 0; r < 3; ++r) {
+            const btVector3& row = t.getBasis()[r];
+            for (int k = 0; k < 3; ++k)
+                s.pose[static_cast<std::size_t>(r * 3 + k)] = std::bit_cast<std::uint32_t>(row[k]);
+        }
+        for (int k = 0; k < 3; ++k)
+            s.pose[static_cast<std::size_t>(9 + k)] = std::bit_cast<std::uint32_t>(t.getOrigin()[k]);
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Survey(Vec3 lo, Vec3 hi, const PhysicsCollider* self, Surroundings& out) {
+    impl_->SyncMoved();
+    out.rebuilds = impl_->rebuilds;
+    out.solids.clear();
+    SurveyCallback cb;
+    cb.self = self;
+    cb.out = &out.solids;
+    impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
 }
 
 // ---------------------------------------------------------------- free queries

@@ -27,6 +27,8 @@
 // - A hook that fails is logged with its component and object; the other hooks still run.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorldInternal.h"
@@ -69,6 +71,19 @@ PairKey KeyOf(const ColliderEntry& x, const ColliderEntry& y) {
     return x.id < y.id ? PairKey(x.id, y.id) : PairKey(y.id, x.id);
 }
 
+// The same pose, bit for bit.
+bool SamePlace(const btTransform& x, const btTransform& y) {
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            if (std::bit_cast<std::uint32_t>(x.getBasis()[r][k]) !=
+                std::bit_cast<std::uint32_t>(y.getBasis()[r][k]))
+                return false;
+    for (int k = 0; k < 3; ++k)
+        if (std::bit_cast<std::uint32_t>(x.getOrigin()[k]) != std::bit_cast<std::uint32_t>(y.getOrigin()[k]))
+            return false;
+    return true;
+}
+
 const char* HookName(Kind k) {
     switch (k) {
         case Kind::Enter:
@@ -88,6 +103,7 @@ const char* HookName(Kind k) {
 // triggers; a body's pair is tested against each of its shapes.
 void PhysicsWorld::Impl::FindTouches(std::vector<Touch>& out) {
     world.getBroadphase()->calculateOverlappingPairs(world.getDispatcher());
+    ++touchPass;
     btOverlappingPairCache* cache = world.getPairCache();
     const int n = cache->getNumOverlappingPairs();
     btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
@@ -102,13 +118,25 @@ void PhysicsWorld::Impl::FindTouches(std::vector<Touch>& out) {
         a->getCollisionShape()->getAabb(a->getWorldTransform(), alo, ahi);
         b->getCollisionShape()->getAabb(b->getWorldTransform(), blo, bhi);
         if (!TestAabbAgainstAabb2(alo, ahi, blo, bhi)) continue;
-        // A body of several shapes gives one pair for each shape that touches.
-        TriggerTouch touch(*this, *trigger);
-        dispatcher.SetTriggerPass(true);
-        world.contactPairTest(a, b, touch);
-        dispatcher.SetTriggerPass(false);
-        for (ColliderEntry* e : touch.touched) out.push_back({KeyOf(*trigger, *e), trigger, e});
+        PairTouches& kept = pairTouches[{a, b}];
+        const bool still = kept.pass != 0 && kept.rebuilds == rebuilds &&
+                           SamePlace(kept.trigger, a->getWorldTransform()) &&
+                           SamePlace(kept.other, b->getWorldTransform());
+        kept.pass = touchPass;
+        if (!still) {
+            // A body of several shapes gives one pair for each shape that touches.
+            TriggerTouch touch(*this, *trigger);
+            dispatcher.SetTriggerPass(true);
+            world.contactPairTest(a, b, touch);
+            dispatcher.SetTriggerPass(false);
+            kept.touched = std::move(touch.touched);
+            kept.trigger = a->getWorldTransform();
+            kept.other = b->getWorldTransform();
+            kept.rebuilds = rebuilds;
+        }
+        for (ColliderEntry* e : kept.touched) out.push_back({KeyOf(*trigger, *e), trigger, e});
     }
+    std::erase_if(pairTouches, [this](const auto& entry) { return entry.second.pass != touchPass; });
     // Events go out in pair order, whatever order the broadphase keeps, so runs repeat.
     std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     out.erase(

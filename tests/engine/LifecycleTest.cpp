@@ -249,5 +249,52 @@ TEST_F(LifecycleTest, findByTagSeesActiveObjectsOnlyAndChildrenAreFoundByIndex) 
     EXPECT_EQ(island->GetChild(2)->SiblingIndex(), 2);
 }
 
+// A type with neither Update nor FixedUpdate of its own, one with only a FixedUpdate, and a
+// subclass of the first that answers to its name but does update.
+class Still : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "Still";
+    static void Reflect(engine::TypeBuilder<Still>&) {}
+    void Start() override { engine().Statics<Journal>().lines.push_back("Start:" + owner()->name); }
+};
+class Stepper : public engine::Component {
+public:
+    static constexpr std::string_view TypeName = "Stepper";
+    static void Reflect(engine::TypeBuilder<Stepper>&) {}
+    void FixedUpdate() override {
+        engine().Statics<Journal>().lines.push_back("FixedUpdate:" + owner()->name);
+    }
+};
+class StillButUpdating : public Still {
+public:
+    void Update() override { engine().Statics<Journal>().lines.push_back("Update:" + owner()->name); }
+};
+
+TEST_F(LifecycleTest, theFrameCallsOnlyTheHooksAComponentHasOfItsOwn) {
+    engine.registry.Add<Still>();
+    engine.registry.Add<Stepper>();
+    struct Case {
+        const char* type;
+        bool update, fixedUpdate;
+    } cases[] = {{"Recorder", true, false}, {"Still", false, false}, {"Stepper", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const engine::TypeInfo* info = engine.registry.Find(c.type);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->hasUpdate, c.update);
+        EXPECT_EQ(info->hasFixedUpdate, c.fixedUpdate);
+    }
+
+    engine.CreateObject("Rock")->Add<Still>();
+    engine.CreateObject("Fire")->Add<StillButUpdating>();
+    engine.CreateObject("Wheel")->Add<Stepper>();
+    engine.CreateObject("Tent")->Add<Recorder>()->updates = true;
+    Take();
+    engine.time.fixedDeltaTime = 1.0f / 60;
+    engine.Step(1.0f / 60);
+    EXPECT_THAT(Take(), ElementsAre("Start:Rock", "Start:Fire", "Start:Tent", "FixedUpdate:Wheel",
+                                    "Update:Fire", "Update:Tent"));
+}
+
 }  // namespace
 }  // namespace enginetest

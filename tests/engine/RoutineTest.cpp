@@ -278,6 +278,28 @@ TEST_F(RoutineTest, aRoutineStoppedByOneItStartedFinishesItsStepAndNeverResumes)
     EXPECT_EQ(engine.scheduler.Count(), 0u);
 }
 
+TEST_F(RoutineTest, aHandleOfAnEndedRoutineStaysEndedWhileOthersTakeItsPlace) {
+    auto* host = engine.CreateObject("Host")->Add<Scripted>();
+    int resumes = 0;
+    std::vector<RoutineHandle> ended;
+    for (int i = 0; i < 3; ++i) {
+        ended.push_back(host->StartRoutine(Forever(resumes), "round"));
+        host->StopRoutine(ended.back());
+        engine.Step();
+    }
+    RoutineHandle now = host->StartRoutine(Forever(resumes), "round");
+    engine.Step();
+    for (RoutineHandle h : ended) {
+        EXPECT_FALSE(engine.scheduler.IsRunning(h));
+        EXPECT_NE(h, now);
+        host->StopRoutine(h);  // stops nothing: the one that took its place goes on
+    }
+    engine.Step();
+    EXPECT_TRUE(engine.scheduler.IsRunning(now));
+    EXPECT_EQ(resumes, 2);
+    EXPECT_EQ(engine.scheduler.Count(), 1u);
+}
+
 Routine Sinks(bool atOnce) {
     if (!atOnce) co_await NextFrame{};
     throw std::runtime_error("the raft sank");

@@ -53,6 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"above the floor, beyond the distance", {0, 12, 0}, 10, false, {}},
                       SampleCase{"a negative distance", {0, 0, 0}, -1, false, {}}));
 
+TEST(NavMeshBuild, aRebuildAfterAChangeInOneCornerEqualsABuildFromNothing) {
+    // Many tiles, and a pillar taller than the hut so the grid stays where it was.
+    TriangleSoup before;
+    AddFloor(before, -30, -30, 30, 30);
+    AddBox(before, {-28, 0, -28}, {-27, 5, -27});
+    TriangleSoup after = before;
+    AddBox(after, {15, 0, 15}, {18, 2, 18});
+
+    navigation::NavMesh::ForgetBuiltTiles();
+    auto cold = Build(after);
+    navigation::NavMesh::ForgetBuiltTiles();
+    auto first = Build(before);
+    auto warm = Build(after);
+    ASSERT_TRUE(cold && first && warm);
+    EXPECT_GT(cold->tileCount(), 4);
+    EXPECT_NE(first->ToBytes(), cold->ToBytes());
+    EXPECT_EQ(warm->ToBytes(), cold->ToBytes());
+}
+
 TEST(NavMeshBuild, aWiderAgentKeepsFurtherFromWalls) {
     TriangleSoup soup;
     AddFloor(soup, -10, -10, 10, 10);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -166,6 +167,58 @@ TEST_F(ControllerTest, aTeleportedControllerMovesFromItsNewPlace) {
     EXPECT_NEAR(walker->WorldCenter().x, 20, 1e-3f);
     EXPECT_TRUE(walker->isGrounded());
     EXPECT_NEAR(Feet(walker), walker->skinWidth, 0.01f);
+}
+
+TEST(ControllerAtRest, aControllerStandingStillFollowsWhatChangesUnderAndAroundIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Sandbox&, Object* floor)> change;
+        float feet;  // where its feet come to rest, above the skin
+    };
+    const Case cases[] = {
+        {"nothing", [](Sandbox&, Object*) {}, 1},
+        {"a box moved far off",
+         [](Sandbox& s, Object*) {
+             s.engine.Find("Crate")->SetPosition({30, 0.5f, 0});
+         },
+         1},
+        {"the floor lowered",
+         [](Sandbox&, Object* floor) {
+             floor->SetPosition(floor->Position() - Vec3{0, 0.5f, 0});
+         },
+         0.5f},
+        {"the floor raised into it",
+         [](Sandbox&, Object* floor) {
+             floor->SetPosition(floor->Position() + Vec3{0, 0.2f, 0});
+         },
+         1.2f},
+        {"the floor switched off", [](Sandbox&, Object* floor) { floor->SwitchOn(false); }, 0},
+        {"the floor ignored",
+         [](Sandbox&, Object* floor) {
+             physics::IgnoreCollision(*floor->Get<physics::BoxCollider>(),
+                                      *floor->engine().Find("Walker")->Get<CharacterController>());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox s;
+        s.FlatGround();
+        Object* floor = s.Box("Floor", {-3, 0.5f, 0}, {4, 1, 4});
+        s.Box("Crate", {10, 0.5f, 0}, {1, 1, 1});
+        CharacterController* walker = s.Walker("Walker", {-3, 1.1f, 0});
+        s.engine.Step();
+        // Pressed onto the ground each frame, as the player's controller does.
+        const Vec3 press{0, -1.0f / 60, 0};
+        s.Walk(walker, press, 30);
+        ASSERT_TRUE(walker->isGrounded());
+        ASSERT_NEAR(s.Feet(walker), 1 + walker->skinWidth, 0.01f);
+        c.change(s, floor);
+        s.Walk(walker, press, 60);
+        EXPECT_TRUE(walker->isGrounded());
+        EXPECT_NEAR(s.Feet(walker), c.feet + walker->skinWidth, 0.02f);
+        EXPECT_NEAR(walker->WorldCenter().x, -3, 1e-4f);
+    }
 }
 
 TEST(ControllerOnTerrain, isGroundedOnTheIslandAndStaysOnItsSurfaceWalking) {
