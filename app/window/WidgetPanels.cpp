@@ -190,7 +190,7 @@ void WidgetPanels::Remember(const std::string& path) {
 }
 
 void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, float minButton,
-                        float leftBottom, float rightBottom) {
+                        float leftBottom, float rightBottom, float footLeft, float footRight) {
     minButton_ = minButton;
     leftBottom_ = leftBottom > 0 ? leftBottom : static_cast<float>(height);
     rightBottom_ = rightBottom > 0 ? rightBottom : static_cast<float>(height);
@@ -210,7 +210,9 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     rightColumn_ = 0;
     middleWidth_ = nextMiddleWidth_;
     nextMiddleWidth_ = 0;
-    rightWidth_ = nextRightWidth_;
+    footLeft_ = footLeft;
+    footRight_ = footRight > 0 ? footRight : static_cast<float>(width);
+    rightWidth_ = std::max(nextRightWidth_, width_ - footRight_);
     nextRightWidth_ = 0;
     footTop_ = nextFootTop_ > 0 && nextFootTop_ <= height_ ? nextFootTop_ : height_;
     nextFootTop_ = height_;
@@ -508,11 +510,15 @@ void WidgetPanels::DrawTile(engine::Object& o, float side) {
 void WidgetPanels::DrawPicture(engine::Object& o, float size) {
     auto* img = o.Get<engine::Image>();
     // Pictures side by side only among siblings (the to-do marks, the control hints).
-    if (pictureRow_ && rowParent_ == o.parent()) ImGui::SameLine();
-    rowParent_ = o.parent();
-    ImVec2 a = ImGui::GetCursorScreenPos();
     float wide = size;
     if (PictureBook::KindOf(img->sprite) == PictureBook::Kind::Map) wide = size * 1.4f;
+    // The row wraps where the panel's words would (the control hints in a narrow card).
+    const float rowEnd = ImGui::GetWindowPos().x + ImGui::GetStyle().WindowPadding.x + wrapWidth_;
+    if (pictureRow_ && rowParent_ == o.parent() &&
+        ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + wide <= rowEnd + 0.5f)
+        ImGui::SameLine();
+    rowParent_ = o.parent();
+    ImVec2 a = ImGui::GetCursorScreenPos();
     ImGui::Dummy({wide, size});
     Remember(o.Path());
     pictures_.Draw(ImGui::GetWindowDrawList(), img->sprite, a, {a.x + wide, a.y + size},
@@ -789,9 +795,12 @@ void WidgetPanels::DrawCollection(engine::Object& o) {
     const float em = style_.em();
     const ImGuiStyle& st = ImGui::GetStyle();
     // Cells as large as the panel allows, up to a thumb's width.
-    const float room =
-        (width_ * (hotbar ? 0.9f : 0.46f) - st.WindowPadding.x * 2) / static_cast<float>(columns) -
-        st.ItemSpacing.x;
+    // The hotbar is centred between the foot's corners (the touch mode's stick and buttons).
+    const float across =
+        hotbar ? std::min(width_ * 0.9f,
+                          2 * std::min(width_ * 0.5f - footLeft_, footRight_ - width_ * 0.5f) - em)
+               : std::min(width_ * 0.46f, wrapWidth_ + st.WindowPadding.x * 2);
+    const float room = (across - st.WindowPadding.x * 2) / static_cast<float>(columns) - st.ItemSpacing.x;
     const float base = std::clamp(room, em * 1.8f, em * (hotbar ? 3.4f : 3.0f));
     // One-slot collections (the worn equipment) line up in one row.
     if (count == 1 && slotRow_) ImGui::SameLine();

@@ -64,8 +64,10 @@ public:
     // fades, not the HUD. In the touch mode every button is at least `minButton` high.
     // The left column ends above `leftBottom` (the touch mode's stick), the right-hand column of
     // buttons above `rightBottom` (the touch mode's action buttons); 0 for the screen's foot.
+    // The foot's corners are taken up to `footLeft` and from `footRight` on (the stick and the
+    // action buttons): the hotbar fits between them and the windows keep left of `footRight`.
     void Draw(int width, int height, float leftTop, bool cutScene, float minButton, float leftBottom = 0,
-              float rightBottom = 0);
+              float rightBottom = 0, float footLeft = 0, float footRight = 0);
 
     // The panels drawn in the last frame want the pointer (a menu, an open inventory, a popup).
     bool wantsPointer() const { return wantsPointer_; }
@@ -116,6 +118,7 @@ private:
     // The top of the hotbar along the screen's foot, from the last frame (the screen's foot
     // when there is none): the cards in the middle are centred above it.
     float footTop_ = 0, nextFootTop_ = 0;
+    float footLeft_ = 0, footRight_ = 0;
     // A menu whose buttons go two a row, and the height that saves, by its path.
     bool pairButtons_ = false;
     float savedByPairs_ = 0;

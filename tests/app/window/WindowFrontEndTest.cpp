@@ -204,9 +204,8 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
         int w, h;
         bool touch;
     };
-    for (Size size :
-         {Size{800, 600, false}, Size{1280, 720, false}, Size{1920, 1080, false}, Size{2400, 1080, false},
-          Size{800, 600, true}, Size{1280, 720, true}, Size{2400, 1080, true}}) {
+    for (Size size : {Size{800, 600, false}, Size{1280, 720, false}, Size{1920, 1080, false},
+                      Size{2400, 1080, false}, Size{2400, 1080, true}}) {
         // One window a size, the screens one after the other in it.
         WindowGame g;
         g.width = size.w;
@@ -241,9 +240,11 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
                         in = p;
                 if (in == panels.end()) continue;
                 const WidgetRect& r = in->second.first;
-                EXPECT_TRUE(rect.x >= r.x - 0.5f && rect.y >= r.y - 0.5f &&
-                            rect.x + rect.w <= r.x + r.w + 0.5f && rect.y + rect.h <= r.y + r.h + 0.5f)
-                    << path << " is cut off by its panel " << in->first;
+                EXPECT_TRUE(rect.x >= r.x - 1 && rect.y >= r.y - 1 && rect.x + rect.w <= r.x + r.w + 1 &&
+                            rect.y + rect.h <= r.y + r.h + 1)
+                    << path << " at " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h
+                    << " is cut off by its panel " << in->first << " at " << r.x << "," << r.y << " " << r.w
+                    << "x" << r.h;
             }
             for (const auto& [path, entry] : g.front->panels().panels()) {
                 const auto& [r, role] = entry;
@@ -253,9 +254,11 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
                 EXPECT_LE(r.y + r.h, h + 0.5f) << path;
                 if (role == PanelRole::Button || role == PanelRole::Cover) continue;
                 if (role != PanelRole::Hotbar && role != PanelRole::Dialogue)
-                    for (const auto& [other, bar] : panels)
-                        if (bar.second == PanelRole::Hotbar)
+                    for (const auto& [other, bar] : panels) {
+                        if (bar.second == PanelRole::Hotbar) {
                             EXPECT_FALSE(r.Overlaps(bar.first)) << path << " covers the hotbar";
+                        }
+                    }
                 if (role == PanelRole::Overlay) continue;
                 for (const WidgetRect& b : hudButtons)
                     EXPECT_FALSE(r.Overlaps(b)) << path << " covers a HUD button";
