@@ -216,7 +216,9 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     nextRightWidth_ = 0;
     footTop_ = nextFootTop_ > 0 && nextFootTop_ <= height_ ? nextFootTop_ : height_;
     nextFootTop_ = height_;
-    middleX_ = std::max(leftTop > 0 ? em0 * 10.8f : m, (width_ - rightWidth_ - middleWidth_) * 0.5f);
+    // The windows in the middle keep right of the vitals and of the touch mode's stick.
+    middleX_ = std::max({leftTop > 0 ? em0 * 10.8f : m, footLeft_ > 0 ? footLeft_ + m : m,
+                         (width_ - rightWidth_ - middleWidth_) * 0.5f});
     std::vector<std::pair<engine::Object*, PanelRole>> later;
     std::map<engine::Object*, std::vector<engine::Object*>> dialogues;
     int index = 0;

@@ -187,7 +187,8 @@ TEST(ConsoleScreen, saysWhatTheCrosshairMeetsInPlainWords) {
         EXPECT_EQ(WhatItIs(*o), words) << path;
     }
     // Beside the box and facing it, the screen says so.
-    for (const char* line : {"walk 13.5 3 24", "look at /World/LootBox", "frames 2"})
+    for (const char* line : {"wait 12", "click /PopUpCanvas/PopUp/ContinueBTN", "wait 0.6", "walk 13.5 3 24",
+                             "look at /World/LootBox", "frames 2"})
         ASSERT_TRUE(runner.RunLine(line)) << out.str();
     const std::string screen = CompactScreen(game.engine());
     EXPECT_NE(screen.find("looking at the supply box: Open\n"), std::string::npos) << screen;
