@@ -11,9 +11,11 @@ namespace castaway {
 
 // What the player sees, in the game's own words, for every front-end.
 
-// What an object in the crosshair is called: the item a pickup holds (its display name), the
-// kind of a tree or rock, the invitation of something to use ("Open", "Sleep"). Empty for
-// anything the game has no word for: an object's own name never reaches the player.
+// What an object in the crosshair is, in plain words: the thing, then what a press does to it.
+// A pickup by its item's display name and count ("3 Wood: Pick up"), a tree or rock by its
+// kind and the tools that mine it ("a tree: hit it with Hatchet or Axe"), something to use by
+// its marker's label or its model's words and its invitation ("the supply box: Open"). Empty
+// for anything the game has no word for: an object's own name never reaches the player.
 std::string WhatItIs(const engine::Object& o);
 
 // What the crosshair meets, as interacting and swinging choose it: the nearest solid thing the

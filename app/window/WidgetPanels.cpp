@@ -74,8 +74,9 @@ float GroupAlpha(const engine::Object& o) {
 }
 
 // Something in the panel would show: a text with words, a control, a picture, a slot grid.
-bool HasContent(const engine::Object& o) {
-    if (!o.isOnInTree()) return false;
+// What `skip` holds is drawn elsewhere.
+bool HasContent(const engine::Object& o, const std::set<const engine::Object*>* skip = nullptr) {
+    if (!o.isOnInTree() || (skip && skip->count(&o))) return false;
     if (auto* g = o.Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return false;
     if (o.Get<survival::ItemCollection>()) return true;
     if (auto* s = o.Get<engine::Selectable>(); s && s->enabled()) return true;
@@ -84,8 +85,35 @@ bool HasContent(const engine::Object& o) {
         i && i->enabled() && (i->sprite >= 0 || i->fillAmount() < 1) && o.children().empty())
         return true;
     for (auto& c : o.children())
-        if (HasContent(*c)) return true;
+        if (HasContent(*c, skip)) return true;
     return false;
+}
+
+// A button beside a sentence (a tutorial's hint and its "Next") answers it and stays with it.
+bool AnswersASentence(const engine::Object& button) {
+    if (!button.parent()) return false;
+    for (auto& c : button.parent()->children()) {
+        auto* t = c->Get<engine::Text>();
+        if (c.get() == &button || !t || !c->isOnInTree()) continue;
+        if (std::count(t->text.begin(), t->text.end(), ' ') >= 3) return true;
+    }
+    return false;
+}
+
+// The buttons of a HUD card that are the HUD's own (pause, home, attack): every enabled button
+// below it that shows, outside a slot grid and not answering a sentence, with the alpha its
+// groups give it.
+void HudButtonsOf(engine::Object& o, float alpha, std::vector<std::pair<engine::Object*, float>>& out) {
+    if (!o.isOnInTree() || o.Get<survival::ItemCollection>()) return;
+    if (auto* g = o.Get<engine::CanvasGroup>(); g && g->enabled()) {
+        if (g->alpha <= 0) return;
+        alpha *= std::min(g->alpha, 1.0f);
+    }
+    if (auto* b = o.Get<engine::Button>(); b && b->enabled() && !LabelOf(o).empty()) {
+        if (!AnswersASentence(o)) out.emplace_back(&o, alpha);
+        return;
+    }
+    for (auto& c : o.children()) HudButtonsOf(*c, alpha, out);
 }
 
 int ControlsIn(const engine::Object& o) {
@@ -162,9 +190,11 @@ void WidgetPanels::Remember(const std::string& path) {
 }
 
 void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, float minButton,
-                        float leftBottom) {
+                        float leftBottom, float rightBottom, float footLeft, float footRight) {
     minButton_ = minButton;
     leftBottom_ = leftBottom > 0 ? leftBottom : static_cast<float>(height);
+    rightBottom_ = rightBottom > 0 ? rightBottom : static_cast<float>(height);
+    lifted_.clear();
     drawn_.clear();
     panels_.clear();
     slots_.clear();
@@ -176,11 +206,19 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     leftX_ = m;
     leftWidth_ = 0;
     rightY_ = m;
+    rightEdge_ = static_cast<float>(width);
+    rightColumn_ = 0;
     middleWidth_ = nextMiddleWidth_;
     nextMiddleWidth_ = 0;
-    rightWidth_ = nextRightWidth_;
+    footLeft_ = footLeft;
+    footRight_ = footRight > 0 ? footRight : static_cast<float>(width);
+    rightWidth_ = std::max(nextRightWidth_, width_ - footRight_);
     nextRightWidth_ = 0;
-    middleX_ = std::max(leftTop > 0 ? em0 * 10.8f : m, (width_ - rightWidth_ - middleWidth_) * 0.5f);
+    footTop_ = nextFootTop_ > 0 && nextFootTop_ <= height_ ? nextFootTop_ : height_;
+    nextFootTop_ = height_;
+    // The windows in the middle keep right of the vitals and of the touch mode's stick.
+    middleX_ = std::max({leftTop > 0 ? em0 * 10.8f : m, footLeft_ > 0 ? footLeft_ + m : m,
+                         (width_ - rightWidth_ - middleWidth_) * 0.5f});
     std::vector<std::pair<engine::Object*, PanelRole>> later;
     std::map<engine::Object*, std::vector<engine::Object*>> dialogues;
     int index = 0;
@@ -254,17 +292,32 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
         panels_[path] = {{0, 0, w, h}, role};
         return;
     }
+    if (role == PanelRole::Hud) {
+        // A HUD card's own buttons stand with the HUD's buttons down the right-hand side, not
+        // in the card, where the cards of the left column would cover or crowd them.
+        std::vector<std::pair<engine::Object*, float>> buttons;
+        HudButtonsOf(panel, 1.0f, buttons);
+        for (auto& [button, alpha] : buttons) {
+            lifted_.insert(button);
+            inheritedAlpha_ = alpha;
+            DrawPanel(*button, PanelRole::Button, index);
+            inheritedAlpha_ = 1.0f;
+        }
+        if (!HasContent(panel, &lifted_)) return;
+    }
     const ImVec2 known = sizes_.count(path) ? sizes_[path] : ImVec2{em * 16, em * 2};
     ImVec2 pos{m, m};
     ImVec2 minSize{0, 0}, maxSize{w - 2 * m, h - 2 * m};
+    // A card in the middle is centred in the band above the hotbar, where it fits there.
+    const float bandMiddle = known.y <= footTop_ - 2 * m ? (footTop_ - known.y) * 0.5f : (h - known.y) * 0.5f;
     switch (role) {
         case PanelRole::Overlay:
-            pos = {(w - known.x) * 0.5f, (h - known.y) * 0.5f};
+            pos = {(w - known.x) * 0.5f, bandMiddle};
             minSize.x = std::min(em * 18, maxSize.x);
             maxSize.x = std::min(em * 30, maxSize.x);
             break;
         case PanelRole::Menu:
-            pos = {(w - known.x) * 0.5f, (h - known.y) * 0.5f};
+            pos = {(w - known.x) * 0.5f, bandMiddle};
             minSize.x = std::min(em * 16, maxSize.x);
             maxSize.x = std::min(em * 24, maxSize.x);
             break;
@@ -272,9 +325,17 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
             pos = {(w - known.x) * 0.5f, h - known.y - m * 0.5f};
             break;
         case PanelRole::Button:
-            pos = {w - known.x - m, rightY_};
+            // Down the right-hand side; one that would run into what stands at the foot there
+            // (the touch mode's buttons) starts a column to the left of this one.
+            if (rightY_ > m && rightY_ + known.y > rightBottom_ - m) {
+                rightEdge_ -= rightColumn_ + m;
+                rightY_ = m;
+                rightColumn_ = 0;
+            }
+            pos = {rightEdge_ - known.x - m, rightY_};
             rightY_ += known.y + em * 0.3f;
-            nextRightWidth_ = std::max(nextRightWidth_, known.x + m);
+            rightColumn_ = std::max(rightColumn_, known.x);
+            nextRightWidth_ = std::max(nextRightWidth_, w - pos.x);
             break;
         case PanelRole::Window:
             // Side by side (the inventory beside the crafting menu), centred together between
@@ -313,7 +374,7 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
                              ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing;
     const bool bare = role == PanelRole::Button;
     if (bare) flags |= ImGuiWindowFlags_NoBackground;
-    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, GroupAlpha(panel));
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, GroupAlpha(panel) * inheritedAlpha_);
     if (bare) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     const std::string id = "##panel" + path;
     if (role == PanelRole::Overlay) {
@@ -324,9 +385,16 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
         pictureRow_ = false;
         slotRow_ = false;
         menuLike_ = role == PanelRole::Menu || role == PanelRole::Overlay;
+        // Buttons a fingertip high stacked one a row can outgrow the screen (the main menu
+        // in the touch mode): then a menu's buttons go two a row. Decided by the height the
+        // card would have as one column, so the choice holds from frame to frame.
+        pairButtons_ = menuLike_ && known.y + pairedSaving_[path] >= maxSize.y - 1;
+        savedByPairs_ = 0;
         hotbar_ = role == PanelRole::Hotbar ? &panel : nullptr;
         titleDone_ = !menuLike_;
+        drawingLifted_ = &panel;
         DrawTree(panel);
+        drawingLifted_ = nullptr;
         if (panel.Get("Loading")) {
             // The loading screen carries a tip.
             ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(UiStyle::kTextDim));
@@ -342,6 +410,9 @@ void WidgetPanels::DrawPanel(engine::Object& panel, PanelRole role, int index) {
     }
     const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     sizes_[path] = size;
+    pairedSaving_[path] = pairButtons_ ? savedByPairs_ : 0;
+    pairButtons_ = false;
+    if (role == PanelRole::Hotbar) nextFootTop_ = std::min(nextFootTop_, at.y);
     panels_[path] = {{at.x, at.y, size.x, size.y}, role};
     ImGui::End();
     if (bare) ImGui::PopStyleVar();
@@ -441,11 +512,15 @@ void WidgetPanels::DrawTile(engine::Object& o, float side) {
 void WidgetPanels::DrawPicture(engine::Object& o, float size) {
     auto* img = o.Get<engine::Image>();
     // Pictures side by side only among siblings (the to-do marks, the control hints).
-    if (pictureRow_ && rowParent_ == o.parent()) ImGui::SameLine();
-    rowParent_ = o.parent();
-    ImVec2 a = ImGui::GetCursorScreenPos();
     float wide = size;
     if (PictureBook::KindOf(img->sprite) == PictureBook::Kind::Map) wide = size * 1.4f;
+    // The row wraps where the panel's words would (the control hints in a narrow card).
+    const float rowEnd = ImGui::GetWindowPos().x + ImGui::GetStyle().WindowPadding.x + wrapWidth_;
+    if (pictureRow_ && rowParent_ == o.parent() &&
+        ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + wide <= rowEnd + 0.5f)
+        ImGui::SameLine();
+    rowParent_ = o.parent();
+    ImVec2 a = ImGui::GetCursorScreenPos();
     ImGui::Dummy({wide, size});
     Remember(o.Path());
     pictures_.Draw(ImGui::GetWindowDrawList(), img->sprite, a, {a.x + wide, a.y + size},
@@ -454,6 +529,7 @@ void WidgetPanels::DrawPicture(engine::Object& o, float size) {
 
 void WidgetPanels::DrawTree(engine::Object& o) {
     if (!o.isOnInTree()) return;
+    if (lifted_.count(&o) && &o != drawingLifted_) return;  // drawn with the HUD's buttons
     auto* group = o.Get<engine::CanvasGroup>();
     if (group && group->enabled() && group->alpha <= 0) return;
     // The step marks stand for the island's steps, not for lines to read: the objective shows
@@ -613,7 +689,7 @@ void WidgetPanels::DrawTree(engine::Object& o) {
         // A switch's caption before its toggles (the settings' "Music: On Off") heads their row.
         engine::Object* caption = nullptr;
         for (auto& c : o.children()) {
-            if (!HasContent(*c)) continue;
+            if (!HasContent(*c, &lifted_)) continue;
             if (!caption && row.empty() && others.empty() && c->Get<engine::Text>() &&
                 c->children().empty() && !c->Get<engine::Selectable>()) {
                 caption = c.get();
@@ -680,12 +756,33 @@ void WidgetPanels::DrawTree(engine::Object& o) {
             for (engine::Object* c : others) DrawTree(*c);
         } else {
             bool lastShort = false;
-            for (auto& c : o.children()) {
+            const auto& kids = o.children();
+            auto lone = [&](const engine::Object& c) {
+                auto* b = c.Get<engine::Button>();
+                return c.isOnInTree() && b && b->enabled() && LabelOf(c).size() > 2;
+            };
+            for (std::size_t i = 0; i < kids.size(); ++i) {
+                engine::Object& c = *kids[i];
+                if (pairButtons_ && lone(c)) {
+                    std::size_t j = i + 1;
+                    while (j < kids.size() && !HasContent(*kids[j], &lifted_)) ++j;
+                    if (j < kids.size() && lone(*kids[j])) {
+                        rowWidth_ = (ImGui::GetContentRegionAvail().x - st.ItemSpacing.x) * 0.5f;
+                        DrawTree(c);
+                        ImGui::SameLine();
+                        DrawTree(*kids[j]);
+                        rowWidth_ = 0;
+                        savedByPairs_ += ImGui::GetItemRectSize().y + st.ItemSpacing.y;
+                        lastShort = false;
+                        i = j;
+                        continue;
+                    }
+                }
                 // Buttons of a sign or two (less, more) share a line.
-                const bool isShort = c->isOnInTree() && c->Get<engine::Button>() && LabelOf(*c).size() <= 2;
+                const bool isShort = c.isOnInTree() && c.Get<engine::Button>() && LabelOf(c).size() <= 2;
                 if (isShort && lastShort) ImGui::SameLine();
-                DrawTree(*c);
-                if (c->isOnInTree()) lastShort = isShort;
+                DrawTree(c);
+                if (c.isOnInTree()) lastShort = isShort;
             }
         }
     }
@@ -700,9 +797,12 @@ void WidgetPanels::DrawCollection(engine::Object& o) {
     const float em = style_.em();
     const ImGuiStyle& st = ImGui::GetStyle();
     // Cells as large as the panel allows, up to a thumb's width.
-    const float room =
-        (width_ * (hotbar ? 0.9f : 0.46f) - st.WindowPadding.x * 2) / static_cast<float>(columns) -
-        st.ItemSpacing.x;
+    // The hotbar is centred between the foot's corners (the touch mode's stick and buttons).
+    const float across =
+        hotbar ? std::min(width_ * 0.9f,
+                          2 * std::min(width_ * 0.5f - footLeft_, footRight_ - width_ * 0.5f) - em)
+               : std::min(width_ * 0.46f, wrapWidth_ + st.WindowPadding.x * 2);
+    const float room = (across - st.WindowPadding.x * 2) / static_cast<float>(columns) - st.ItemSpacing.x;
     const float base = std::clamp(room, em * 1.8f, em * (hotbar ? 3.4f : 3.0f));
     // One-slot collections (the worn equipment) line up in one row.
     if (count == 1 && slotRow_) ImGui::SameLine();

@@ -62,8 +62,12 @@ public:
     // what the HUD draws there itself (the vitals).
     // During a cut scene only what the scene shows is drawn: its popups, conversations and
     // fades, not the HUD. In the touch mode every button is at least `minButton` high.
-    // The left column ends above `leftBottom` (the touch mode's stick), 0 for the screen's foot.
-    void Draw(int width, int height, float leftTop, bool cutScene, float minButton, float leftBottom = 0);
+    // The left column ends above `leftBottom` (the touch mode's stick), the right-hand column of
+    // buttons above `rightBottom` (the touch mode's action buttons); 0 for the screen's foot.
+    // The foot's corners are taken up to `footLeft` and from `footRight` on (the stick and the
+    // action buttons): the hotbar fits between them and the windows keep left of `footRight`.
+    void Draw(int width, int height, float leftTop, bool cutScene, float minButton, float leftBottom = 0,
+              float rightBottom = 0, float footLeft = 0, float footRight = 0);
 
     // The panels drawn in the last frame want the pointer (a menu, an open inventory, a popup).
     bool wantsPointer() const { return wantsPointer_; }
@@ -105,6 +109,20 @@ private:
     engine::Object* hotbar_ = nullptr;  // the panel being drawn, when it is the hotbar
     float leftY_ = 0, rightY_ = 0, middleX_ = 0, middleWidth_ = 0, nextMiddleWidth_ = 0;
     float rightWidth_ = 0, nextRightWidth_ = 0;
+    // The column of HUD buttons being filled: its right edge, its widest, where it ends.
+    float rightEdge_ = 0, rightColumn_ = 0, rightBottom_ = 0;
+    // Buttons of HUD cards drawn with the HUD's buttons instead, and the one being drawn.
+    std::set<const engine::Object*> lifted_;
+    const engine::Object* drawingLifted_ = nullptr;
+    float inheritedAlpha_ = 1.0f;  // what the groups above a lifted button give it
+    // The top of the hotbar along the screen's foot, from the last frame (the screen's foot
+    // when there is none): the cards in the middle are centred above it.
+    float footTop_ = 0, nextFootTop_ = 0;
+    float footLeft_ = 0, footRight_ = 0;
+    // A menu whose buttons go two a row, and the height that saves, by its path.
+    bool pairButtons_ = false;
+    float savedByPairs_ = 0;
+    std::map<std::string, float> pairedSaving_;
     float leftBottom_ = 0;
     float leftTop_ = 0, leftX_ = 0,
           leftWidth_ = 0;  // the left column being filled  // the HUD's buttons down the right-hand side

@@ -709,8 +709,17 @@ void WindowFrontEnd::Render() {
     DrawTouchControls();
     float stickX = 0, stickY = 0, stickR = 0;
     TouchStick(stickX, stickY, stickR);
+    // The HUD's buttons down the right-hand side end above the touch mode's action buttons.
+    float actionsTop = 0, actionsLeft = 0;
+    for (const auto& [label, rect] : touchButtons_)
+        if (label != "Move") {
+            actionsTop = actionsTop > 0 ? std::min(actionsTop, rect.y) : rect.y;
+            actionsLeft = actionsLeft > 0 ? std::min(actionsLeft, rect.x) : rect.x;
+        }
+    const bool sticks = touchButtons_.count("Move") > 0;
     panels_->Draw(width_, height_, leftTop, cutScene, options_.touch ? TouchButtonSide() * 9.0f / 11.0f : 0,
-                  options_.touch ? stickY - stickR * 1.1f : 0);
+                  options_.touch ? stickY - stickR * 1.1f : 0, actionsTop, sticks ? stickX + stickR : 0,
+                  actionsLeft);
     DrawOverlay();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

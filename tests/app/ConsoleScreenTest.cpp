@@ -4,6 +4,7 @@
 
 #include "app/ConsoleScreen.h"
 #include "app/Game.h"
+#include "app/PlayerView.h"
 #include "app/ScenarioRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Widgets.h"
@@ -161,6 +162,36 @@ TEST(ConsoleScreen, saysWhatChangedSinceTheLastScreenOnOneLine) {
     screen = CompactScreen(game.engine(), &memory);
     EXPECT_EQ(screen.find("since then"), std::string::npos) << "said twice: " << screen;
     EXPECT_NE(screen.find("looking at "), std::string::npos) << screen;
+}
+
+// The crosshair's line names the thing in the game's words, then what a press does to it;
+// never an object's name nor a bare invitation.
+TEST(ConsoleScreen, saysWhatTheCrosshairMeetsInPlainWords) {
+    auto store = engine::PrefStore::InMemory();
+    Game game(CASTAWAY_CONTENT_DIR, *store);
+    std::ostringstream out;
+    ScenarioRunner runner(game.engine(), out);
+    ASSERT_TRUE(runner.RunLine("load island-1")) << out.str();
+    ASSERT_TRUE(runner.RunLine("wait 1")) << out.str();
+    const std::pair<const char*, const char*> cases[] = {
+        {"/World/LootBox", "the supply box: Open"},
+        {"/World/LootBox/Body", "the supply box: Open"},
+        {"/World/Hatchet Stump/Hatchet Pickup", "Hatchet: Pick up"},
+        {"/World/Forest/Tree 1", "a tree: hit it with Hatchet or Axe"},
+        {"/HealingTree", "Healing Plant: Pick the healing plant"},
+        {"/World/Helicopter Wreck", ""},
+    };
+    for (const auto& [path, words] : cases) {
+        engine::Object* o = game.engine().FindByPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_EQ(WhatItIs(*o), words) << path;
+    }
+    // Beside the box and facing it, the screen says so.
+    for (const char* line : {"wait 12", "click /PopUpCanvas/PopUp/ContinueBTN", "wait 0.6", "walk 13.5 3 24",
+                             "look at /World/LootBox", "frames 2"})
+        ASSERT_TRUE(runner.RunLine(line)) << out.str();
+    const std::string screen = CompactScreen(game.engine());
+    EXPECT_NE(screen.find("looking at the supply box: Open\n"), std::string::npos) << screen;
 }
 
 }  // namespace

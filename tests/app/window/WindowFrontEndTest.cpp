@@ -183,9 +183,11 @@ struct Screen {
     std::vector<const char*> lines;
 };
 
-// The most-seen screens at the four sizes, on the desktop and (at a phone's size) in the
-// touch mode: each panel inside the screen, none over the HUD's buttons, nothing drawn that
-// is an object's name or a picture's number, and every touch button a fingertip wide.
+// The most-seen screens at the four sizes, on the desktop and in the touch mode: each panel
+// inside the screen with every widget inside its panel (nothing scrolled away or cut), no
+// card over the HUD's buttons nor over the hotbar, the HUD's buttons clear of each other,
+// nothing drawn that is an object's name or a picture's number, and every touch button a
+// fingertip wide.
 TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEverySize) {
     const Screen screens[] = {
         {"menu", {"load main-menu"}},
@@ -193,6 +195,10 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
         {"inventory",
          {"load test-island", "wait 1", "inventory add Stone 5", "inventory add Wood 12", "inventory open"}},
         {"popup", {"load island-1", "wait 13"}},
+        {"first island", {"click /PopUpCanvas/PopUp/ContinueBTN", "wait 1"}},
+        {"settings",
+         {"click /HUD/HudPanel/Controls/PauseBTN", "click /HUD/PausePanel/SettingsBTN", "wait 0.2"}},
+        {"second island", {"load island-2", "wait 11", "click /PopUpCanvas/PopUp/ContinueBTN", "wait 6"}},
     };
     struct Size {
         int w, h;
@@ -221,14 +227,39 @@ TEST(WindowFrontEnd, everyPanelStaysInsideTheScreenAndNoObjectNameIsDrawnAtEvery
                 EXPECT_GE(std::min(rect.w, rect.h), std::min(w, h) * 9 / 68) << label;
             }
             ASSERT_FALSE(g.front->panels().panels().empty());
+            for (std::size_t i = 0; i < hudButtons.size(); ++i)
+                for (std::size_t j = i + 1; j < hudButtons.size(); ++j)
+                    EXPECT_FALSE(hudButtons[i].Overlaps(hudButtons[j])) << "two HUD buttons overlap";
+            const auto& panels = g.front->panels().panels();
+            for (const auto& [path, rect] : g.front->panels().drawn()) {
+                // The panel a widget is drawn in: the nearest one above it.
+                auto in = panels.end();
+                for (auto p = panels.begin(); p != panels.end(); ++p)
+                    if (path.rfind(p->first, 0) == 0 &&
+                        (in == panels.end() || p->first.size() > in->first.size()))
+                        in = p;
+                if (in == panels.end()) continue;
+                const WidgetRect& r = in->second.first;
+                EXPECT_TRUE(rect.x >= r.x - 1 && rect.y >= r.y - 1 && rect.x + rect.w <= r.x + r.w + 1 &&
+                            rect.y + rect.h <= r.y + r.h + 1)
+                    << path << " at " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h
+                    << " is cut off by its panel " << in->first << " at " << r.x << "," << r.y << " " << r.w
+                    << "x" << r.h;
+            }
             for (const auto& [path, entry] : g.front->panels().panels()) {
                 const auto& [r, role] = entry;
                 EXPECT_GE(r.x, 0) << path;
                 EXPECT_GE(r.y, 0) << path;
                 EXPECT_LE(r.x + r.w, w + 0.5f) << path;
                 EXPECT_LE(r.y + r.h, h + 0.5f) << path;
-                if (role == PanelRole::Button || role == PanelRole::Cover || role == PanelRole::Overlay)
-                    continue;
+                if (role == PanelRole::Button || role == PanelRole::Cover) continue;
+                if (role != PanelRole::Hotbar && role != PanelRole::Dialogue)
+                    for (const auto& [other, bar] : panels) {
+                        if (bar.second == PanelRole::Hotbar) {
+                            EXPECT_FALSE(r.Overlaps(bar.first)) << path << " covers the hotbar";
+                        }
+                    }
+                if (role == PanelRole::Overlay) continue;
                 for (const WidgetRect& b : hudButtons)
                     EXPECT_FALSE(r.Overlaps(b)) << path << " covers a HUD button";
             }
