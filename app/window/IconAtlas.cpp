@@ -3,10 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
+#include "app/window/ModelPainter.h"
 #include "app/window/PictureBook.h"
 #include "app/window/WorldShaders.h"
 #include "platform/models/ModelLibrary.h"
@@ -58,12 +58,6 @@ unsigned Compile(unsigned kind, const char* body, std::string& error) {
     return s;
 }
 
-std::string Slug(const std::string& name) {
-    std::string s;
-    for (char c : name) s += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The three-quarter view: a quarter turn round and a tilt towards the viewer.
 void Turn(float out[9]) {
     const float yaw = 0.7f, pitch = 0.45f;
@@ -90,7 +84,7 @@ bool IconAtlas::Build(engine::Engine& engine, PictureBook& book, std::string& er
     };
     std::vector<Job> jobs;
     for (const auto& d : items->Items()) {
-        const std::string slug = Slug(d->Name);
+        const std::string slug = ModelPainter::Slug(d->Name);
         for (const std::string& name : {"item-" + slug, "held-" + slug})
             if (library.Has(name) && library.Get(name)) {
                 jobs.push_back({d->Icon, name});

@@ -226,9 +226,14 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
     // are drawn over everything else.
     std::set<const engine::Object*> afterPopup;
     // A menu whose controls a press still reaches while a popup shows lies over the popup.
-    const std::vector<engine::Object*> reachable = PressableWidgets(engine_);
+    const std::vector<engine::Object*> onScreen = PanelsOnScreen(engine_);
+    std::vector<engine::Object*> reachable;
     bool popupShown = false;
-    for (engine::Object* panel : PanelsOnScreen(engine_)) popupShown = popupShown || IsOverlayPanel(*panel);
+    for (engine::Object* panel : onScreen) {
+        std::vector<engine::Object*> pressable = PressableWidgetsOf(*panel);
+        reachable.insert(reachable.end(), pressable.begin(), pressable.end());
+        popupShown = popupShown || IsOverlayPanel(*panel);
+    }
 
     auto reachedOverPopup = [&](const engine::Object& panel) {
         if (!popupShown) return false;
@@ -236,7 +241,6 @@ void WidgetPanels::Draw(int width, int height, float leftTop, bool cutScene, flo
             if (w->IsChildOf(&panel)) return true;
         return false;
     };
-    const std::vector<engine::Object*> onScreen = PanelsOnScreen(engine_);
     // A popup whose every control another popup drawn after it covers (the pause menu under
     // the settings opened from it) waits behind that one rather than showing through it.
     auto waitsBehind = [&](std::size_t at) {

@@ -125,7 +125,7 @@ private:
     std::map<std::string, float> pairedSaving_;
     float leftBottom_ = 0;
     float leftTop_ = 0, leftX_ = 0,
-          leftWidth_ = 0;  // the left column being filled  // the HUD's buttons down the right-hand side
+          leftWidth_ = 0;  // the left column being filled
     // Pictures with no picture of their own that have shown as bars: they stay bars when full.
     std::set<std::string> bars_;
     // A conversation's last typed lines, kept on screen while its answers show.

@@ -166,12 +166,6 @@ void AddGroundCover(std::vector<WorldVertex>& out, engine::Engine& engine, const
     }
 }
 
-bool IsAncestorOf(const engine::Object& a, const engine::Object* b) {
-    for (; b; b = b->parent())
-        if (b == &a) return true;
-    return false;
-}
-
 ShapeKind KindOf(const physics::PhysicsCollider& c) {
     if (dynamic_cast<const physics::SphereCollider*>(&c)) return ShapeKind::Sphere;
     if (dynamic_cast<const physics::CapsuleCollider*>(&c) ||
@@ -453,7 +447,7 @@ void AddHands(engine::Engine& engine, const engine::Object* eye, ModelPainter* p
               std::vector<WorldVertex>& out) {
     if (!eye || !painter) return;
     engine::Object* player = engine.FindTagged("Player");
-    if (!player || !IsAncestorOf(*player, eye)) return;
+    if (!player || !eye->IsChildOf(player)) return;
     auto* items = player->GetBelow<survival::FirstPersonItems>(true);
     auto* hub = player->Get<PlayerEventHandler>();
     std::string held;
@@ -619,8 +613,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
     ShapeCache local;
     ShapeCache& shapes = cache ? *cache : local;
     std::unordered_set<const engine::Object*> modelled;
-    const engine::Object* looked = nullptr;
-    looked = CrosshairTarget(engine);
+    const engine::Object* looked = CrosshairTarget(engine);
     // Objects are laid out still ones first (built before this picture), then those built for
     // it, so the renderer can keep the still part on the GPU while nothing joins or leaves it.
     struct Piece {
@@ -654,7 +647,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
         if (!c->enabled()) continue;
         if (c->isTrigger && !showTriggers) continue;
         const engine::Object& o = c->object();
-        if (IsAncestorOf(o, eye)) continue;
+        if (eye && eye->IsChildOf(&o)) continue;
         // A renderer switched off hides its object, whatever shape it has.
         if (auto* r = o.Get<engine::Renderer>(); r && !r->enabled()) continue;
         const bool ground = dynamic_cast<physics::Terrain*>(c) != nullptr;
@@ -719,7 +712,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
     for (engine::Object* root : engine.Roots()) root->GetAllBelow<engine::Renderer>(renderers);
     for (engine::Renderer* r : renderers) {
         const engine::Object& o = r->object();
-        if (!r->enabled() || o.Get<physics::PhysicsCollider>() || IsAncestorOf(o, eye)) continue;
+        if (!r->enabled() || o.Get<physics::PhysicsCollider>() || (eye && eye->IsChildOf(&o))) continue;
         std::vector<float> key;
         Vec3 p = o.Position(), sc = physics::WorldScale(o);
         const float distance = Vec3::Distance(p, eyeAt);
@@ -752,7 +745,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
         for (const Piece& piece : pieces) {
             if (piece.fresh != (pass == 1)) continue;
             const std::vector<WorldVertex>& vertices = piece.shape->vertices;
-            const bool lit = looked && IsAncestorOf(*looked, piece.object);
+            const bool lit = looked && piece.object && piece.object->IsChildOf(looked);
             if (lit && g.highlightCount == 0) g.highlightStart = at;
             if (!vertices.empty()) {
                 // Small things are left out sooner than large ones: a pebble a few pixels high.
@@ -777,7 +770,7 @@ WorldGeometry GatherWorld(engine::Engine& engine, const engine::Camera* camera, 
         // Without models the item in hand is a short block at the lower right of the view.
         engine::Object* player = engine.FindTagged("Player");
         auto* hub = player ? player->Get<PlayerEventHandler>() : nullptr;
-        if (hub && hub->EquippedItem.Get() && IsAncestorOf(*player, eye)) {
+        if (hub && hub->EquippedItem.Get() && eye && eye->IsChildOf(player)) {
             Vec3 f = eye->Forward(), r = eye->Right(), u = eye->Up();
             physics::TriangleSoup soup;
             AddCube(soup, eye->Position() + f * 0.75f + r * 0.32f - u * 0.26f, r * 0.018f, u * 0.018f,

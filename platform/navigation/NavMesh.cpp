@@ -177,6 +177,13 @@ void DropEnclosedFloors(rcCompactHeightfield& chf, const float* verts, const std
     }
 }
 
+// FNV-1a over bytes: the kept tiles' keys and the mesh cache's checksum.
+std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 // One tile of the grid: Recast over the triangles that touch it, then Detour's tile data.
 // Tiles built before, by everything their build reads: the settings, the tile's place in the
 // grid and the corners of its triangles in order. A scene loaded again, or a building placed,
@@ -189,10 +196,7 @@ public:
         return memo;
     }
     static std::uint64_t Hash(const std::vector<float>& key) {
-        std::uint64_t h = 1469598103934665603ull;
-        const auto* p = reinterpret_cast<const unsigned char*>(key.data());
-        for (std::size_t i = 0; i < key.size() * sizeof(float); ++i) h = (h ^ p[i]) * 1099511628211ull;
-        return h;
+        return Fnv1a(key.data(), key.size() * sizeof(float));
     }
     // The tile built from `key` before, copied out for Detour (null: nothing walkable there).
     bool Find(const std::vector<float>& key, std::uint64_t hash, unsigned char*& data, int& size) {
@@ -612,12 +616,6 @@ namespace {
 
 constexpr std::uint32_t kCacheMagic = 0x4d4e5743;  // "CWNM"
 constexpr std::uint32_t kCacheVersion = 1;
-
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 
 template <class T>
 void Put(std::string& out, const T& v) {
